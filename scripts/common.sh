@@ -1,0 +1,38 @@
+# Shared by run.sh and test.sh: install what is missing, configure, build.
+set -euo pipefail
+
+KVELDOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KVELDOR_BUILD="${KVELDOR_BUILD:-$KVELDOR_ROOT/build}"
+
+# Debian 12 packages: compilers and build tools, Qt 6, LibRaw, libexif,
+# libjpeg-turbo, libswscale, GoogleTest, Google Benchmark, and the peers the
+# tests compare against (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio).
+KVELDOR_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libraw-dev libraw20 libraw-bin
+  libexif-dev libturbojpeg0-dev
+  libswscale-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-numpy python3-astropy
+  ffmpeg libcfitsio-dev
+  xvfb xauth
+)
+
+kveldor_install_packages() {
+  local missing=()
+  for p in "${KVELDOR_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+kveldor_build() {
+  cmake -S "$KVELDOR_ROOT" -B "$KVELDOR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$KVELDOR_BUILD" --parallel
+}

@@ -1,0 +1,75 @@
+#include "Argumenty.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kveldor::cli {
+
+namespace {
+
+bool JeVolba(const std::string& slovo)
+{
+    return slovo.size() > 2 && slovo[0] == '-' && slovo[1] == '-';
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> Argumenty::Volba(const std::string& nazev, int pocet)
+{
+    const auto it = std::find(slova_.begin(), slova_.end(), "--" + nazev);
+    if (it == slova_.end()) return std::nullopt;
+    if (slova_.end() - it - 1 < pocet) throw ChybaPouziti("--" + nazev + " needs " + std::to_string(pocet) + " value(s)");
+    std::vector<std::string> hodnoty(it + 1, it + 1 + pocet);
+    slova_.erase(it, it + 1 + pocet);
+    return hodnoty;
+}
+
+std::optional<std::vector<std::string>> Argumenty::VolbaNejvyse(const std::string& nazev, int nejvic)
+{
+    const auto it = std::find(slova_.begin(), slova_.end(), "--" + nazev);
+    if (it == slova_.end()) return std::nullopt;
+    auto konec = it + 1;
+    while (konec != slova_.end() && konec - it - 1 < nejvic && !JeVolba(*konec)) {
+        double cislo = 0;
+        const auto [kde, chyba] = std::from_chars(konec->data(), konec->data() + konec->size(), cislo);
+        if (chyba != std::errc() || kde != konec->data() + konec->size()) break;
+        ++konec;
+    }
+    std::vector<std::string> hodnoty(it + 1, konec);
+    slova_.erase(it, konec);
+    return hodnoty;
+}
+
+std::string Argumenty::Dalsi(const char* coChybi)
+{
+    const auto it = std::find_if(slova_.begin(), slova_.end(), [](const std::string& s) { return !JeVolba(s); });
+    if (it == slova_.end()) throw ChybaPouziti(std::string("missing ") + coChybi);
+    std::string slovo = *it;
+    slova_.erase(it);
+    return slovo;
+}
+
+void Argumenty::Dokonceno() const
+{
+    if (!slova_.empty()) throw ChybaPouziti("unexpected argument: " + slova_.front());
+}
+
+double Argumenty::Cislo(const std::string& text, const char* co)
+{
+    double hodnota = 0;
+    const auto [kde, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+    if (chyba != std::errc() || kde != text.data() + text.size())
+        throw ChybaPouziti(std::string("not a number for ") + co + ": " + text);
+    return hodnota;
+}
+
+long long Argumenty::CeleCislo(const std::string& text, const char* co)
+{
+    long long hodnota = 0;
+    const auto [kde, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+    if (chyba != std::errc() || kde != text.data() + text.size())
+        throw ChybaPouziti(std::string("not an integer for ") + co + ": " + text);
+    return hodnota;
+}
+
+} // namespace kveldor::cli

@@ -1,0 +1,33 @@
+#include "Prikazy.h"
+
+#include <iostream>
+
+namespace kveldor::cli {
+
+int PrikazInfo(Argumenty& argumenty)
+{
+    const VolbyNacteni volby = CtiVolbyNacteni(argumenty);
+    const std::string cesta = argumenty.Dalsi("FILE");
+    argumenty.Dokonceno();
+
+    NactenySoubor soubor;
+    NactiSoubor(cesta, volby, soubor);
+    const TVysledekNacteni& obraz = soubor.obraz;
+    const bool ok = obraz.Stav == kNacteno;
+    std::cout << "status: " << int(obraz.Stav) << "\n";
+    std::cout << "message: " << ZpravaStavu(obraz.Stav, volby.jazyk) << "\n";
+    if (!obraz.Chyba.empty()) std::cout << "error: " << obraz.Chyba << "\n";
+    std::cout << "kind: " << NazevDruhu(ok ? soubor.druh : kDruhZadny) << "\n";
+    if (ok) {
+        std::cout << "code: " << obraz.TypDat << "\n";
+        std::cout << "class: " << obraz.TridaDat << "\n";
+        std::cout << "width: " << obraz.Sirka << "\n";
+        std::cout << "height: " << obraz.Vyska << "\n";
+        if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
+    }
+    for (const RadekTabulky& radek : soubor.tabulka)
+        std::cout << "card: " << radek.Klic << " = " << radek.Hodnota << "\n";
+    return ok ? 0 : 1;
+}
+
+} // namespace kveldor::cli

@@ -1,0 +1,27 @@
+// The verbs of kveldor-cli. Each lives in its own file and is listed once in
+// the table of main.cpp.
+#pragma once
+
+#include "Argumenty.h"
+
+#include "formats/NacteniSouboru.h"
+
+namespace kveldor::cli {
+
+struct Prikaz {
+    const char* jmeno;
+    const char* pouziti; // one line of usage after the verb
+    const char* popis;   // what it does, for --help
+    int (*spust)(Argumenty&);
+};
+
+// Options shared by every verb that loads a file (--frame, --raw-preview,
+// --raw-decoded); removes them from the arguments.
+VolbyNacteni CtiVolbyNacteni(Argumenty& argumenty);
+// Loads as the viewer would; prints the status message to stderr on failure.
+bool NactiProPrikaz(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor);
+
+int PrikazInfo(Argumenty&);
+int PrikazDump(Argumenty&);
+
+} // namespace kveldor::cli

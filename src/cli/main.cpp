@@ -1,0 +1,61 @@
+// kveldor-cli: the command-line face of the viewer's core.
+#include "Prikazy.h"
+
+#include <array>
+#include <cstring>
+#include <iostream>
+
+namespace kveldor::cli {
+namespace {
+
+const std::array kPrikazy{
+    Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded]",
+           "Loads FILE as the viewer does and prints status, message, kind, code, class,\n"
+           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row.",
+           &PrikazInfo},
+    Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
+           "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},
+};
+
+void Napoveda(std::ostream& out)
+{
+    out << "usage: kveldor-cli VERB ARGUMENTS\n\nVerbs:\n";
+    for (const Prikaz& p : kPrikazy) out << "  " << p.jmeno << " " << p.pouziti << "\n  " << p.popis << "\n\n";
+    out << "Options of every verb that loads a file:\n"
+           "  --frame N        SER: the 1-based frame to load (default 1)\n"
+           "  --raw-preview    RAW: the camera's embedded JPEG preview (default)\n"
+           "  --raw-decoded    RAW: the fully decoded sensor image\n\n"
+           "Exit status: 0 success, 1 the file could not be loaded or written, 2 usage error.\n";
+}
+
+} // namespace
+} // namespace kveldor::cli
+
+int main(int argc, char** argv)
+{
+    using namespace kveldor::cli;
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        Napoveda(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Prikaz& p : kPrikazy) {
+        if (std::strcmp(argv[1], p.jmeno) != 0) continue;
+        try {
+            Argumenty argumenty(std::vector<std::string>(argv + 2, argv + argc));
+            if (argumenty.Prepinac("help")) {
+                std::cout << "usage: kveldor-cli " << p.jmeno << " " << p.pouziti << "\n  " << p.popis << "\n";
+                return 0;
+            }
+            return p.spust(argumenty);
+        } catch (const ChybaPouziti& chyba) {
+            std::cerr << "kveldor-cli " << p.jmeno << ": " << chyba.what() << "\n";
+            return 2;
+        } catch (const std::exception& chyba) {
+            std::cerr << "kveldor-cli " << p.jmeno << ": " << chyba.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "kveldor-cli: unknown verb '" << argv[1] << "'\n\n";
+    Napoveda(std::cerr);
+    return 2;
+}

@@ -1,0 +1,168 @@
+#include "FitsKonverze.h"
+
+#include "definice.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kveldor {
+
+void Extremy::Pridej(const Extremy& jine)
+{
+    minimum = std::min(minimum, jine.minimum);
+    maximum = std::max(maximum, jine.maximum);
+    nekonecnych += jine.nekonecnych;
+}
+
+namespace {
+
+template <typename T> T Prohod(T v)
+{
+    if constexpr (sizeof(T) == 1) return v;
+    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    U u;
+    std::memcpy(&u, &v, sizeof u);
+    if constexpr (sizeof(T) == 2) u = static_cast<U>((u >> 8) | (u << 8));
+    if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
+    if constexpr (sizeof(T) == 8) u = __builtin_bswap64(u);
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+template <typename T> T CtiBigEndian(const std::uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return Prohod(v);
+}
+
+// Operations from a stored value to a value in memory.
+struct Beze {
+    template <typename T> T operator()(T v, const KonverzniUloha&) const { return v; }
+};
+struct InvertujHorniBit {
+    template <typename T> T operator()(T v, const KonverzniUloha&) const
+    {
+        return static_cast<T>(v ^ (T(1) << (sizeof(T) * 8 - 1)));
+    }
+};
+struct NaSingle {
+    template <typename T> float operator()(T v, const KonverzniUloha& u) const
+    {
+        return static_cast<float>(u.bzero + u.bscale * static_cast<double>(v));
+    }
+};
+struct NaDouble {
+    template <typename T> double operator()(T v, const KonverzniUloha& u) const
+    {
+        return u.bzero + u.bscale * static_cast<double>(v);
+    }
+};
+struct NaInt64 {
+    template <typename T> std::int64_t operator()(T v, const KonverzniUloha& u) const
+    {
+        // Clamped: a BZERO of 2^63 must not make the conversion undefined.
+        const double x = u.bzero + u.bscale * static_cast<double>(v);
+        if (!(x > -9223372036854775808.0)) return std::numeric_limits<std::int64_t>::min();
+        if (x >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+        return static_cast<std::int64_t>(x);
+    }
+};
+
+template <typename Vystup> void Zapocti(Vystup v, Extremy& ex)
+{
+    const double d = static_cast<double>(v);
+    if constexpr (std::is_floating_point_v<Vystup>) {
+        if (!std::isfinite(d)) {
+            ++ex.nekonecnych;
+            return;
+        }
+    }
+    ex.minimum = std::min(ex.minimum, d);
+    ex.maximum = std::max(ex.maximum, d);
+}
+
+template <typename Ulozeny, typename Vystup, int Rovin, typename Operace, bool MerExtremy>
+void Jadro(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy& ex)
+{
+    const Operace op;
+    Vystup* cil = static_cast<Vystup*>(u.cil);
+    Extremy mistni;
+    for (int rovina = 0; rovina < Rovin; ++rovina) {
+        const std::uint8_t* zdroj = u.zdroj + rovina * u.pixelu * sizeof(Ulozeny);
+        for (std::uint64_t i = od; i < po; ++i) {
+            const Vystup v = op(CtiBigEndian<Ulozeny>(zdroj + i * sizeof(Ulozeny)), u);
+            cil[i * Rovin + rovina] = v;
+            if constexpr (MerExtremy) Zapocti(v, mistni);
+        }
+    }
+    if constexpr (MerExtremy) ex.Pridej(mistni);
+}
+
+// Same-size single-plane conversion: the stored bytes become the samples.
+template <typename Ulozeny, typename Operace>
+VolbaKonverze NaMiste()
+{
+    return {&Jadro<Ulozeny, Ulozeny, 1, Operace, false>, true, false};
+}
+
+template <typename Ulozeny, typename Vystup, typename Operace>
+VolbaKonverze Meri(bool barevne)
+{
+    const bool naMiste = !barevne && sizeof(Ulozeny) == sizeof(Vystup);
+    return {barevne ? &Jadro<Ulozeny, Vystup, 3, Operace, true> : &Jadro<Ulozeny, Vystup, 1, Operace, true>, naMiste,
+            true};
+}
+
+template <typename Vystup, typename Operace> VolbaKonverze ZeVsechBitpix(int bitpix, bool barevne)
+{
+    switch (bitpix) {
+    case 8: return Meri<std::uint8_t, Vystup, Operace>(barevne);
+    case 16: return Meri<std::int16_t, Vystup, Operace>(barevne);
+    case 32: return Meri<std::int32_t, Vystup, Operace>(barevne);
+    case 64: return Meri<std::int64_t, Vystup, Operace>(barevne);
+    case -32: return Meri<float, Vystup, Operace>(barevne);
+    case -64: return Meri<double, Vystup, Operace>(barevne);
+    default: return {};
+    }
+}
+
+} // namespace
+
+VolbaKonverze VyberKonverzi(std::uint32_t kod, int bitpix, double bzero, double bscale)
+{
+    const bool identita = bzero == 0 && bscale == 1;
+    switch (kod) {
+    case kU8Sedy:
+    case kS8Sedy: return {nullptr, true, false}; // the bytes are the samples
+    case kU8Barva: return {&Jadro<std::uint8_t, std::uint8_t, 3, Beze, false>, false, false};
+    case kU16Sedy:
+    case kS16Sedy: return NaMiste<std::uint16_t, InvertujHorniBit>();
+    case kU16Barva:
+    case kS16Barva: return {&Jadro<std::uint16_t, std::uint16_t, 3, InvertujHorniBit, false>, false, false};
+    case kU32Sedy: return NaMiste<std::uint32_t, InvertujHorniBit>();
+    case kS32Sedy: return NaMiste<std::int32_t, Beze>();
+    case kU32Barva: return {&Jadro<std::uint32_t, std::uint32_t, 3, InvertujHorniBit, false>, false, false};
+    case kF32Sedy:
+    case kF32Barva: {
+        const bool barevne = kod == kF32Barva;
+        if (bitpix == -32 && identita) return Meri<float, float, Beze>(barevne);
+        if (bitpix == 64 || bitpix == -64) return {};
+        return ZeVsechBitpix<float, NaSingle>(bitpix, barevne);
+    }
+    case kS64Sedy:
+        if (bitpix == 64 && identita) return Meri<std::int64_t, std::int64_t, Beze>(false);
+        if (bitpix < 0) return {};
+        return ZeVsechBitpix<std::int64_t, NaInt64>(bitpix, false);
+    case kF64Sedy:
+        if (bitpix == -64 && identita) return Meri<double, double, Beze>(false);
+        if (bitpix != 64 && bitpix != -64) return {};
+        return ZeVsechBitpix<double, NaDouble>(bitpix, false);
+    default: return {};
+    }
+}
+
+} // namespace kveldor

@@ -1,0 +1,41 @@
+// Conversion of big-endian FITS samples into the in-memory layout of their
+// pixel-format code. One kernel is chosen per image; it then runs over any
+// slice of pixel indices, so the work can be spread over threads.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace kveldor {
+
+struct KonverzniUloha {
+    const std::uint8_t* zdroj = nullptr; // stored samples, plane after plane
+    void* cil = nullptr;                 // converted samples, interleaved for colour
+    std::uint64_t pixelu = 0;            // pixels per plane
+    double bzero = 0;
+    double bscale = 1;
+};
+
+// Smallest and largest finite converted value of a slice, and how many
+// samples were NaN or infinite.
+struct Extremy {
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    std::uint64_t nekonecnych = 0;
+    void Pridej(const Extremy& jine);
+    bool Prazdne() const { return minimum > maximum; }
+};
+
+using KonverzniJadro = void (*)(const KonverzniUloha&, std::uint64_t od, std::uint64_t po, Extremy&);
+
+// The kernel for a code read from a BITPIX; null for combinations that are
+// not read. `naMiste` tells whether it may convert the stored bytes where
+// they lie (same sample size, one plane).
+struct VolbaKonverze {
+    KonverzniJadro jadro = nullptr;
+    bool naMiste = false;
+    bool meriExtremy = false;
+};
+VolbaKonverze VyberKonverzi(std::uint32_t kod, int bitpix, double bzero, double bscale);
+
+} // namespace kveldor

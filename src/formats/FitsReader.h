@@ -1,0 +1,75 @@
+// Reads the primary header and the primary image of a FITS file.
+#pragma once
+
+#include "RozdelovacPrace.h"
+#include "definice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kveldor {
+
+class TFitsReader {
+public:
+    // Opens the file read-only when it exists; a file that exists but cannot
+    // be opened throws std::system_error.
+    explicit TFitsReader(const std::string& jmenoSouboru);
+    ~TFitsReader();
+    TFitsReader(const TFitsReader&) = delete;
+    TFitsReader& operator=(const TFitsReader&) = delete;
+
+    // Parses the cards; true when they describe a readable image.
+    bool CtiHlavicku();
+    // Bytes the file must hold after the data offset for every plane the
+    // header announces; 0 when that product overflows.
+    std::uint64_t OhlasenychBajtu() const;
+    // Bytes the converted samples take in memory; 0 on overflow or for the
+    // codes that are not read (13, 15 and above).
+    std::uint64_t BajtuVPameti() const;
+    // Reads and converts the primary data into `cil` (BajtuVPameti bytes).
+    // Returns the bytes written, 0 when the file is too short or unreadable.
+    std::uint64_t CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac = nullptr);
+
+    std::uint64_t VelikostSouboru() const { return velikostSouboru_; }
+    bool Otevreno() const { return fd_ >= 0; }
+
+    std::vector<TFitHeaderLine> Hlavicka;
+    std::int64_t PocetRadku = 0;
+    std::int64_t PosunDat = 0;
+    std::uint64_t Naxis1 = 0;
+    std::uint64_t Naxis2 = 0;
+    std::uint64_t Naxis = 0;
+    std::uint64_t Naxis3 = 0; // kept whole: a cube of 259 planes is no colour image
+    std::uint32_t TypDat = kU8Sedy;
+    bool Extend = false;
+    std::int16_t Nextend = 0;
+    std::uint8_t BajtuNaVzorek = 0;
+    double BZero = 0;
+    double BScale = 0;
+    std::int8_t Bitpix = 0;
+    double Minimum = 0;
+    double Maximum = 0;
+    std::uint64_t NekonecnychVzorku = 0; // NaN and infinite samples seen by CtiData
+    UkazatelPrubehu* Ukazatel = nullptr;
+
+private:
+    bool InterpretujKartu(const std::string& klic, const std::string& hodnota);
+    void VyberFormat();
+    bool CtiBloky(std::uint8_t* cil, std::uint64_t pozice, std::uint64_t bajtu);
+
+    int fd_ = -1;
+    std::uint64_t velikostSouboru_ = 0;
+};
+
+// The viewer's load routine: fills `vysledek` (reusing the block it already
+// holds when large enough) or sets its status; fills `tabulka` when given.
+void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
+               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac = nullptr);
+
+// Moves float and 64-bit samples onto the unsigned 32-bit scale that the
+// histogram and the display use. Non-finite samples become the lowest value.
+void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, double minimum, double maximum,
+                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac);
+
+} // namespace kveldor

@@ -1,0 +1,141 @@
+// The viewer's FITS load: header, size checks, data, rescale, header table.
+#include "FitsReader.h"
+#include "runlog.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace kveldor {
+
+namespace {
+
+constexpr double kRozsah32 = 4294967296.0;
+
+struct Preskalovani {
+    double posun = 0;
+    double faktor = 1;
+    double nejnizsi = 0; // what NaN and infinite samples become
+};
+
+template <typename T>
+void PreskalujUsek(T* vzorky, std::uint64_t od, std::uint64_t po, const Preskalovani& p)
+{
+    for (std::uint64_t i = od; i < po; ++i) {
+        const double v = static_cast<double>(vzorky[i]);
+        if constexpr (std::is_floating_point_v<T>)
+            vzorky[i] = static_cast<T>(std::isfinite(v) ? (v + p.posun) * p.faktor : p.nejnizsi);
+        else
+            vzorky[i] = static_cast<T>(std::llround((v + p.posun) * p.faktor));
+    }
+}
+
+template <typename T>
+void PreskalujVse(T* vzorky, std::uint64_t pocet, const Preskalovani& p, UkazatelPrubehu* ukazatel,
+                  RozdelovacPrace& rozdel)
+{
+    for (int ctvrtina = 0; ctvrtina < 4; ++ctvrtina) {
+        const std::uint64_t od = pocet * ctvrtina / 4, po = pocet * (ctvrtina + 1) / 4;
+        rozdel.Proved(po - od, [&](unsigned, std::uint64_t a, std::uint64_t b) {
+            PreskalujUsek(vzorky, od + a, od + b, p);
+        });
+        if (ukazatel) {
+            ukazatel->NastavPozici(50 + 50 * (ctvrtina + 1) / 4);
+            ukazatel->ZpracujZpravy();
+        }
+    }
+}
+
+std::uint64_t PocetVzorku(std::uint32_t kod, std::uint64_t pixelu) { return pixelu * VzorkuNaPixel(kod); }
+
+} // namespace
+
+void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, double minimum, double maximum,
+                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+{
+    const bool single = kod == kF32Sedy || kod == kF32Barva;
+    Preskalovani p;
+    double mx = maximum;
+    if (single) {
+        // Single precision, as the samples themselves are held.
+        const float mn = static_cast<float>(minimum);
+        const float posun = mn < 0 ? -mn : 0.0f;
+        p.posun = posun;
+        mx = static_cast<double>(static_cast<float>(maximum) + posun);
+    } else {
+        p.posun = minimum < 0 ? -minimum : 0.0;
+        mx = maximum + p.posun;
+    }
+    if (mx > kRozsah32)
+        p.faktor = kRozsah32 / mx; // an integer factor would be 0 and blank the image
+    else if (mx > 0)
+        p.faktor = std::floor(kRozsah32 / mx);
+    p.nejnizsi = (minimum + p.posun) * p.faktor;
+    if (p.posun == 0 && p.faktor == 1 && !maNekonecne) return;
+
+    if (ukazatel) ukazatel->Zobraz();
+    SekvencniRozdelovac sekvencne;
+    RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
+    switch (kod) {
+    case kF32Sedy:
+    case kF32Barva: PreskalujVse(static_cast<float*>(data), vzorku, p, ukazatel, rozdel); break;
+    case kF64Sedy: PreskalujVse(static_cast<double*>(data), vzorku, p, ukazatel, rozdel); break;
+    case kS64Sedy: PreskalujVse(static_cast<std::int64_t*>(data), vzorku, p, ukazatel, rozdel); break;
+    default: break;
+    }
+}
+
+void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
+               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac)
+{
+    ZapisDoLogu("Načítám surová data FITu");
+    const Stopky stopky;
+    auto selhani = [&](std::uint8_t stav) {
+        vysledek.Data.Release();
+        vysledek.PocetPrvku = 0;
+        vysledek.Stav = stav;
+    };
+    try {
+        TFitsReader ctecka(jmenoSouboru);
+        if (!ctecka.CtiHlavicku()) {
+            selhani(ctecka.Extend ? kRozsirenaData : kPoskozeny);
+            return;
+        }
+        vysledek.BZero = ctecka.BZero;
+        vysledek.BScale = ctecka.BScale;
+        vysledek.TypDat = ctecka.TypDat;
+        // Everything is checked before anything is allocated: a damaged
+        // header announcing gigabytes must cost nothing.
+        const std::uint64_t ohlaseno = ctecka.OhlasenychBajtu();
+        const std::uint64_t vPameti = ctecka.BajtuVPameti();
+        const std::uint64_t poPosunu = ctecka.VelikostSouboru() - std::min<std::uint64_t>(
+                                                                      ctecka.VelikostSouboru(), ctecka.PosunDat);
+        if (ohlaseno == 0 || vPameti == 0 || ohlaseno > poPosunu ||
+            ctecka.Naxis1 > std::numeric_limits<std::uint32_t>::max() ||
+            ctecka.Naxis2 > std::numeric_limits<std::uint32_t>::max()) {
+            selhani(kPoskozeny);
+            return;
+        }
+        vysledek.PocetPrvku = ctecka.Naxis1 * ctecka.Naxis2;
+        vysledek.TridaDat = TridaDatKodu(ctecka.TypDat);
+        if (!vysledek.Data.Reserve(vPameti) || ctecka.CtiData(vysledek.Data.data(), ukazatel, rozdelovac) == 0) {
+            selhani(kPoskozeny);
+            return;
+        }
+        const std::uint32_t kod = ctecka.TypDat;
+        if (kod == kF32Sedy || kod == kF32Barva || kod == kS64Sedy || kod == kF64Sedy)
+            PreskalujNaRozsah32(vysledek.Data.data(), kod, PocetVzorku(kod, vysledek.PocetPrvku), ctecka.Minimum,
+                                ctecka.Maximum, ctecka.NekonecnychVzorku != 0, ukazatel, rozdelovac);
+        if (tabulka) tabulka->assign(ctecka.Hlavicka.begin(), ctecka.Hlavicka.end());
+        vysledek.Sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
+        vysledek.Vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
+        vysledek.Stav = kNacteno;
+    } catch (const std::exception& chyba) {
+        vysledek.Chyba = chyba.what();
+        selhani(kPoskozeny);
+        return;
+    }
+    ZapisDoLoguF("Načtení surových dat FITu trvalo %.3f ms", stopky.Ms());
+}
+
+} // namespace kveldor

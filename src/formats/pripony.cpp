@@ -1,0 +1,61 @@
+#include "pripony.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kveldor {
+
+const std::array<std::string_view, kPocetPripon> Pripony{
+    "FIT", "FITS", "FTS",
+    "3FR", "ARI", "ARW", "SRF", "SR2", "BAY", "CRI", "CRW", "CR2", "CR3", "CAP", "IIQ", "EIP",
+    "DCS", "DCR", "DRF", "K25", "KDC", "DNG", "ERF", "FFF", "MEF", "MDC", "MOS", "MRW", "NEF",
+    "NRW", "ORF", "PEF", "PTX", "PXN", "R3D", "RAF", "RAW", "RW2", "RWL", "RWZ", "SRW", "X3F",
+    "SER",
+};
+
+std::string PriponaVelka(std::string_view jmeno)
+{
+    const std::size_t tecka = jmeno.find_last_of('.');
+    const std::size_t oddelovac = jmeno.find_last_of("/\\");
+    if (tecka == std::string_view::npos || (oddelovac != std::string_view::npos && tecka < oddelovac))
+        return {};
+    std::string pripona(jmeno.substr(tecka));
+    std::transform(pripona.begin(), pripona.end(), pripona.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return pripona;
+}
+
+namespace {
+
+bool PriponaVRozsahu(std::string_view jmeno, std::size_t od, std::size_t po)
+{
+    const std::string pripona = PriponaVelka(jmeno);
+    if (pripona.size() < 2) return false;
+    const std::string_view bezTecky = std::string_view(pripona).substr(1);
+    for (std::size_t i = od; i <= po; ++i)
+        if (Pripony[i] == bezTecky) return true;
+    return false;
+}
+
+} // namespace
+
+bool JeFits(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPrvniRaw - 1); }
+bool JeRaw(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniRaw, kPosledniRaw); }
+bool JeSer(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexSer, kIndexSer); }
+bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1); }
+
+std::string FiltrOtevreni()
+{
+    auto skupina = [](std::string_view nazev, std::size_t od, std::size_t po) {
+        std::string text(nazev);
+        for (std::size_t i = od; i <= po; ++i) {
+            text += i == od ? "|*." : ";*.";
+            text += Pripony[i];
+        }
+        return text;
+    };
+    return skupina("FITS", 0, kPrvniRaw - 1) + "|" + skupina("RAW", kPrvniRaw, kPosledniRaw) + "|" +
+           skupina("SER", kIndexSer, kIndexSer) + "|" + skupina("Podporované", 0, kPocetPripon - 1);
+}
+
+} // namespace kveldor

@@ -1,0 +1,32 @@
+// File kinds by extension: the one table behind the folder listing, the
+// open-dialog filter and the kind tests.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kveldor {
+
+constexpr std::size_t kPocetPripon = 43;
+constexpr std::size_t kPrvniRaw = 3;
+constexpr std::size_t kPosledniRaw = 41;
+constexpr std::size_t kIndexSer = 42;
+
+extern const std::array<std::string_view, kPocetPripon> Pripony;
+
+// The upper-cased extension from the name's last dot, dot included; empty
+// when the name (not its folder) has no dot.
+std::string PriponaVelka(std::string_view jmeno);
+
+bool JeFits(std::string_view jmeno);
+bool JeRaw(std::string_view jmeno);
+bool JeSer(std::string_view jmeno);
+// True when the extension is any entry of the table.
+bool JePodporovany(std::string_view jmeno);
+
+// "FITS|*.FIT;...|RAW|...|SER|*.SER|Podporované|..." for the open dialog.
+std::string FiltrOtevreni();
+constexpr int kIndexFiltruOtevreni = 4;
+
+} // namespace kveldor

@@ -1,0 +1,114 @@
+#include "runlog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace kveldor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path CestaVedleProgramu()
+{
+    std::error_code chyba;
+    const fs::path program = fs::read_symlink("/proc/self/exe", chyba);
+    if (chyba || program.empty()) return {};
+    fs::path log = program;
+    log.replace_extension(".log");
+    return access(program.parent_path().c_str(), W_OK) == 0 ? log : fs::path{};
+}
+
+fs::path CestaVeStavovemAdresari()
+{
+    fs::path zaklad;
+    if (const char* stav = std::getenv("XDG_STATE_HOME"); stav && *stav)
+        zaklad = stav;
+    else if (const char* domov = std::getenv("HOME"); domov && *domov)
+        zaklad = fs::path(domov) / ".local" / "state";
+    else
+        return {};
+    std::error_code chyba;
+    fs::create_directories(zaklad / "kveldor", chyba);
+    return zaklad / "kveldor" / "kveldor.log";
+}
+
+class RunLog {
+public:
+    void Zapis(std::string_view text)
+    {
+        std::lock_guard zamek(mutex_);
+        if (!soubor_ && !Otevri()) return;
+        std::fwrite(text.data(), 1, text.size(), soubor_);
+        std::fputc('\n', soubor_);
+        std::fflush(soubor_);
+    }
+
+    std::string Cesta()
+    {
+        std::lock_guard zamek(mutex_);
+        if (!soubor_) Otevri();
+        return soubor_ ? cesta_.string() : std::string{};
+    }
+
+    void Zavri()
+    {
+        std::lock_guard zamek(mutex_);
+        if (soubor_) std::fclose(soubor_);
+        soubor_ = nullptr;
+    }
+
+    ~RunLog() { Zavri(); }
+
+private:
+    // The first open of a run replaces the previous run's log.
+    bool Otevri()
+    {
+        const char* rezim = otevrenoDrive_ ? "a" : "w";
+        for (const fs::path& kandidat : {CestaVedleProgramu(), CestaVeStavovemAdresari()}) {
+            if (kandidat.empty()) continue;
+            if ((soubor_ = std::fopen(kandidat.c_str(), rezim))) {
+                cesta_ = kandidat;
+                otevrenoDrive_ = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::mutex mutex_;
+    std::FILE* soubor_ = nullptr;
+    fs::path cesta_;
+    bool otevrenoDrive_ = false;
+};
+
+RunLog& Log()
+{
+    static RunLog log;
+    return log;
+}
+
+} // namespace
+
+void ZapisDoLogu(std::string_view text) { Log().Zapis(text); }
+
+void ZapisDoLoguF(const char* format, ...)
+{
+    char radek[1024];
+    va_list argumenty;
+    va_start(argumenty, format);
+    std::vsnprintf(radek, sizeof radek, format, argumenty);
+    va_end(argumenty);
+    Log().Zapis(radek);
+}
+
+std::string CestaLogu() { return Log().Cesta(); }
+
+void ZavriLog() { Log().Zavri(); }
+
+} // namespace kveldor

@@ -1,0 +1,33 @@
+// The run log: one plain line per notable step, flushed at once, safe to call
+// from any thread. A log that cannot be written is skipped silently.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace kveldor {
+
+void ZapisDoLogu(std::string_view text);
+// printf-style convenience for the lines with a duration or a number.
+void ZapisDoLoguF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Where the log of this process goes (empty when it could not be opened).
+std::string CestaLogu();
+// Closes the log; later lines open it again for appending.
+void ZavriLog();
+
+// High-resolution stopwatch for the logged durations.
+class Stopky {
+public:
+    Stopky() : start_(std::chrono::steady_clock::now()) {}
+    void Restart() { start_ = std::chrono::steady_clock::now(); }
+    double Ms() const
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace kveldor
