@@ -1,0 +1,61 @@
+#include "jazyk.h"
+
+namespace kveldor::ui {
+
+extern const std::array<const char*, kPocetPolozek> kTabulkaCesky;
+extern const std::array<const char*, kPocetPolozek> kTabulkaAnglicky;
+
+unsigned IndexJazyka = kCestina;
+std::array<QString, kPocetSlotu> Texty;
+
+namespace {
+
+constexpr std::array<std::size_t, kPocetSlotu> kPolozkySlotu = {
+    0, 8, 1, 3, 4, 2, 5, 6, 46, 47, 33, 34, 35, 45, 44, 7, 48, 49,
+    50, 51, 21, 58, 76, 77, 78, 79, 80, 93, 94, 96, 97, 95, 137, 136, 151, 152,
+};
+
+const std::array<const char*, kPocetPolozek>& Sloupec(unsigned jazyk)
+{
+    return jazyk == kCestina ? kTabulkaCesky : kTabulkaAnglicky;
+}
+
+} // namespace
+
+const char* PolozkaTabulky(unsigned jazyk, std::size_t polozka)
+{
+    if (jazyk > kAnglictina || polozka >= kPocetPolozek) return nullptr;
+    return Sloupec(jazyk)[polozka];
+}
+
+QString Text(std::size_t polozka)
+{
+    const char* text = PolozkaTabulky(IndexJazyka, polozka);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+std::size_t PolozkaSlotu(std::size_t slot) { return kPolozkySlotu.at(slot); }
+
+unsigned JazykZKodu(std::string_view kod) { return kod == "CZE" ? kCestina : kAnglictina; }
+
+const char* KodJazyka(unsigned index) { return index == kCestina ? "CZE" : "ENG"; }
+
+kveldor::Jazyk JazykJadra(unsigned index)
+{
+    return index == kCestina ? kveldor::Jazyk::Cestina : kveldor::Jazyk::Anglictina;
+}
+
+void PrepniJazyk(unsigned index)
+{
+    IndexJazyka = index == kCestina ? kCestina : kAnglictina;
+    for (std::size_t slot = 0; slot < kPocetSlotu; ++slot) Texty[slot] = Text(kPolozkySlotu[slot]);
+    emit OznameniJazyka().zmenen();
+}
+
+TOznameniJazyka& OznameniJazyka()
+{
+    static TOznameniJazyka oznameni;
+    return oznameni;
+}
+
+} // namespace kveldor::ui
