@@ -1,6 +1,8 @@
 // kveldor-cli: the command-line face of the viewer's core.
 #include "Prikazy.h"
 
+#include "formats/runlog.h"
+
 #include <array>
 #include <cstring>
 #include <iostream>
@@ -34,6 +36,7 @@ void Napoveda(std::ostream& out)
 int main(int argc, char** argv)
 {
     using namespace kveldor::cli;
+    kveldor::OtevriLog();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;

@@ -61,7 +61,9 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, do
         const float mn = static_cast<float>(minimum);
         const float posun = mn < 0 ? -mn : 0.0f;
         p.posun = posun;
-        mx = static_cast<double>(static_cast<float>(maximum) + posun);
+        const float soucet = static_cast<float>(maximum) + posun;
+        // A range wider than single precision holds is measured in double.
+        mx = std::isfinite(soucet) ? static_cast<double>(soucet) : maximum + p.posun;
     } else {
         p.posun = minimum < 0 ? -minimum : 0.0;
         mx = maximum + p.posun;

@@ -43,16 +43,22 @@ public:
     void Zapis(std::string_view text)
     {
         std::lock_guard zamek(mutex_);
-        if (!soubor_ && !Otevri()) return;
+        if (!soubor_ && !OtevriSoubor()) return;
         std::fwrite(text.data(), 1, text.size(), soubor_);
         std::fputc('\n', soubor_);
         std::fflush(soubor_);
     }
 
+    void Otevri()
+    {
+        std::lock_guard zamek(mutex_);
+        if (!soubor_) OtevriSoubor();
+    }
+
     std::string Cesta()
     {
         std::lock_guard zamek(mutex_);
-        if (!soubor_) Otevri();
+        if (!soubor_) OtevriSoubor();
         return soubor_ ? cesta_.string() : std::string{};
     }
 
@@ -67,7 +73,7 @@ public:
 
 private:
     // The first open of a run replaces the previous run's log.
-    bool Otevri()
+    bool OtevriSoubor()
     {
         const char* rezim = otevrenoDrive_ ? "a" : "w";
         for (const fs::path& kandidat : {CestaVedleProgramu(), CestaVeStavovemAdresari()}) {
@@ -94,6 +100,8 @@ RunLog& Log()
 }
 
 } // namespace
+
+void OtevriLog() { Log().Otevri(); }
 
 void ZapisDoLogu(std::string_view text) { Log().Zapis(text); }
 

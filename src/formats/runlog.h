@@ -8,6 +8,9 @@
 
 namespace kveldor {
 
+// Starts this run's log, replacing the previous run's; called once at
+// program start. Lines written before it open the log themselves.
+void OtevriLog();
 void ZapisDoLogu(std::string_view text);
 // printf-style convenience for the lines with a duration or a number.
 void ZapisDoLoguF(const char* format, ...) __attribute__((format(printf, 1, 2)));

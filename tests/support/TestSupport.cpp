@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -123,8 +124,8 @@ VysledekProcesu Spust(const std::string& prikaz)
 VysledekProcesu SpustCli(const std::vector<std::string>& argumenty)
 {
     std::string prikaz = Uvozovky(KVELDOR_CLI);
-    for (const std::string& a : argumenty) prikaz += " " + Uvozovky(a);
-    return Spust(prikaz + " 2>/dev/null");
+    for (const std::string& a : argumenty) prikaz.append(" ").append(Uvozovky(a));
+    return Spust(prikaz.append(" 2>/dev/null"));
 }
 
 std::string Python() { return KVELDOR_PYTHON3; }
@@ -135,6 +136,13 @@ bool PythonMa(const std::vector<std::string>& moduly)
     std::string import;
     for (const std::string& m : moduly) import += "import " + m + ";";
     return Spust(Uvozovky(Python()) + " -c " + Uvozovky(import) + " >/dev/null 2>&1").kod == 0;
+}
+
+std::string NazevPripadu(std::string_view popis)
+{
+    std::string nazev;
+    for (char c : popis) nazev += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return nazev;
 }
 
 std::string SkriptTestu(const std::string& jmeno) { return std::string(KVELDOR_TEST_SCRIPTS) + "/" + jmeno; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kveldor::test {
@@ -78,5 +79,11 @@ std::string Uvozovky(const std::string& slovo);
 bool PythonMa(const std::vector<std::string>& moduly);
 std::string Python();
 std::string SkriptTestu(const std::string& jmeno);
+
+// A parameterised case's readable name from its description.
+std::string NazevPripadu(std::string_view popis);
+struct PodlePopisu {
+    template <typename Info> std::string operator()(const Info& info) const { return NazevPripadu(info.param.popis); }
+};
 
 } // namespace kveldor::test
