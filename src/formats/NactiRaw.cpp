@@ -1,0 +1,212 @@
+#include "NactiRaw.h"
+
+#include "CteniSouboru.h"
+#include "exif.h"
+#include "jpeg.h"
+#include "knihovna_raw.h"
+#include "runlog.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace kveldor {
+
+namespace {
+
+// A LibRaw step that failed, with LibRaw's own text.
+struct ChybaRaw : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One LibRaw processor over one file held in memory; released in the order
+// LibRaw wants, before the file's bytes.
+class ZpracovaniRaw {
+public:
+    ZpracovaniRaw(const TKnihovnaRaw& f, const std::string& jmeno) : f_(f)
+    {
+        const CteniSouboru soubor(jmeno);
+        velikost_ = static_cast<std::size_t>(soubor.Velikost());
+        bajty_ = std::make_unique_for_overwrite<std::uint8_t[]>(velikost_ == 0 ? 1 : velikost_);
+        if (soubor.Cti(0, bajty_.get(), velikost_) != velikost_) throw std::runtime_error(jmeno + ": short read");
+        handle_ = f_.libraw_init(0);
+        if (!handle_) throw ChybaRaw("LibRaw could not be initialised");
+        f_.libraw_set_dataerror_handler(handle_, &ZaznamenejChybuDat, this);
+    }
+    ~ZpracovaniRaw()
+    {
+        f_.libraw_free_image(handle_);
+        f_.libraw_close(handle_);
+    }
+    ZpracovaniRaw(const ZpracovaniRaw&) = delete;
+    ZpracovaniRaw& operator=(const ZpracovaniRaw&) = delete;
+
+    libraw_data_t* operator*() const { return handle_; }
+    std::size_t Velikost() const { return velikost_; }
+    std::uint8_t* Bajty() const { return bajty_.get(); }
+
+    // Throws LibRaw's text for a non-zero result.
+    void Over(int vysledek) const
+    {
+        if (vysledek != 0) throw ChybaRaw(f_.libraw_strerror(vysledek));
+    }
+    // Throws when LibRaw met damaged sensor data, which it otherwise only
+    // reports and decodes on regardless.
+    void OverData() const
+    {
+        if (!chybaDat_.empty()) throw ChybaRaw(chybaDat_);
+    }
+
+private:
+    // Called from inside LibRaw: records the first error, throws nothing.
+    static void ZaznamenejChybuDat(void* zpracovani, const char*, const int pozice) noexcept
+    {
+        auto* ja = static_cast<ZpracovaniRaw*>(zpracovani);
+        if (!ja->chybaDat_.empty()) return;
+        try {
+            ja->chybaDat_ = pozice < 0 ? "unexpected end of file" : "data corrupted at " + std::to_string(pozice);
+        } catch (...) {
+            ja->chybaDat_ = "?";
+        }
+    }
+
+    const TKnihovnaRaw& f_;
+    std::unique_ptr<std::uint8_t[]> bajty_;
+    std::size_t velikost_ = 0;
+    libraw_data_t* handle_ = nullptr;
+    std::string chybaDat_;
+};
+
+struct UvolniObraz {
+    const TKnihovnaRaw* f;
+    void operator()(libraw_processed_image_t* obraz) const { f->libraw_dcraw_clear_mem(obraz); }
+};
+using ObrazRaw = std::unique_ptr<libraw_processed_image_t, UvolniObraz>;
+
+void Krok(UkazatelPrubehu* ukazatel, int procent)
+{
+    if (!ukazatel) return;
+    ukazatel->NastavPozici(procent);
+    ukazatel->ZpracujZpravy();
+}
+
+std::span<const std::uint8_t> Data(const libraw_processed_image_t& obraz)
+{
+    return {obraz.data, obraz.data_size};
+}
+
+// The embedded preview as LibRaw delivers it; nullptr when there is none.
+ObrazRaw VlozenyNahled(const TKnihovnaRaw& f, const ZpracovaniRaw& raw)
+{
+    int chyba = 0;
+    return ObrazRaw(f.libraw_dcraw_make_mem_thumb(*raw, &chyba), UvolniObraz{&f});
+}
+
+bool JeJpeg(const ObrazRaw& obraz) { return obraz && obraz->type == LIBRAW_IMAGE_JPEG; }
+
+void CtiExifNahledu(const libraw_processed_image_t& nahled, TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
+{
+    if (!tabulka) return;
+    std::uint8_t orientace = 0;
+    if (CtiExif(Data(nahled), *tabulka, orientace) && orientaceExif) *orientaceExif = orientace;
+}
+
+void NactiDekodovany(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekNacteni& vysledek, UkazatelPrubehu* ukazatel,
+             TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
+{
+    f.libraw_set_output_bps(*raw, 16);
+    f.libraw_set_no_auto_bright(*raw, 1);
+    f.libraw_set_output_tif(*raw, 0);
+    f.libraw_set_output_color(*raw, 0); // the camera's raw colour, no conversion
+    raw.Over(f.libraw_unpack(*raw));
+    raw.OverData();
+    Krok(ukazatel, 20);
+    raw.Over(f.libraw_dcraw_process(*raw));
+    raw.OverData();
+    Krok(ukazatel, 60);
+    int chyba = 0;
+    const ObrazRaw obraz(f.libraw_dcraw_make_mem_image(*raw, &chyba), UvolniObraz{&f});
+    if (!obraz) raw.Over(chyba != 0 ? chyba : LIBRAW_UNSPECIFIED_ERROR);
+
+    // Only three 16-bit samples per pixel are shown; LibRaw's other shapes
+    // (one colour, 8 bits) and a size that disagrees with the data are not.
+    const std::uint64_t prvku = 3ull * obraz->width * obraz->height;
+    if (obraz->type != LIBRAW_IMAGE_BITMAP || obraz->colors != 3 || obraz->bits != 16 || prvku == 0 ||
+        obraz->data_size != 2 * prvku)
+        throw ChybaRaw("LibRaw image is not three 16-bit samples per pixel");
+    Krok(ukazatel, 80);
+    if (!vysledek.Data.Reserve(obraz->data_size)) throw std::bad_alloc();
+    std::memcpy(vysledek.Data.data(), obraz->data, obraz->data_size);
+    vysledek.Sirka = obraz->width;
+    vysledek.Vyska = obraz->height;
+    vysledek.PocetPrvku = prvku;
+    vysledek.TridaDat = 1;
+    vysledek.TypDat = kRawDekodovany;
+
+    // The preview only lends its EXIF here; without one the image still loads.
+    if (tabulka && f.libraw_unpack_thumb(*raw) == 0) {
+        const ObrazRaw nahled = VlozenyNahled(f, raw);
+        if (JeJpeg(nahled)) CtiExifNahledu(*nahled, tabulka, orientaceExif);
+    }
+}
+
+void NactiNahled(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekNacteni& vysledek, UkazatelPrubehu* ukazatel,
+            TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
+{
+    raw.Over(f.libraw_unpack_thumb(*raw));
+    Krok(ukazatel, 20);
+    const ObrazRaw nahled = VlozenyNahled(f, raw);
+    Krok(ukazatel, 40);
+    if (!JeJpeg(nahled)) throw ChybaRaw("the file has no embedded JPEG preview");
+    DekodovanyJpeg popis;
+    if (!DekodujJpeg(Data(*nahled), vysledek.Data, popis)) throw ChybaRaw("embedded preview: " + popis.chyba);
+    Krok(ukazatel, 60);
+    CtiExifNahledu(*nahled, tabulka, orientaceExif);
+    vysledek.Sirka = popis.sirka;
+    vysledek.Vyska = popis.vyska;
+    vysledek.PocetPrvku = 3ull * popis.sirka * popis.vyska;
+    vysledek.TridaDat = 0;
+    vysledek.TypDat = kRawNahled;
+}
+
+void Selhani(TVysledekNacteni& vysledek, std::uint8_t stav, std::string chyba)
+{
+    vysledek.Data.Release();
+    vysledek.PocetPrvku = 0;
+    vysledek.Stav = stav;
+    vysledek.Chyba = std::move(chyba);
+}
+
+} // namespace
+
+void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool nahledRaw,
+              UkazatelPrubehu* ukazatel, TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
+{
+    const Stopky stopky;
+    vysledek.Chyba.clear();
+    if (const TKnihovnaRaw* f = KnihovnaLibRaw(); !f) {
+        Selhani(vysledek, kChybiLibRaw, {});
+    } else {
+        ZapisDoLogu("Načítám surová data RAWu");
+        try {
+            const ZpracovaniRaw raw(*f, jmenoSouboru);
+            Krok(ukazatel, 10);
+            raw.Over(f->libraw_open_buffer(*raw, raw.Bajty(), raw.Velikost()));
+            if (nahledRaw)
+                NactiNahled(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
+            else
+                NactiDekodovany(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
+            vysledek.Stav = kNacteno;
+        } catch (const std::exception& chyba) {
+            Selhani(vysledek, kPoskozeny, chyba.what());
+        } catch (...) {
+            Selhani(vysledek, kPoskozeny, "unknown error");
+        }
+    }
+    ZapisDoLoguF("Načtení surových dat RAWu trvalo %.3f ms", stopky.Ms());
+}
+
+} // namespace kveldor

@@ -1,0 +1,53 @@
+// SER videos: the 178-byte header, the header-table rows and frames copied
+// on demand, as stored (no byte swapping, no conversion).
+#pragma once
+
+#include "CteniSouboru.h"
+#include "definice.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kveldor {
+
+class TSERsoubor {
+public:
+    static constexpr std::uint64_t kVelikostHlavicky = 178;
+
+    // Returns the number of frames, 0 when the file is no readable SER video
+    // (the object then reads no frames). A file that exists but cannot be
+    // opened throws std::system_error. Fills `tabulka` with the 13 header
+    // rows in `jazyk` when given.
+    std::int64_t Otevri(const std::string& jmenoSouboru, TabulkaHlavicky* tabulka = nullptr,
+                        Jazyk jazyk = Jazyk::Anglictina);
+    // Copies frame `index` (from 0) into `cil`, which holds VelikostSnimku
+    // bytes. False, with `cil` untouched, for an index past the last frame.
+    // The part of a frame beyond the end of the file is zeroed.
+    bool CtiSnimek(std::uint64_t index, void* cil);
+    void Zavri();
+
+    // Start of frame `index`: frames follow the header back to back.
+    std::uint64_t PoziceSnimku(std::uint64_t index) const
+    {
+        return kVelikostHlavicky + index * static_cast<std::uint64_t>(VelikostSnimku);
+    }
+
+    std::int64_t PixeluNaSnimek = 0;
+    std::uint32_t Sirka = 0;
+    std::uint32_t Vyska = 0;
+    std::uint32_t TypDat = kU8Sedy;
+    std::int64_t PocetSnimku = 0;
+    std::int64_t VelikostSnimku = 0;
+
+private:
+    CteniSouboru proud_;
+};
+
+// Pixel-format code of a SER ColorID and bits per sample.
+std::uint32_t KodFormatuSer(std::int32_t colorId, std::int32_t hloubka);
+
+// The SER header-table labels: language-table entries 125 to 135.
+std::string_view TextSer(int cislo, Jazyk jazyk);
+
+} // namespace kveldor

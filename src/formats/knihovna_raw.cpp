@@ -1,0 +1,83 @@
+#include "knihovna_raw.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace kveldor {
+
+namespace {
+
+constexpr const char* kVychoziKnihovna = "libraw_r.so.20";
+
+template <typename F> bool Vaz(void* knihovna, const char* jmeno, F& funkce)
+{
+    funkce = reinterpret_cast<F>(::dlsym(knihovna, jmeno));
+    return funkce != nullptr;
+}
+
+#define KVELDOR_VAZ(jmeno) Vaz(knihovna_, #jmeno, funkce_.jmeno)
+
+class NactenaKnihovna {
+public:
+    NactenaKnihovna()
+    {
+        const char* jina = std::getenv("KVELDOR_LIBRAW");
+        knihovna_ = ::dlopen(jina && *jina ? jina : kVychoziKnihovna, RTLD_NOW | RTLD_LOCAL);
+        if (!knihovna_) return;
+        svazano_ = KVELDOR_VAZ(libraw_version) && KVELDOR_VAZ(libraw_versionNumber) &&
+                   KVELDOR_VAZ(libraw_strerror) && KVELDOR_VAZ(libraw_init) && KVELDOR_VAZ(libraw_open_buffer) &&
+                   KVELDOR_VAZ(libraw_set_dataerror_handler) &&
+                   KVELDOR_VAZ(libraw_set_output_bps) && KVELDOR_VAZ(libraw_set_no_auto_bright) &&
+                   KVELDOR_VAZ(libraw_set_output_tif) && KVELDOR_VAZ(libraw_set_output_color) &&
+                   KVELDOR_VAZ(libraw_unpack) && KVELDOR_VAZ(libraw_dcraw_process) &&
+                   KVELDOR_VAZ(libraw_dcraw_make_mem_image) && KVELDOR_VAZ(libraw_unpack_thumb) &&
+                   KVELDOR_VAZ(libraw_dcraw_make_mem_thumb) && KVELDOR_VAZ(libraw_dcraw_clear_mem) &&
+                   KVELDOR_VAZ(libraw_free_image) && KVELDOR_VAZ(libraw_close);
+    }
+
+    // Forgets the entry points and unloads the library at program end.
+    ~NactenaKnihovna()
+    {
+        svazano_ = false;
+        if (knihovna_) ::dlclose(knihovna_);
+    }
+
+    NactenaKnihovna(const NactenaKnihovna&) = delete;
+    NactenaKnihovna& operator=(const NactenaKnihovna&) = delete;
+
+    const TKnihovnaRaw* Funkce() const { return svazano_ ? &funkce_ : nullptr; }
+
+private:
+    void* knihovna_ = nullptr;
+    TKnihovnaRaw funkce_{};
+    bool svazano_ = false;
+};
+
+#undef KVELDOR_VAZ
+
+const NactenaKnihovna& Knihovna()
+{
+    static const NactenaKnihovna knihovna;
+    return knihovna;
+}
+
+// Loads the library while the program starts, not at the first RAW file.
+[[maybe_unused]] const bool kNactenoPriStartu = Knihovna().Funkce() != nullptr;
+
+} // namespace
+
+const TKnihovnaRaw* KnihovnaLibRaw() { return Knihovna().Funkce(); }
+
+std::string VerzeLibRaw()
+{
+    const TKnihovnaRaw* f = KnihovnaLibRaw();
+    return f ? f->libraw_version() : "";
+}
+
+int CisloVerzeLibRaw()
+{
+    const TKnihovnaRaw* f = KnihovnaLibRaw();
+    return f ? f->libraw_versionNumber() : 0;
+}
+
+} // namespace kveldor
