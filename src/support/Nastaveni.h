@@ -59,6 +59,8 @@ struct TNastaveni {
     // The interpolation menu item to check: the stored mode, or 1 (on click,
     // the form's design) for a mode other than 0, 1 or 2.
     int ZaskrtnutaInterpolace() const;
+
+    bool operator==(const TNastaveni&) const = default;
 };
 
 // $XDG_CONFIG_HOME/kveldor/nastaveni.ini (~/.config without the variable);
