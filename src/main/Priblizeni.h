@@ -1,0 +1,23 @@
+// Zoom rules of the image view: the menu, the wheel, a fresh load and the
+// fit-to-window percentage. Plain functions so that the window and the tests
+// share them.
+#pragma once
+
+#include <cstdint>
+
+namespace kveldor {
+
+// Raises `priblizeni` in steps of 5 until the shorter side `mensiStrana`
+// shows more than 100 pixels; never lowers it.
+std::int16_t PriblizeniProKratsiStranu(std::int16_t priblizeni, std::uint32_t mensiStrana);
+
+// Ctrl + wheel towards the user (zoom out); unchanged below 5 %.
+std::int16_t PriblizeniKolecekDolu(std::int16_t priblizeni, std::uint32_t mensiStrana);
+// Ctrl + wheel away from the user (zoom in); unchanged above 95 %.
+std::int16_t PriblizeniKolecekNahoru(std::int16_t priblizeni);
+
+// The percentage at which a source of `sirka` x `vyska` fits a paint box of
+// `klientSirka` x `klientVyska`.
+std::int16_t PriblizeniDoOkna(int sirka, int vyska, int klientSirka, int klientVyska);
+
+} // namespace kveldor

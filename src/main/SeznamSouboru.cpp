@@ -1,0 +1,90 @@
+#include "SeznamSouboru.h"
+
+#include "formats/pripony.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+
+namespace kveldor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double CasSouboru(const fs::directory_entry& polozka)
+{
+    std::error_code chyba;
+    const auto zapis = polozka.last_write_time(chyba);
+    if (chyba) return 0;
+    const auto systemovy = std::chrono::file_clock::to_sys(zapis);
+    const double sekundy = std::chrono::duration<double>(systemovy.time_since_epoch()).count();
+    return sekundy / 86400.0 + 25569.0; // 1970-01-01 in days since 1899-12-30
+}
+
+bool MimoPoradi(const TSoubor& a, const TSoubor& b, bool podleNazvu, bool vzestupne)
+{
+    if (!podleNazvu) return vzestupne ? a.Cas > b.Cas : a.Cas < b.Cas;
+    const std::size_t spolecne = std::min(a.Nazev.size(), b.Nazev.size());
+    for (std::size_t i = 0; i < spolecne; ++i) {
+        const auto x = static_cast<unsigned char>(a.Nazev[i]);
+        const auto y = static_cast<unsigned char>(b.Nazev[i]);
+        if (x != y) return vzestupne ? y < x : y > x;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<TSoubor> PrectiAdresar(const fs::path& adresar)
+{
+    std::vector<TSoubor> soubory;
+    std::error_code chyba;
+    for (fs::directory_iterator it(adresar, chyba), konec; !chyba && it != konec; it.increment(chyba)) {
+        std::error_code chybaTypu;
+        if (it->is_directory(chybaTypu)) continue; // a folder named like an image is no image
+        const std::string nazev = it->path().filename().string();
+        if (!JePodporovany(nazev)) continue;
+        soubory.push_back({nazev, CasSouboru(*it), static_cast<std::int32_t>(soubory.size())});
+    }
+    return soubory;
+}
+
+void SeradSoubory(std::vector<TSoubor>& soubory, bool podleNazvu, bool vzestupne)
+{
+    const std::size_t n = soubory.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (MimoPoradi(soubory[i], soubory[j], podleNazvu, vzestupne)) std::swap(soubory[i], soubory[j]);
+}
+
+bool PresunBezPrepsani(const fs::path& zdroj, const fs::path& cil)
+{
+    if (renameat2(AT_FDCWD, zdroj.c_str(), AT_FDCWD, cil.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the no-replace flag: check, then rename.
+    std::error_code chyba;
+    if (fs::exists(fs::symlink_status(cil, chyba))) return false;
+    fs::rename(zdroj, cil, chyba);
+    return !chyba;
+}
+
+void PresunDoprovodneSoubory(const fs::path& adresar, const std::string& nazev, const fs::path& cil)
+{
+    const std::size_t tecka = nazev.rfind('.');
+    const std::string predpona = (tecka == std::string::npos ? nazev : nazev.substr(0, tecka)) + ".";
+    std::vector<std::string> doprovodne;
+    std::error_code chyba;
+    for (fs::directory_iterator it(adresar, chyba), konec; !chyba && it != konec; it.increment(chyba)) {
+        const std::string jmeno = it->path().filename().string();
+        if (jmeno.size() >= predpona.size() && jmeno.compare(0, predpona.size(), predpona) == 0)
+            doprovodne.push_back(jmeno);
+    }
+    for (const std::string& jmeno : doprovodne) PresunBezPrepsani(adresar / jmeno, cil / jmeno);
+}
+
+} // namespace kveldor

@@ -1,0 +1,39 @@
+// The file list's data side: reading a folder, the exchange sort by name or
+// time, and moving files with their companions into the side folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kveldor {
+
+// One listed file. IndexStruktury stays with the file when the list is
+// reordered, so its per-file record (thumbnail, statistics) never moves.
+struct TSoubor {
+    std::string Nazev;
+    double Cas = 0; // last write, days since 1899-12-30
+    std::int32_t IndexStruktury = 0;
+};
+
+// The supported image files of `adresar`, in the order the file system
+// returns them.
+std::vector<TSoubor> PrectiAdresar(const std::filesystem::path& adresar);
+
+// Exchange sort: by the bytes of the names (no case folding, no natural
+// number order) or by time, in either direction.
+void SeradSoubory(std::vector<TSoubor>& soubory, bool podleNazvu, bool vzestupne);
+
+inline constexpr const char* kSlozkaSmazanych = "_smazano_";
+
+// Moves `adresar/nazev` into `cil` without replacing an existing file there.
+bool PresunBezPrepsani(const std::filesystem::path& zdroj, const std::filesystem::path& cil);
+
+// Moves the companions of `nazev` (entries named like it without its last
+// extension, followed by a full stop and anything) from `adresar` into `cil`.
+// A companion that cannot be moved stays where it is.
+void PresunDoprovodneSoubory(const std::filesystem::path& adresar, const std::string& nazev,
+                             const std::filesystem::path& cil);
+
+} // namespace kveldor

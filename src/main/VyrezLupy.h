@@ -1,0 +1,22 @@
+// The loupe window: which part of the image the loupe shows for a point of
+// the view, and the frame drawn around it in the view.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+namespace kveldor {
+
+struct TVyrezLupy {
+    QRect Ramecek; // view coordinates; right and bottom are exclusive edges
+    QRect Vyrez;   // full-resolution image pixels, right and bottom inclusive
+    double Priblizeni = 1.0;
+};
+
+// `bod`: the point in view coordinates; `sirkaLupy` x `vyskaLupy`: the loupe
+// paint box; `priblizeni`: zoom in percent; `zdroj...`: the source bitmap
+// (the half-size superpixel bitmap when `superpixel`).
+TVyrezLupy SpocitejVyrezLupy(QPoint bod, int sirkaLupy, int vyskaLupy, int priblizeni, bool superpixel,
+                             int zdrojSirka, int zdrojVyska);
+
+} // namespace kveldor

@@ -1,0 +1,295 @@
+// The viewer's main window: file list, level sliders, image view, header
+// table and status bar. Its routines are split by job over the hlavni_*.cpp
+// files: start-up and shutdown, loading, the file list, the view, the keys,
+// the captions.
+#pragma once
+
+#include "PrevodLimitu.h"
+#include "engine/Bitmapa.h"
+#include "engine/TypyHistogramu.h"
+#include "SeznamSouboru.h"
+#include "formats/definice.h"
+#include "support/Nastaveni.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QRect>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QActionGroup;
+class QAction;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace kveldor {
+
+class TPlochaObrazu;
+class THlavniScrollBox;
+class TPracovniVlakna;
+class TSERsoubor;
+namespace ui {
+class TPosuvnik;
+class TUkazatelPrubehu;
+}
+
+// Per-file record that stays put while the list is sorted; the thumbnail and
+// statistics fields join it with their features.
+struct TStrukturaSouboru {
+    bool Vybran = false;
+    bool NahledHotov = false;
+};
+
+// A view of a bitmap's pixels as an image, without a copy.
+QImage ObrazBitmapy(const TBitmapa& bitmapa);
+
+// The status-bar text of a load status 1..4 in the current language.
+QString TextChyby(std::uint8_t stav);
+
+class Tfrm_hlavni : public QMainWindow {
+    Q_OBJECT
+public:
+    // `vlakna`: the worker pools, created before any window.
+    explicit Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic = nullptr);
+    ~Tfrm_hlavni() override;
+
+    // Reads the settings and prepares the controls; called once after every
+    // window exists.
+    void PrvotniSpusteni();
+    // Opens the first folder: the command-line file's or the program's own.
+    void OtevriPrvniAdresar(const std::string& parametr);
+
+    // Loading pipeline.
+    void NactiSoubor(const std::string& jmeno);
+    void ZobrazChybuNacteni(std::uint8_t stav);
+    void ZmenTypRawDat(bool nahled);
+    void PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp);
+
+    // File list.
+    void NactiAdresar(const std::string& adresar, const std::string& jmeno);
+    void SeradSeznam(const std::string& jmeno);
+    void SeznamSouboruClick();
+    void PresunDoSmazanych();
+    void VycistiZobrazeni();
+
+    // Image view.
+    void cbSkalovaniChange();
+    void NastavPriblizeni(int tag);
+    void NastavVyrezLupy(int x, int y);
+    void NastavPanelStavu(int index, const QString& text);
+    void ZobrazCasy();
+
+    // Captions.
+    void NastavJazyk(unsigned index);
+
+    // Read-only views for tests and the status of what is shown.
+    const TStavSnimku& Snimek() const { return snimek_; }
+    const std::vector<TSoubor>& Soubory() const { return soubory_; }
+    const std::string& Adresar() const { return adresar_; }
+    std::int16_t Priblizeni() const { return priblizeni_; }
+    QString TextPanelu(int index) const;
+    QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
+    const TLimity& Limity() const { return limity_; }
+    const TBitmapa& VystupniBitmapa() const { return vystupniBitmapa_; }
+    const TabulkaHlavicky& Parametry() const { return parametry_; }
+
+protected:
+    void closeEvent(QCloseEvent* udalost) override;
+    bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+private:
+    // Level controls as far as the mapping needs them (hlavni_urovne.cpp).
+    void ZmenaUrovni();
+    void NastavMaximumUrovni();
+    void ZadejLimit();
+    void NastavKrok(double krok);
+    void NastavPosuvniky();
+    void ZmenaJazyka(unsigned index);
+
+    // hlavni_formular.cpp: building the controls.
+    void VytvorOvladace();
+    void VytvorLevyPanel();
+    void VytvorHorniListu();
+    void VytvorObrazovouPlochu();
+    void VytvorInformacniPanel();
+    void VytvorStavovyRadek();
+    void VytvorNabidky();
+    QAction* PridejPolozku(QMenu* nabidka, bool zaskrtavaci = false);
+
+    // hlavni_spusteni.cpp
+    void PouzijNastaveni();
+    void UlozNastaveni();
+    bool FormCloseQuery();
+
+    // hlavni_nacteni.cpp
+    bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
+    bool NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav);
+    bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
+    void ZobrazRozliseni();
+    void ZobrazPozice();
+    void ZobrazVPaneluDatovyTypSouboru();
+    void VyplnTabulkuParametru();
+    void NastavKrokyPodleTridy();
+    void UvolniSnimek(bool sBitmapami);
+    void ZobrazPanelyProDruh(bool ser);
+    void AutomatickeRoztazeni();
+
+    // hlavni_obraz.cpp: histogram and mapping on the pools.
+    void ZjistiHistogram();
+    void PrekresliObraz();
+    void PrekresliHistogram();
+
+    // hlavni_zobrazeni.cpp
+    void pbVystupPaint(QPainter& malir);
+    void PrestavZobrazenouBitmapu();
+    void pbVystupMouseDown(QMouseEvent* udalost);
+    void pbVystupMouseMove(QMouseEvent* udalost);
+    void pbVystupMouseUp(QMouseEvent* udalost);
+    void pbVystupClick();
+    void pbVystupResize();
+    bool HlavniScrollBoxMouseWheel(QWheelEvent* udalost);
+    void HlavniScrollBoxResize();
+    void ZobrazSouradnice(QPoint bod);
+    void NastavRezimInterpolace(int rezim);
+    void ZobrazRezimInterpolace();
+    void CasovacInterpolaceTimer();
+    void ZmenaMetodyPrekresleni();
+    void AktualizujTlacitkoPriblizeni();
+    void PoZmenePriblizeni();
+    // The bitmap the view draws from: the superpixel one when it is on.
+    QImage ZdrojovaBitmapa() const;
+    int MetodaPrekresleni() const;
+
+    // hlavni_seznam.cpp
+    void tl_OtevriClick();
+    void tl_obnovitClick();
+    void tl_RazeniClick();
+    void ZmenitRazeni();
+    void NastavIkonuRazeni();
+    void PosunVSeznamu(int radek);
+
+    // hlavni_klavesy.cpp
+    bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
+    bool NavigaceDovolena() const;
+    void ZobrazOProgramu();
+
+    // The worker pools.
+    TPracovniVlakna& vlakna_;
+
+    // Current image and what is drawn from it.
+    TStavSnimku snimek_;
+    std::unique_ptr<TSERsoubor> serSoubor_; // the open SER video
+    TabulkaHlavicky parametry_;
+    TBitmapa vystupniBitmapa_;    // full resolution, BGRX
+    TBitmapa superpixelBitmapa_;  // half resolution when superpixel is on
+    QImage zobrazenaBitmapa_;     // the view bitmap actually painted
+    TBitmapa bmpHst_, bmpHstPuvodni_;
+    THistogramSnimku histogramSnimku_;
+    bool zobrazitUpravenyHistogram_ = true;
+
+    // File list.
+    std::vector<TSoubor> soubory_;
+    std::vector<TStrukturaSouboru> strukturySouboru_;
+    std::string adresar_;
+    std::int32_t aktualniIndex_ = -1;
+    bool raditVzestupne_ = true;
+    bool noveNactenyAdresar_ = false;
+
+    // Levels and loading.
+    TLimity limity_;
+    bool uzivatelskyLimit_ = false;
+    bool nahledRaw_ = true;
+    std::vector<std::string> poradiKlicu_;
+    double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
+    std::int16_t uhelOtoceni_ = 0;
+    bool prevracenoHorizontalne_ = false, prevracenoVertikalne_ = false;
+
+    // View.
+    std::int16_t priblizeni_ = 100;
+    bool prekreslitVystup_ = false;
+    bool hladkePozadovano_ = false, hladkeZobrazeno_ = false;
+    bool prepocetBezi_ = false, kresleniBezi_ = false;
+    bool tazeniPosuvniku_ = false;
+    bool aplikaceKonci_ = false;
+    int rezimInterpolace_ = 1;
+    int rezimSachovnice_ = 0;
+    double meritkoUI_ = 1.0;
+    bool posouvani_ = false, pohnuto_ = false, lupaSleduje_ = false;
+    QPoint bodStisku_, zacatekPosunu_;
+    QPoint stredLupy_;
+    QRect ramecekLupy_{0, 0, 100, 100};  // view coordinates, left/top/right/bottom kept as a rectangle
+    QRect vyrezLupy_{0, 0, 100, 100};    // image pixels
+    double priblizeniLupy_ = 1.0;
+
+    // Read once at start, written once at close; keys whose controls come
+    // later are carried through unchanged.
+    ui::TNastaveni nastaveni_;
+    QSplitter* rozdeleni_ = nullptr;
+    std::string cestaNastaveni_;
+
+    // Controls (named as the captions and keys refer to them).
+    QWidget* pnl_hlavni = nullptr;
+    QWidget* pnl_horni = nullptr;
+    QWidget* pnl_ovl_raw = nullptr;
+    QWidget* pnl_Informace = nullptr;
+    QWidget* pnl_histogram = nullptr;
+    QWidget* pnl_ukazatel = nullptr;
+    QWidget* pnl_median = nullptr;
+    QWidget* pbSachovnice = nullptr;
+    QPushButton* tl_Otevri = nullptr;
+    QToolButton* tl_znovu_nacti = nullptr;
+    QToolButton* tl_Razeni = nullptr;
+    QToolButton* tl_Nastaveni = nullptr;
+    QPushButton* tl_Informace = nullptr;
+    QPushButton* tl_Limity = nullptr;
+    QPushButton* tl_AutoHist = nullptr;
+    QPushButton* tl_Priblizeni = nullptr;
+    QRadioButton *rbNazev = nullptr, *rbCas = nullptr;
+    QRadioButton *rbNepamatovat = nullptr, *rbPamatovat = nullptr, *rbAutomaticky = nullptr;
+    QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
+    QCheckBox *cbSkalovani = nullptr, *cbInverze = nullptr, *cbSuperpixel = nullptr, *cbGammaKorekce = nullptr;
+    QDoubleSpinBox *fseGamma = nullptr, *proMinimum = nullptr, *proMaximum = nullptr;
+    ui::TPosuvnik *SpodniHranice = nullptr, *HorniHranice = nullptr;
+    QLabel *lbl_Spodni = nullptr, *lbl_Horni = nullptr;
+    QLabel* lbl_Souradnice = nullptr;
+    QListWidget* SeznamSouboru_ = nullptr;
+    QTableWidget* vlParametry = nullptr;
+    THlavniScrollBox* HlavniScrollBox = nullptr;
+    TPlochaObrazu* pbVystup = nullptr;
+    ui::TUkazatelPrubehu* Prubeh = nullptr;
+    std::vector<QLabel*> panelyStavu_;
+    QTimer* CasovacInterpolace = nullptr;
+
+    QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
+    QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,
+          *mi_Kroky = nullptr;
+    QAction *mi_Skalovani = nullptr, *mi_Inverze = nullptr, *mi_SuperpixelCFA = nullptr, *mi_Smazat = nullptr;
+    QAction *mi_SouradniceVeSnimku = nullptr, *mi_Autohist = nullptr;
+    QAction *mi_IntVyp = nullptr, *mi_IntKlik = nullptr, *mi_IntAuto = nullptr;
+    QAction *MenuItem13 = nullptr, *MenuItem14 = nullptr, *MenuItem15 = nullptr;
+    QAction *mi_b_zadny = nullptr, *mi_b_rggb = nullptr, *mi_b_grbg = nullptr, *mi_b_gbrg = nullptr,
+            *mi_b_bggr = nullptr;
+    QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
+    QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
+    std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
+    std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %
+    std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
+    QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
+    QAction* mi_ignoruj_otaceni_z_exifu = nullptr;
+    QAction* mi_aplikuj_na_vsechny = nullptr;
+};
+
+} // namespace kveldor

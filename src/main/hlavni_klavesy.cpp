@@ -1,0 +1,121 @@
+// Keyboard commands: the window sees every key before the focused control
+// (key preview), steps through the list, deletes, and toggles the display
+// options; the file list swallows the letters the window has acted on.
+#include "hlavni.h"
+
+#include "PlochaObrazu.h"
+
+#include "support/OknoOProgramu.h"
+#include "support/Posuvnik.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace kveldor {
+
+bool Tfrm_hlavni::NavigaceDovolena() const
+{
+    if (SeznamSouboru_->count() == 0) return false;
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const QWidget* hlidany : std::initializer_list<const QWidget*>{
+             HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry, proMinimum, proMaximum, fseGamma}) {
+        if (fokus && (fokus == hlidany || hlidany->isAncestorOf(fokus))) return false;
+    }
+    return true;
+}
+
+bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
+{
+    const int i = SeznamSouboru_->currentRow();
+    const int n = SeznamSouboru_->count();
+    switch (klavesa) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+        if (!NavigaceDovolena() || i < 1) return false;
+        PosunVSeznamu(i - 1);
+        return true;
+    case Qt::Key_Right:
+        if (!NavigaceDovolena() || i >= n - 1) return false;
+        PosunVSeznamu(i + 1);
+        return true;
+    case Qt::Key_PageUp:
+        if (!NavigaceDovolena() || i < 1) return false;
+        PosunVSeznamu(std::max(0, i - 10));
+        return true;
+    case Qt::Key_PageDown:
+        if (!NavigaceDovolena() || i >= n - 1) return false;
+        PosunVSeznamu(std::min(i + 10, n - 1));
+        return true;
+    case Qt::Key_End:
+        if (!NavigaceDovolena() || i >= n - 1) return false;
+        PosunVSeznamu(n - 1);
+        return true;
+    case Qt::Key_Home:
+        if (!NavigaceDovolena() || i < 1) return false;
+        PosunVSeznamu(0);
+        return true;
+    case Qt::Key_Delete: {
+        const QWidget* fokus = QApplication::focusWidget();
+        for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
+            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
+        if (n == 0 || i >= n) return false;
+        PresunDoSmazanych();
+        return true;
+    }
+    case Qt::Key_F:
+        tl_Informace->click();
+        return false;
+    case Qt::Key_I:
+        cbInverze->toggle();
+        return false;
+    case Qt::Key_Q:
+        if (modifikatory & Qt::ControlModifier)
+            close();
+        else
+            cbSuperpixel->toggle();
+        return false;
+    case Qt::Key_S:
+        cbSkalovani->toggle();
+        if (!cbSkalovani->isChecked()) NastavPriblizeni(100);
+        return false;
+    case Qt::Key_F1:
+        ZobrazOProgramu();
+        return false;
+    case Qt::Key_F5:
+        tl_znovu_nacti->click();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Tfrm_hlavni::ZobrazOProgramu()
+{
+    ui::Tfrm_oprogramu okno(this);
+    okno.exec();
+}
+
+bool Tfrm_hlavni::eventFilter(QObject* objekt, QEvent* udalost)
+{
+    if (udalost->type() != QEvent::KeyPress || QApplication::activeWindow() != this) return false;
+    auto* widget = qobject_cast<QWidget*>(objekt);
+    if (!widget || widget->window() != this) return false;
+    // A key reaches the filter once for its target and again for each parent
+    // it propagates to: act on it only on its first way, to the focused widget.
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus ? widget != fokus : widget != this) return false;
+    auto* klavesa = static_cast<QKeyEvent*>(udalost);
+    if (FormKeyDown(klavesa->key(), klavesa->modifiers())) return true;
+    // The list would jump to a name beginning with the letter the window used.
+    const int k = klavesa->key();
+    return widget == SeznamSouboru_ && (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S);
+}
+
+} // namespace kveldor

@@ -1,0 +1,240 @@
+// The file list: reading a folder, sorting, selecting a file, moving files
+// into the side folder and clearing the view when nothing is left.
+#include "hlavni.h"
+
+#include "PlochaObrazu.h"
+
+#include "formats/pripony.h"
+#include "formats/runlog.h"
+#include "support/Dialog.h"
+#include "support/Posuvnik.h"
+#include "support/jazyk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace kveldor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SlozkaSOddelovacem(const std::string& slozka)
+{
+    if (slozka.empty() || slozka.back() == fs::path::preferred_separator) return slozka;
+    return slozka + char(fs::path::preferred_separator);
+}
+
+// The open dialog's groups "FITS|*.FIT;*.FITS|..." as Qt name filters. The
+// patterns come in both letter cases, because the folder listing ignores
+// the case of an extension.
+QStringList FiltrDialogu()
+{
+    const QStringList casti = QString::fromStdString(FiltrOtevreni()).split(QLatin1Char('|'));
+    QStringList filtry;
+    for (qsizetype i = 0; i + 1 < casti.size(); i += 2) {
+        QStringList vzory;
+        for (const QString& vzor : casti[i + 1].split(QLatin1Char(';'))) vzory << vzor.toLower() << vzor.toUpper();
+        filtry << casti[i] + QStringLiteral(" (") + vzory.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filtry;
+}
+
+} // namespace
+
+void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jmeno)
+{
+    ZapisDoLogu("Načítám adresář \"" + adresar + "\"");
+    if (!jmeno.empty()) ZapisDoLogu("Vybraný soubor: \"" + jmeno + "\"");
+    noveNactenyAdresar_ = true;
+    aktualniIndex_ = -1;
+    adresar_ = SlozkaSOddelovacem(adresar);
+    setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+
+    strukturySouboru_.clear();
+    {
+        const QSignalBlocker blokace(SeznamSouboru_);
+        SeznamSouboru_->clear();
+    }
+    soubory_ = PrectiAdresar(adresar_);
+    if (!soubory_.empty()) {
+        strukturySouboru_.assign(soubory_.size(), TStrukturaSouboru{});
+        for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
+            ovladac->setEnabled(true);
+        SeradSeznam(jmeno);
+    } else {
+        VycistiZobrazeni();
+    }
+    NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    HlavniScrollBox->setFocus();
+}
+
+void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
+{
+    if (soubory_.empty() || aplikaceKonci_) return;
+    ZapisDoLogu("Seřazení seznamu souborů");
+    const Stopky stopky;
+    if (soubory_.size() >= 2) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SeradSoubory(soubory_, rbNazev->isChecked(), raditVzestupne_);
+        QApplication::restoreOverrideCursor();
+    }
+    QStringList nazvy;
+    nazvy.reserve(qsizetype(soubory_.size()));
+    int vyber = 0;
+    bool nalezeno = false;
+    for (std::size_t i = 0; i < soubory_.size(); ++i) {
+        nazvy.append(QString::fromStdString(soubory_[i].Nazev));
+        if (!nalezeno && !jmeno.empty() && soubory_[i].Nazev == jmeno) {
+            vyber = int(i);
+            nalezeno = true;
+        }
+    }
+    if (!jmeno.empty()) aktualniIndex_ = vyber;
+    {
+        const QSignalBlocker blokace(SeznamSouboru_);
+        SeznamSouboru_->clear();
+        SeznamSouboru_->addItems(nazvy);
+        SeznamSouboru_->setCurrentRow(vyber, QItemSelectionModel::ClearAndSelect);
+    }
+    if (noveNactenyAdresar_) {
+        noveNactenyAdresar_ = false;
+        aktualniIndex_ = -1;
+        SeznamSouboruClick();
+    }
+    ZapisDoLoguF("Seřazení trvalo %.3f ms", stopky.Ms());
+}
+
+void Tfrm_hlavni::SeznamSouboruClick()
+{
+    const int i = SeznamSouboru_->currentRow();
+    if (i < 0 || i == aktualniIndex_ || soubory_.empty()) return;
+    aktualniIndex_ = i;
+    NactiSoubor(soubory_[std::size_t(i)].Nazev);
+    for (int radek = 0; radek < SeznamSouboru_->count(); ++radek)
+        strukturySouboru_[std::size_t(soubory_[std::size_t(radek)].IndexStruktury)].Vybran =
+            SeznamSouboru_->item(radek)->isSelected();
+}
+
+void Tfrm_hlavni::PosunVSeznamu(int radek)
+{
+    SeznamSouboru_->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
+    SeznamSouboruClick();
+}
+
+void Tfrm_hlavni::PresunDoSmazanych()
+{
+    ZapisDoLogu("Přesunuji současný soubor do smazaných");
+    const fs::path slozka(adresar_);
+    const fs::path cil = slozka / kSlozkaSmazanych;
+    std::error_code chyba;
+    fs::create_directory(cil, chyba);
+
+    int vybrat = -1;
+    std::vector<int> presunute;
+    for (int c = SeznamSouboru_->count() - 1; c >= 0; --c) {
+        QListWidgetItem* polozka = SeznamSouboru_->item(c);
+        if (!polozka->isSelected()) continue;
+        const std::string nazev = soubory_[std::size_t(c)].Nazev;
+        if (PresunBezPrepsani(slozka / nazev, cil / nazev)) {
+            PresunDoprovodneSoubory(slozka, nazev, cil);
+            soubory_.erase(soubory_.begin() + c);
+            presunute.push_back(c);
+            vybrat = c;
+        } else {
+            ui::ZobrazDialog(ui::Texty[16], ui::Texty[17], ui::TypDialogu::Varovani, this);
+            polozka->setSelected(false);
+        }
+    }
+    {
+        const QSignalBlocker blokace(SeznamSouboru_);
+        for (int c : presunute) delete SeznamSouboru_->takeItem(c);
+    }
+    if (soubory_.empty()) {
+        VycistiZobrazeni();
+        NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));
+        return;
+    }
+    NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    aktualniIndex_ = -1;
+    const int radek = std::min(std::max(vybrat, 0), SeznamSouboru_->count() - 1);
+    {
+        const QSignalBlocker blokace(SeznamSouboru_);
+        SeznamSouboru_->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
+    }
+    SeznamSouboruClick();
+}
+
+void Tfrm_hlavni::VycistiZobrazeni()
+{
+    for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
+        ovladac->setEnabled(false);
+    UvolniSnimek(true);
+    lbl_Souradnice->move(0, 0);
+    lbl_Souradnice->clear();
+    HlavniScrollBox->ZarovnejNaKlienta(true);
+    NastavPanelStavu(2, QString());
+    NastavPanelStavu(3, QString());
+    NastavPanelStavu(5, QString());
+    snimek_.ChybaSouboru = 0;
+    pbVystup->update();
+    parametry_.clear();
+    VyplnTabulkuParametru();
+    pnl_median->hide();
+}
+
+void Tfrm_hlavni::tl_OtevriClick()
+{
+    QFileDialog dialog(this, ui::Text(42), QString::fromStdString(adresar_));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly);
+    const QStringList filtry = FiltrDialogu();
+    dialog.setNameFilters(filtry);
+    dialog.selectNameFilter(filtry.value(kIndexFiltruOtevreni - 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const fs::path vybrany(dialog.selectedFiles().front().toStdString());
+    NactiAdresar(SlozkaSOddelovacem(vybrany.parent_path().string()), vybrany.filename().string());
+}
+
+void Tfrm_hlavni::tl_obnovitClick()
+{
+    const int i = SeznamSouboru_->currentRow();
+    const std::string jmeno = i >= 0 && std::size_t(i) < soubory_.size() ? soubory_[std::size_t(i)].Nazev : std::string();
+    NactiAdresar(adresar_, jmeno);
+}
+
+void Tfrm_hlavni::tl_RazeniClick()
+{
+    raditVzestupne_ = !raditVzestupne_;
+    NastavIkonuRazeni();
+    ZmenitRazeni();
+}
+
+void Tfrm_hlavni::ZmenitRazeni()
+{
+    if (soubory_.empty()) return;
+    const int i = SeznamSouboru_->currentRow();
+    SeradSeznam(i >= 0 ? soubory_[std::size_t(i)].Nazev : std::string());
+}
+
+void Tfrm_hlavni::NastavIkonuRazeni()
+{
+    tl_Razeni->setIcon(QIcon(raditVzestupne_ ? QStringLiteral(":/ikony/SIPKA_DOLU.png")
+                                             : QStringLiteral(":/ikony/SIPKA_NAHORU.png")));
+}
+
+} // namespace kveldor

@@ -1,0 +1,235 @@
+// The main window's life cycle: first start (settings applied to the
+// controls in their order), the first folder, and the orderly close that
+// stops the pools, frees the image and writes the settings back.
+#include "hlavni.h"
+
+#include "PlochaObrazu.h"
+
+#include "engine/Vlakna.h"
+#include "formats/runlog.h"
+#include "support/Posuvnik.h"
+#include "support/jazyk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QIcon>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <filesystem>
+
+#ifndef KVELDOR_DATUM_SESTAVENI
+#define KVELDOR_DATUM_SESTAVENI "0000/00/00"
+#endif
+
+namespace kveldor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString VerzeProgramu()
+{
+    QString cislice;
+    for (const char znak : std::string_view(KVELDOR_DATUM_SESTAVENI))
+        if (znak >= '0' && znak <= '9') cislice += QLatin1Char(znak);
+    return QStringLiteral("v.") + cislice;
+}
+
+std::vector<std::string> RozdelSeznam(const std::string& seznam)
+{
+    std::vector<std::string> klice;
+    std::size_t zacatek = 0;
+    while (zacatek <= seznam.size()) {
+        const std::size_t konec = std::min(seznam.find(';', zacatek), seznam.size());
+        if (konec > zacatek) klice.push_back(seznam.substr(zacatek, konec - zacatek));
+        zacatek = konec + 1;
+    }
+    return klice;
+}
+
+void NastavIkonu(QToolButton* tlacitko, const char* jmeno)
+{
+    tlacitko->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
+}
+
+void NastavIkonu(QAction* polozka, const char* jmeno)
+{
+    polozka->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
+}
+
+} // namespace
+
+void Tfrm_hlavni::PrvotniSpusteni()
+{
+    aplikaceKonci_ = false;
+    NastavPanelStavu(0, VerzeProgramu());
+    priblizeni_ = 100;
+    AktualizujTlacitkoPriblizeni();
+    setWindowTitle(ui::Text(0));
+    bmpHst_.NastavVelikost(255, 100);
+    bmpHstPuvodni_.NastavVelikost(255, 100);
+    UvolniSnimek(true);
+
+    const fs::path cesta = ui::CestaNastaveni();
+    cestaNastaveni_ = cesta.string();
+    nastaveni_ = ui::TNastaveni::Nacti(cesta, ui::SystemJeCesky());
+    PouzijNastaveni();
+
+    NastavIkonuRazeni();
+    poradiKlicu_ = RozdelSeznam(ui::NactiSeznamRazeni(cesta));
+
+    NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
+    NastavIkonu(tl_Nastaveni, "NASTAVENI");
+    NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
+    NastavIkonu(mi_b_zadny, "SKRYJ");
+    NastavIkonu(mi_b_rggb, "B_RGGB");
+    NastavIkonu(mi_b_grbg, "B_GRBG");
+    NastavIkonu(mi_b_gbrg, "B_GBRG");
+    NastavIkonu(mi_b_bggr, "B_BGGR");
+    NastavIkonu(mi_JazykCesky, "JAZ_CZ");
+    NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
+}
+
+void Tfrm_hlavni::PouzijNastaveni()
+{
+    const ui::TNastaveni& n = nastaveni_;
+    NastavJazyk(ui::JazykZKodu(n.jazyk));
+    setWindowState(Qt::WindowNoState);
+    setGeometry(n.zleva, n.shora, n.sirka, n.vyska);
+    if (n.maximalizovano) setWindowState(Qt::WindowMaximized);
+
+    uzivatelskyLimit_ = n.vlastnilimit;
+    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : 65535.0;
+    limity_.SpodniMaximum = limity_.HorniMaximum - 1;
+    limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
+    limity_.SpodniPozice = std::min(double(n.limit2pozice), limity_.SpodniMaximum);
+    NastavPosuvniky();
+
+    const QSignalBlocker gama(fseGamma), korekce(cbGammaKorekce), skalovani(cbSkalovani), inverze(cbInverze);
+    fseGamma->setValue(n.gamma);
+    cbGammaKorekce->setChecked(n.gamma_korekce);
+    if (n.pamatovat == 1) rbNepamatovat->setChecked(true);
+    if (n.pamatovat == 2) rbPamatovat->setChecked(true);
+    if (n.pamatovat == 3) rbAutomaticky->setChecked(true);
+    proMinimum->setValue(n.proMinimum);
+    proMaximum->setValue(n.proMaximum);
+    cbSkalovani->setChecked(n.skalovat);
+    cbInverze->setChecked(n.inverzne);
+    mi_Inverze->setChecked(n.inverzne);
+    pnl_Informace->setVisible(n.ukazinformace);
+    rbNazev->setChecked(n.razeni);
+    rbCas->setChecked(!n.razeni);
+    raditVzestupne_ = n.vzestupne;
+    if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
+
+    const int interpolace = n.ZaskrtnutaInterpolace();
+    (interpolace == 0 ? mi_IntVyp : interpolace == 2 ? mi_IntAuto : mi_IntKlik)->setChecked(true);
+    NastavRezimInterpolace(interpolace);
+    rezimInterpolace_ = n.interpolace; // a value outside 0..2 is kept as it was read
+    (n.metoda_prekresleni == 0 ? MenuItem13 : n.metoda_prekresleni == 1 ? MenuItem14 : MenuItem15)->setChecked(true);
+    rezimSachovnice_ = n.zobrazeni;
+    mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
+
+    const int sirkaInformaci = n.ukazinformace ? n.sirkainformaci : 0;
+    rozdeleni_->setSizes({n.sirkapanelu, std::max(1, n.sirka - n.sirkapanelu - sirkaInformaci), n.sirkainformaci});
+}
+
+void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
+{
+    std::error_code chyba;
+    if (parametr.empty()) {
+        NactiAdresar(QCoreApplication::applicationDirPath().toStdString(), std::string());
+    } else {
+        const fs::path cesta = fs::absolute(parametr, chyba);
+        // A folder is opened on its first file, a file on itself.
+        if (fs::is_directory(cesta, chyba))
+            NactiAdresar(cesta.string(), std::string());
+        else
+            NactiAdresar(cesta.parent_path().string(), cesta.filename().string());
+    }
+    HlavniScrollBox->PriZmeneVelikosti = [this] { HlavniScrollBoxResize(); };
+}
+
+void Tfrm_hlavni::closeEvent(QCloseEvent* udalost)
+{
+    if (FormCloseQuery())
+        udalost->accept();
+    else
+        udalost->ignore();
+}
+
+bool Tfrm_hlavni::FormCloseQuery()
+{
+    if (prepocetBezi_) return false;
+    if (aplikaceKonci_) return true; // the close sequence has run already
+    ZapisDoLogu("Zavírám hlavní okno");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    aplikaceKonci_ = true;
+    CasovacInterpolace->stop();
+
+    // No late event may touch what is freed below.
+    pbVystup->PriKresleni = nullptr;
+    pbVystup->PriZmeneVelikosti = nullptr;
+    pbVystup->PriStisku = pbVystup->PriPohybu = pbVystup->PriUvolneni = nullptr;
+    HlavniScrollBox->PriZmeneVelikosti = nullptr;
+    HlavniScrollBox->PriKolecku = nullptr;
+
+    soubory_.clear();
+    strukturySouboru_.clear();
+    UvolniSnimek(true);
+    bmpHst_.NastavVelikost(0, 0);
+    bmpHstPuvodni_.NastavVelikost(0, 0);
+    vlakna_.ZastavAUvolniVlakna();
+
+    UlozNastaveni();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void Tfrm_hlavni::UlozNastaveni()
+{
+    ui::TNastaveni& n = nastaveni_;
+    n.maximalizovano = isMaximized();
+    const QRect normalni = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    n.shora = normalni.top();
+    n.zleva = normalni.left();
+    n.sirka = normalni.width();
+    n.vyska = normalni.height();
+
+    n.sirkapanelu = int(std::trunc(pnl_hlavni->width() / meritkoUI_));
+    n.limit1max = std::int64_t(std::trunc(HorniHranice->Maximum()));
+    n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
+    n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
+    n.vlastnilimit = uzivatelskyLimit_;
+    n.gamma_korekce = cbGammaKorekce->isChecked();
+    n.gamma = fseGamma->value();
+    n.pamatovat = rbNepamatovat->isChecked() ? 1 : rbPamatovat->isChecked() ? 2 : 3;
+    n.proMinimum = proMinimum->value();
+    n.proMaximum = proMaximum->value();
+    n.skalovat = cbSkalovani->isChecked();
+    n.inverzne = cbInverze->isChecked();
+    n.ukazinformace = !pnl_Informace->isHidden();
+    if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
+    n.zobrazeni = rezimSachovnice_;
+    n.razeni = rbNazev->isChecked();
+    n.vzestupne = raditVzestupne_;
+    n.kvalita_kom = 6;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
+    n.interpolace = mi_IntKlik->isChecked() ? 1 : mi_IntAuto->isChecked() ? 2 : 0;
+    n.metoda_prekresleni = MetodaPrekresleni();
+    n.jazyk = ui::KodJazyka(ui::IndexJazyka);
+    n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    n.Zapis(cestaNastaveni_);
+}
+
+} // namespace kveldor
