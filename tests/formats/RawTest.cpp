@@ -1,0 +1,185 @@
+#include "SerFixture.h"
+#include "TestSupport.h"
+
+#include "formats/NacteniSouboru.h"
+#include "formats/NactiRaw.h"
+#include "formats/knihovna_raw.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kveldor {
+namespace {
+
+using test::SdilenaData;
+
+std::string Hodnota(const TabulkaHlavicky& tabulka, const std::string& klic)
+{
+    for (const RadekTabulky& r : tabulka)
+        if (r.Klic == klic) return r.Hodnota;
+    return "<none>";
+}
+
+struct ZaznamPrubehu : UkazatelPrubehu {
+    std::vector<int> pozice;
+    void NastavPozici(int procent) override { pozice.push_back(procent); }
+};
+
+class Raw : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw (libraw_r.so.20) not installed";
+    }
+};
+
+TEST_F(Raw, KnihovnaHlasiVerzi)
+{
+    EXPECT_EQ(VerzeLibRaw().rfind("0.20", 0), 0u) << VerzeLibRaw();
+    EXPECT_EQ(CisloVerzeLibRaw() >> 8, 20);
+}
+
+TEST_F(Raw, NahledPanasonicuSExif)
+{
+    TVysledekNacteni vysledek;
+    TabulkaHlavicky tabulka;
+    std::uint8_t orientace = 0;
+    ZaznamPrubehu prubeh;
+    NactiRaw(vysledek, SdilenaData("raw/Panasonic.rw2").string(), true, &prubeh, &tabulka, &orientace);
+    ASSERT_EQ(vysledek.Stav, kNacteno) << vysledek.Chyba;
+    EXPECT_EQ(vysledek.TypDat, kRawNahled);
+    EXPECT_EQ(vysledek.TridaDat, 0);
+    EXPECT_EQ(vysledek.Sirka, 8u);
+    EXPECT_EQ(vysledek.Vyska, 8u);
+    EXPECT_EQ(vysledek.PocetPrvku, 192u);
+    EXPECT_EQ(vysledek.Data.size(), 192u);
+    EXPECT_EQ(prubeh.pozice, (std::vector<int>{10, 20, 40, 60}));
+    EXPECT_EQ(Hodnota(tabulka, "ExposureTime"), "1/250 s");
+    EXPECT_EQ(Hodnota(tabulka, "Model"), "DMC-LX3");
+    EXPECT_EQ(orientace, 1);
+
+    // Without a header table no EXIF is read.
+    TVysledekNacteni bezTabulky;
+    std::uint8_t nedotcena = 0;
+    NactiRaw(bezTabulky, SdilenaData("raw/Panasonic.rw2").string(), true, nullptr, nullptr, &nedotcena);
+    EXPECT_EQ(bezTabulky.Stav, kNacteno);
+    EXPECT_EQ(nedotcena, 0);
+}
+
+TEST_F(Raw, ColorchartBezNahleduAleDekodovany)
+{
+    const std::string dng = SdilenaData("raw/colorchart.dng").string();
+    NactenySoubor soubor;
+    NactiSoubor(dng, {.nahledRaw = true}, soubor);
+    EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
+    EXPECT_FALSE(soubor.obraz.Chyba.empty());
+
+    ZaznamPrubehu prubeh;
+    NactiSoubor(dng, {.nahledRaw = false, .ukazatel = &prubeh}, soubor);
+    ASSERT_EQ(soubor.obraz.Stav, kNacteno) << soubor.obraz.Chyba;
+    EXPECT_EQ(soubor.druh, kDruhRaw);
+    EXPECT_EQ(soubor.obraz.TypDat, kRawDekodovany);
+    EXPECT_EQ(soubor.obraz.TridaDat, 1);
+    EXPECT_EQ(soubor.obraz.PocetPrvku, 3ull * soubor.obraz.Sirka * soubor.obraz.Vyska);
+    EXPECT_EQ(soubor.obraz.Data.size(), 2 * soubor.obraz.PocetPrvku);
+    EXPECT_EQ(prubeh.pozice, (std::vector<int>{10, 20, 60, 80}));
+    // No preview, so no EXIF: the image loads all the same.
+    EXPECT_TRUE(soubor.tabulka.empty());
+    EXPECT_EQ(soubor.orientaceExif, 0);
+}
+
+// The decoded samples equal what LibRaw's own dcraw_emu writes with 16 bits,
+// no auto-brightness and the camera's raw colour.
+TEST_F(Raw, DekodovanyShodnySDcrawEmu)
+{
+    if (test::Spust("command -v dcraw_emu >/dev/null").kod != 0) GTEST_SKIP() << "dcraw_emu not installed";
+    test::DocasnaSlozka slozka;
+    const auto dng = slozka / "colorchart.dng";
+    test::ZapisSoubor(dng, test::CtiSoubor(SdilenaData("raw/colorchart.dng")));
+    ASSERT_EQ(test::Spust("dcraw_emu -6 -W -o 0 " + test::Uvozovky(dng.string()) + " 2>&1").kod, 0);
+    const std::vector<std::uint8_t> ppm = test::CtiSoubor(slozka / "colorchart.dng.ppm");
+
+    NactenySoubor soubor;
+    NactiSoubor(dng.string(), {.nahledRaw = false}, soubor);
+    ASSERT_EQ(soubor.obraz.Stav, kNacteno);
+    const std::string hlavicka = "P6\n" + std::to_string(soubor.obraz.Sirka) + " " +
+                                 std::to_string(soubor.obraz.Vyska) + "\n65535\n";
+    ASSERT_GE(ppm.size(), hlavicka.size());
+    ASSERT_EQ(std::string(ppm.begin(), ppm.begin() + static_cast<std::ptrdiff_t>(hlavicka.size())), hlavicka);
+    ASSERT_EQ(ppm.size() - hlavicka.size(), soubor.obraz.Data.size());
+    const std::uint8_t* nase = soubor.obraz.Data.data();
+    std::size_t rozdilnych = 0;
+    for (std::size_t i = 0; i < soubor.obraz.PocetPrvku; ++i) {
+        // PPM holds big-endian samples, the image native ones.
+        const std::uint16_t jejich = std::uint16_t(ppm[hlavicka.size() + 2 * i] << 8 | ppm[hlavicka.size() + 2 * i + 1]);
+        const std::uint16_t nas = std::uint16_t(nase[2 * i] | nase[2 * i + 1] << 8);
+        rozdilnych += jejich != nas;
+    }
+    EXPECT_EQ(rozdilnych, 0u);
+}
+
+// Camera files cut down to their headers: status 1 or the preview LibRaw
+// finds, never a crash; a decoded image LibRaw reports damaged is refused.
+TEST_F(Raw, ZkraceneSoubory)
+{
+    for (const char* jmeno : {"CanonRaw.cr2", "CanonRaw.crw", "DNG.dng", "KyoceraRaw.raw", "Minolta.mrw", "Nikon.nef",
+                              "Panasonic.rw2", "Sigma.x3f"}) {
+        for (bool nahled : {true, false}) {
+            SCOPED_TRACE(std::string(jmeno) + (nahled ? " preview" : " decoded"));
+            NactenySoubor soubor;
+            NactiSoubor(SdilenaData(std::string("raw/") + jmeno).string(), {.nahledRaw = nahled}, soubor);
+            ASSERT_TRUE(soubor.obraz.Stav == kNacteno || soubor.obraz.Stav == kPoskozeny);
+            if (soubor.obraz.Stav == kPoskozeny) {
+                EXPECT_TRUE(soubor.obraz.Data.empty());
+                EXPECT_TRUE(soubor.tabulka.empty());
+                continue;
+            }
+            EXPECT_EQ(soubor.obraz.Data.size(), soubor.obraz.PocetPrvku * BajtuNaVzorek(soubor.obraz.TypDat));
+            if (nahled) {
+                EXPECT_STREQ(jmeno, "Panasonic.rw2");
+            }
+        }
+    }
+    NactenySoubor nikon;
+    NactiSoubor(SdilenaData("raw/Nikon.nef").string(), {.nahledRaw = false}, nikon);
+    EXPECT_EQ(nikon.obraz.Stav, kPoskozeny);
+    EXPECT_NE(nikon.obraz.Chyba.find("corrupted"), std::string::npos) << nikon.obraz.Chyba;
+}
+
+TEST_F(Raw, NeobrazovySouborSPriponouRaw)
+{
+    test::DocasnaSlozka slozka;
+    test::ZapisSoubor(slozka / "text.NEF", std::vector<std::uint8_t>(5000, 'x'));
+    test::ZapisSoubor(slozka / "prazdny.cr2", {});
+    for (const char* jmeno : {"text.NEF", "prazdny.cr2"}) {
+        for (bool nahled : {true, false}) {
+            NactenySoubor soubor;
+            NactiSoubor((slozka / jmeno).string(), {.nahledRaw = nahled}, soubor);
+            EXPECT_EQ(soubor.obraz.Stav, kPoskozeny) << jmeno;
+        }
+    }
+}
+
+// Without LibRaw every RAW file ends with status 2, while SER files load.
+TEST(RawBezKnihovny, Stav2ASerFunguje)
+{
+    test::DocasnaSlozka slozka;
+    test::SerFixture ser{.sirka = 1, .vyska = 1, .data = {9}};
+    test::ZapisSoubor(slozka / "a.ser", ser.Bajty());
+    const std::string cli = test::Uvozovky(KVELDOR_CLI);
+    // A missing file, and a library that is no LibRaw.
+    for (const char* knihovna : {"/nonexistent", "libexif.so.12"}) {
+        const std::string prostredi = std::string("KVELDOR_LIBRAW=") + knihovna + " ";
+        const auto raw = test::Spust(prostredi + cli + " info " +
+                                     test::Uvozovky(SdilenaData("raw/Panasonic.rw2").string()) + " 2>/dev/null");
+        EXPECT_EQ(raw.kod, 1);
+        EXPECT_EQ(raw.vystup.rfind("status: 2\nmessage: Library LibRAW not found\n", 0), 0u) << raw.vystup;
+        const auto serInfo = test::Spust(prostredi + cli + " info " + test::Uvozovky((slozka / "a.ser").string()));
+        EXPECT_EQ(serInfo.kod, 0);
+        EXPECT_EQ(serInfo.vystup.rfind("status: 0\n", 0), 0u);
+    }
+}
+
+} // namespace
+} // namespace kveldor
