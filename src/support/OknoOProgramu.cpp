@@ -1,6 +1,7 @@
 #include "OknoOProgramu.h"
 
 #include "Obrazky.h"
+#include "formats/knihovna_raw.h"
 #include "jazyk.h"
 
 #include <QKeyEvent>
@@ -102,7 +103,7 @@ Tfrm_oprogramu::Tfrm_oprogramu(QWidget* rodic)
 
 void Tfrm_oprogramu::showEvent(QShowEvent* udalost)
 {
-    Label5->setText(TextOProgramu({}));
+    Label5->setText(TextOProgramu({KnihovnaRaw(), VerzeLibRaw(), CisloVerzeLibRaw()}));
     QDialog::showEvent(udalost);
 }
 

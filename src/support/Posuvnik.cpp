@@ -16,7 +16,7 @@ namespace {
 constexpr int kSirkaJezdce = 10;
 constexpr int kVyskaDrazky = 16;
 constexpr int kDelkaZnacky = 4;
-constexpr int kMezeraPopisku = 8;
+constexpr int kMezeraPopisku = 4;
 
 QString TextHodnoty(double hodnota) { return QString::number(hodnota, 'f', 0); }
 
@@ -135,9 +135,9 @@ void TPosuvnik::paintEvent(QPaintEvent*)
     };
     popis(minimum_, Qt::AlignLeft);
     popis(maximum_, Qt::AlignRight);
+    // Round values far enough apart for the widest number to fit between them.
     const int sirkaCisla = metriky.horizontalAdvance(TextHodnoty(maximum_)) + kMezeraPopisku * 2;
-    const int pocet = std::max(1, drazka.width() / std::max(1, sirkaCisla));
-    const double krok = HezkyKrok((maximum_ - minimum_) / pocet);
+    const double krok = HezkyKrok((maximum_ - minimum_) * sirkaCisla / drazka.width());
     for (double hodnota = std::ceil(minimum_ / krok) * krok; hodnota < maximum_; hodnota += krok)
         if (hodnota > minimum_) popis(hodnota, Qt::AlignCenter);
 

@@ -3,6 +3,7 @@
 #include "OknoLimit.h"
 #include "OknoOProgramu.h"
 #include "UkazatelPrubehu.h"
+#include "formats/knihovna_raw.h"
 #include "jazyk.h"
 
 #include <QLabel>
@@ -173,7 +174,7 @@ TEST_F(OknaPodpory, AboutWindowClosesOnItsKeys)
     Tfrm_oprogramu okno;
     for (Qt::Key klavesa : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1}) {
         okno.show();
-        EXPECT_FALSE(okno.Label5->text().isEmpty());
+        EXPECT_EQ(okno.Label5->text().split('\n').last().contains("(ver. "), KnihovnaRaw());
         QTest::keyClick(&okno, klavesa);
         EXPECT_FALSE(okno.isVisible()) << klavesa;
     }
