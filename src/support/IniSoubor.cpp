@@ -46,6 +46,7 @@ IniSoubor IniSoubor::ZTextu(std::string_view text)
 {
     IniSoubor ini;
     Sekce* aktualni = nullptr;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark left by an editor
     while (!text.empty()) {
         const std::size_t konec = text.find('\n');
         std::string_view radek = Orizni(text.substr(0, konec));

@@ -5,9 +5,6 @@ namespace kveldor::ui {
 extern const std::array<const char*, kPocetPolozek> kTabulkaCesky;
 extern const std::array<const char*, kPocetPolozek> kTabulkaAnglicky;
 
-unsigned IndexJazyka = kCestina;
-std::array<QString, kPocetSlotu> Texty;
-
 namespace {
 
 constexpr std::array<std::size_t, kPocetSlotu> kPolozkySlotu = {
@@ -20,7 +17,18 @@ const std::array<const char*, kPocetPolozek>& Sloupec(unsigned jazyk)
     return jazyk == kCestina ? kTabulkaCesky : kTabulkaAnglicky;
 }
 
+std::array<QString, kPocetSlotu> Sloty(unsigned jazyk)
+{
+    std::array<QString, kPocetSlotu> sloty;
+    for (std::size_t slot = 0; slot < kPocetSlotu; ++slot) sloty[slot] = QString::fromUtf8(Sloupec(jazyk)[kPolozkySlotu[slot]]);
+    return sloty;
+}
+
 } // namespace
+
+// Czech until the settings choose, so the slots are never empty.
+unsigned IndexJazyka = kCestina;
+std::array<QString, kPocetSlotu> Texty = Sloty(kCestina);
 
 const char* PolozkaTabulky(unsigned jazyk, std::size_t polozka)
 {
@@ -48,7 +56,7 @@ kveldor::Jazyk JazykJadra(unsigned index)
 void PrepniJazyk(unsigned index)
 {
     IndexJazyka = index == kCestina ? kCestina : kAnglictina;
-    for (std::size_t slot = 0; slot < kPocetSlotu; ++slot) Texty[slot] = Text(kPolozkySlotu[slot]);
+    Texty = Sloty(IndexJazyka);
     emit OznameniJazyka().zmenen();
 }
 

@@ -163,6 +163,10 @@ TEST(Nastaveni, DamagedFileGivesTheDefaultsAndIsReplacedCleanly)
 
     Zapis(cesta, "[okno\nsirka=5\nshora\n=3\n[nastaveni]\ngamma==4\n");
     EXPECT_EQ(TNastaveni::Nacti(cesta, false), TNastaveni::Vychozi(false));
+
+    // Saved by an editor: a byte-order mark and Windows line ends.
+    Zapis(cesta, "\xEF\xBB\xBF[okno]\r\nsirka=1200\r\n");
+    EXPECT_EQ(TNastaveni::Nacti(cesta, false).sirka, 1200);
 }
 
 TEST(Nastaveni, WritingKeepsTheKeywordOrderAndReplacesOldKeys)
