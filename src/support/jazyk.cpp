@@ -42,8 +42,6 @@ QString Text(std::size_t polozka)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-std::size_t PolozkaSlotu(std::size_t slot) { return kPolozkySlotu.at(slot); }
-
 unsigned JazykZKodu(std::string_view kod) { return kod == "CZE" ? kCestina : kAnglictina; }
 
 const char* KodJazyka(unsigned index) { return index == kCestina ? "CZE" : "ENG"; }

@@ -27,8 +27,6 @@ extern std::array<QString, kPocetSlotu> Texty;
 const char* PolozkaTabulky(unsigned jazyk, std::size_t polozka);
 // Entry of the current language.
 QString Text(std::size_t polozka);
-// The entry each slot of Texty is filled from.
-std::size_t PolozkaSlotu(std::size_t slot);
 
 // Settings-file codes: "CZE" is Czech, every other text English.
 unsigned JazykZKodu(std::string_view kod);

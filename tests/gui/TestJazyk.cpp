@@ -76,8 +76,11 @@ TEST_F(Jazyk, SwitchFillsEverySlotFromItsEntryAndNotifiesOnce)
     PrepniJazyk(kAnglictina);
     EXPECT_EQ(zmeny.count(), 1);
     EXPECT_EQ(IndexJazyka, kAnglictina);
+    const std::array<std::size_t, kPocetSlotu> polozkySlotu = {0,  8,  1,  3,  4,  2,  5,  6,  46, 47,  33,  34,
+                                                               35, 45, 44, 7,  48, 49, 50, 51, 21, 58,  76,  77,
+                                                               78, 79, 80, 93, 94, 96, 97, 95, 137, 136, 151, 152};
     for (std::size_t slot = 0; slot < kPocetSlotu; ++slot)
-        EXPECT_EQ(Texty[slot], QString::fromUtf8(PolozkaTabulky(kAnglictina, PolozkaSlotu(slot)))) << slot;
+        EXPECT_EQ(Texty[slot], QString::fromUtf8(PolozkaTabulky(kAnglictina, polozkySlotu[slot]))) << slot;
     EXPECT_EQ(Texty[1], "Smooth interpolation: ");
     EXPECT_EQ(Texty[16], "Failed to move file!");
     EXPECT_EQ(Texty[17], "Caution");
