@@ -1,0 +1,48 @@
+// The recalculation workers (histogram, display mapping, slice jobs such as
+// the median's plane copy) and the two downscaling pools' workers.
+#pragma once
+
+#include "PoolUloh.h"
+#include "TypyHistogramu.h"
+
+namespace kveldor {
+
+// Job descriptor and private result store of one recalculation worker. The
+// driver writes the descriptor before the job; the worker writes only its
+// own counters and its own slice of the output.
+class TVlaknoPrepoctu final : public TVlaknoUlohy {
+public:
+    using TVlaknoUlohy::TVlaknoUlohy;
+
+    std::int32_t Sirka = 0;
+    std::int32_t Vyska = 0;
+    const std::uint8_t* Data = nullptr; // samples, read only
+    std::uint32_t TypDat = 0;
+    std::uint64_t HorniMez = 0;
+    std::uint64_t SpodniMez = 0;
+    std::int32_t TypMasky = 0; // 0 none, 1 RGGB, 2 GRBG, 3 GBRG, 4 BGGR
+    float Meritko = 1;
+    bool Inverze = false;
+    std::uint8_t* Vystup = nullptr; // first output pixel of the slice, 4 bytes each
+    bool RezimHistogram = false;
+
+    std::array<std::array<std::uint64_t, kSkupinHistogramu>, kKanaluHistogramu> HistogramVystupu{};
+    THistogram HistogramDat{};
+};
+
+// Downscaling workers: their jobs are slice functions handed over through
+// the pool's RozdelovacPrace interface.
+class TVlaknoPrepoctuPrumerovanim final : public TVlaknoUlohy {
+public:
+    using TVlaknoUlohy::TVlaknoUlohy;
+};
+class TVlaknoPrepoctuPreskakovanim final : public TVlaknoUlohy {
+public:
+    using TVlaknoUlohy::TVlaknoUlohy;
+};
+
+using TVlaknaPrepoctu = TPool<TVlaknoPrepoctu>;
+using TVlaknaPrumerovani = TPool<TVlaknoPrepoctuPrumerovanim>;
+using TVlaknaPreskakovani = TPool<TVlaknoPrepoctuPreskakovanim>;
+
+} // namespace kveldor
