@@ -23,5 +23,6 @@ bool NactiProPrikaz(const std::string& cesta, const VolbyNacteni& volby, Nacteny
 
 int PrikazInfo(Argumenty&);
 int PrikazDump(Argumenty&);
+int PrikazStats(Argumenty&);
 
 } // namespace kveldor::cli

@@ -17,6 +17,8 @@ const std::array kPrikazy{
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
            "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},
+    Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
+           "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
 };
 
 void Napoveda(std::ostream& out)

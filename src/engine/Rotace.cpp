@@ -1,0 +1,119 @@
+#include "Rotace.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kveldor {
+
+void AktualizujOrientaci(TOrientace& orientace, std::int16_t uhel, std::uint8_t zrcadleni)
+{
+    if (zrcadleni == kZrcadleniHorizontalni) orientace.PrevracenoHorizontalne = !orientace.PrevracenoHorizontalne;
+    if (zrcadleni == kZrcadleniVertikalni) orientace.PrevracenoVertikalne = !orientace.PrevracenoVertikalne;
+    int novy = orientace.UhelOtoceni;
+    if (orientace.PrevracenoHorizontalne && orientace.PrevracenoVertikalne) {
+        orientace.PrevracenoHorizontalne = orientace.PrevracenoVertikalne = false;
+        novy += 180;
+    } else {
+        novy += uhel;
+    }
+    if (novy >= 360)
+        novy -= 360;
+    else if (novy < 0)
+        novy += 360;
+    orientace.UhelOtoceni = static_cast<std::int16_t>(novy);
+}
+
+namespace {
+
+// One pixel of a given size; copying it moves all its samples at once.
+template <unsigned Bajtu> struct Pixel {
+    std::uint8_t b[Bajtu];
+};
+
+// Calls prace(Pixel<n>{}) for the pixel size of the image's code.
+template <typename Prace> bool PodleVelikostiPixelu(const TStavSnimku& snimek, Prace&& prace)
+{
+    if (snimek.DruhSouboru == kDruhZadny || snimek.PocetPrvku == 0) return false;
+    const unsigned bajtu = BajtuNaPixel(snimek.TypDatSnimku);
+    if (bajtu == 0 || snimek.SurovaData.size() < snimek.PocetPixelu() * bajtu) return false;
+    switch (bajtu) {
+    case 1: return prace(Pixel<1>{});
+    case 2: return prace(Pixel<2>{});
+    case 3: return prace(Pixel<3>{});
+    case 4: return prace(Pixel<4>{});
+    case 6: return prace(Pixel<6>{});
+    case 8: return prace(Pixel<8>{});
+    case 10: return prace(Pixel<10>{});
+    case 12: return prace(Pixel<12>{});
+    default: return false;
+    }
+}
+
+// Square tiles keep both the rows read and the rows written in cache.
+constexpr std::uint64_t kDlazdice = 32;
+
+} // namespace
+
+bool RotujObraz(TStavSnimku& snimek, int smer, RozdelovacPrace& rozdelovac)
+{
+    return PodleVelikostiPixelu(snimek, [&]<typename P>(P) {
+        const std::uint64_t w = snimek.SirkaSnimku, h = snimek.VyskaSnimku;
+        SampleBuffer otoceny;
+        if (!otoceny.Reserve(w * h * sizeof(P))) return false;
+        const P* zdroj = snimek.SurovaData.as<P>();
+        P* cil = otoceny.as<P>();
+        // Row r of the result (h pixels wide) is source column w-1-r read
+        // top-down (left turn) or source column r read bottom-up (right turn).
+        rozdelovac.Proved(w, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+            for (std::uint64_t r0 = od; r0 < po; r0 += kDlazdice)
+                for (std::uint64_t c0 = 0; c0 < h; c0 += kDlazdice)
+                    for (std::uint64_t r = r0; r < std::min(po, r0 + kDlazdice); ++r) {
+                        P* radek = cil + r * h;
+                        for (std::uint64_t c = c0; c < std::min(h, c0 + kDlazdice); ++c)
+                            radek[c] = smer == 0 ? zdroj[c * w + (w - 1 - r)] : zdroj[(h - 1 - c) * w + r];
+                    }
+        });
+        std::swap(snimek.SurovaData, otoceny);
+        std::swap(snimek.SirkaSnimku, snimek.VyskaSnimku);
+        return true;
+    });
+}
+
+bool RotujObraz180(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
+{
+    return PodleVelikostiPixelu(snimek, [&]<typename P>(P) {
+        P* pixely = snimek.SurovaData.as<P>();
+        const std::uint64_t n = snimek.PocetPixelu();
+        rozdelovac.Proved(n / 2, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+            for (std::uint64_t i = od; i < po; ++i) std::swap(pixely[i], pixely[n - 1 - i]);
+        });
+        return true;
+    });
+}
+
+bool PrevratHorizontalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
+{
+    return PodleVelikostiPixelu(snimek, [&]<typename P>(P) {
+        P* pixely = snimek.SurovaData.as<P>();
+        const std::uint64_t w = snimek.SirkaSnimku;
+        rozdelovac.Proved(snimek.VyskaSnimku, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+            for (std::uint64_t y = od; y < po; ++y) std::reverse(pixely + y * w, pixely + (y + 1) * w);
+        });
+        return true;
+    });
+}
+
+bool PrevratVertikalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
+{
+    return PodleVelikostiPixelu(snimek, [&]<typename P>(P) {
+        P* pixely = snimek.SurovaData.as<P>();
+        const std::uint64_t w = snimek.SirkaSnimku, h = snimek.VyskaSnimku;
+        rozdelovac.Proved(h / 2, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+            for (std::uint64_t e = od; e < po; ++e)
+                std::swap_ranges(pixely + e * w, pixely + (e + 1) * w, pixely + (h - 1 - e) * w);
+        });
+        return true;
+    });
+}
+
+} // namespace kveldor
