@@ -35,12 +35,10 @@ public:
                    KVELDOR_VAZ(libraw_free_image) && KVELDOR_VAZ(libraw_close);
     }
 
-    // Forgets the entry points and unloads the library at program end.
-    ~NactenaKnihovna()
-    {
-        svazano_ = false;
-        if (knihovna_) ::dlclose(knihovna_);
-    }
+    // The library stays loaded until the process ends: a thumbnail thread
+    // may still be inside LibRaw while static objects are destroyed, and
+    // unmapping it would also orphan LibRaw's own static allocations.
+    ~NactenaKnihovna() = default;
 
     NactenaKnihovna(const NactenaKnihovna&) = delete;
     NactenaKnihovna& operator=(const NactenaKnihovna&) = delete;
