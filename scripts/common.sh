@@ -11,7 +11,7 @@ KVELDOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libraw-dev libraw20 libraw-bin
-  libexif-dev libturbojpeg0-dev
+  libexif-dev libturbojpeg0-dev libpng-dev hyperfine
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-astropy

@@ -23,6 +23,9 @@ bool NactiProPrikaz(const std::string& cesta, const VolbyNacteni& volby, Nacteny
 
 int PrikazInfo(Argumenty&);
 int PrikazDump(Argumenty&);
+int PrikazRender(Argumenty&);
+int PrikazLevels(Argumenty&);
+int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
 
 } // namespace kveldor::cli

@@ -17,6 +17,17 @@ const std::array kPrikazy{
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
            "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},
+    Prikaz{"render",
+           "FILE OUT.png|OUT.jpg [--levels L U | --auto [MIN MAX]] [--gamma G] [--invert]\n"
+           "  [--bayer RGGB|GRBG|GBRG|BGGR] [--superpixel] [--rotate 90|180|270] [--flip h|v] [--quality Q]\n"
+           "  [--histogram OUT.png]",
+           "Stretches FILE as the viewer shows it (by default the automatic stretch, 1.0 and 99.0)\n"
+           "  and writes the display bitmap; --histogram also writes the stretched histogram.", &PrikazRender},
+    Prikaz{"levels", "FILE [--auto MIN MAX]",
+           "Prints 'lower: L' and 'upper: U' as the automatic stretch sets the sliders.", &PrikazLevels},
+    Prikaz{"time", "FILE [--auto MIN MAX]",
+           "Loads FILE with the automatic stretch as the viewer does and prints each phase's\n"
+           "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
 };

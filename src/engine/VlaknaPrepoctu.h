@@ -5,6 +5,8 @@
 #include "PoolUloh.h"
 #include "TypyHistogramu.h"
 
+#include "formats/definice.h"
+
 namespace kveldor {
 
 // Job descriptor and private result store of one recalculation worker. The
@@ -25,6 +27,17 @@ public:
     bool Inverze = false;
     std::uint8_t* Vystup = nullptr; // first output pixel of the slice, 4 bytes each
     bool RezimHistogram = false;
+
+    // The image fields and the slice of a job over the current image.
+    void NastavSnimek(const TStavSnimku& snimek, std::uint64_t od, std::uint64_t po)
+    {
+        Data = snimek.SurovaData.data();
+        Sirka = static_cast<std::int32_t>(snimek.SirkaSnimku);
+        Vyska = static_cast<std::int32_t>(snimek.VyskaSnimku);
+        TypDat = snimek.TypDatSnimku;
+        Od = static_cast<std::int64_t>(od);
+        Do = static_cast<std::int64_t>(po);
+    }
 
     std::array<std::array<std::uint64_t, kSkupinHistogramu>, kKanaluHistogramu> HistogramVystupu{};
     THistogram HistogramDat{};

@@ -1,0 +1,14 @@
+// Writes a display bitmap as PNG or JPEG (chosen by the file's extension),
+// through a temporary file renamed over the target.
+#pragma once
+
+#include "engine/Bitmapa.h"
+
+#include <string>
+
+namespace kveldor::cli {
+
+// False with `chyba` set when the extension is unknown or the write fails.
+bool ZapisObrazek(const TBitmapa& bitmapa, const std::string& cesta, int kvalitaJpeg, std::string& chyba);
+
+} // namespace kveldor::cli

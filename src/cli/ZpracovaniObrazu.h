@@ -1,0 +1,49 @@
+// The viewer's pipeline for the verbs that stretch and draw: load on the
+// recalculation pool, histogram, automatic stretch, display mapping.
+#pragma once
+
+#include "Prikazy.h"
+
+#include "engine/AutomatickeRoztazeni.h"
+#include "engine/Vlakna.h"
+#include "engine/Zobrazeni.h"
+
+namespace kveldor::cli {
+
+// --auto's percentages when none are given: the settings' defaults.
+constexpr double kVychoziMinimum = 1.0;
+constexpr double kVychoziMaximum = 99.0;
+
+struct ZpracovaniObrazu {
+    ZpracovaniObrazu();
+
+    // Loads as the viewer does and sizes the output bitmap; prints the
+    // status message on failure.
+    bool Nacti(const std::string& cesta, VolbyNacteni volby);
+    // `ZjistiHistogram` unless the samples are counted already.
+    void ZajistiHistogram();
+    // The level search of the automatic stretch (histogram included),
+    // starting from the sliders at 0 and the class's full range.
+    TUrovne AutomatickeUrovne(double proMinimum, double proMaximum);
+    // `PrekresliObraz` with the given settings (levels included).
+    void Prekresli(const TNastaveniZobrazeni& nastaveni, TBitmapa* bmpHst = nullptr);
+
+    TPracovniVlakna vlakna;
+    TStavSnimku snimek;
+    THistogramSnimku histogram;
+    TZobrazeni zobrazeni;
+};
+
+// Reads "--auto [MIN MAX]" (defaults 1.0 and 99.0); nullopt when absent.
+std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty);
+
+// The arguments of the verbs that take only FILE and --auto MIN MAX.
+struct SouborAProcenta {
+    VolbyNacteni volby;
+    double minimum = kVychoziMinimum;
+    double maximum = kVychoziMaximum;
+    std::string cesta;
+};
+SouborAProcenta CtiSouborAProcenta(Argumenty& argumenty);
+
+} // namespace kveldor::cli
