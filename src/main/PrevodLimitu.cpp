@@ -1,18 +1,11 @@
 #include "PrevodLimitu.h"
 
+#include "engine/AutomatickeRoztazeni.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace kveldor {
-
-double PlnyRozsahTridy(std::int32_t trida)
-{
-    switch (trida) {
-    case 0: return 255.0;
-    case 2: return 4294967295.0;
-    default: return 65535.0;
-    }
-}
 
 namespace {
 

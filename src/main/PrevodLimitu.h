@@ -13,8 +13,6 @@ struct TLimity {
     double HorniMaximum = 65535;
 };
 
-double PlnyRozsahTridy(std::int32_t trida);
-
 // `nepamatovat`: the level mode that resets the levels on every load;
 // `uzivatelskyLimit`: the upper maximum is the user's own and is carried over.
 void PrevedLimity(TLimity& limity, std::int32_t predchoziTrida, std::int32_t novaTrida, bool nepamatovat,

@@ -31,7 +31,7 @@ std::int16_t PriblizeniKolecekDolu(std::int16_t priblizeni, std::uint32_t mensiS
 
 std::int16_t PriblizeniKolecekNahoru(std::int16_t priblizeni)
 {
-    if (priblizeni > 95) return priblizeni;
+    if (priblizeni >= 100) return priblizeni;
     return static_cast<std::int16_t>(priblizeni / 5 * 5 + 5);
 }
 

@@ -13,7 +13,8 @@ std::int16_t PriblizeniProKratsiStranu(std::int16_t priblizeni, std::uint32_t me
 
 // Ctrl + wheel towards the user (zoom out); unchanged below 5 %.
 std::int16_t PriblizeniKolecekDolu(std::int16_t priblizeni, std::uint32_t mensiStrana);
-// Ctrl + wheel away from the user (zoom in); unchanged above 95 %.
+// Ctrl + wheel away from the user (zoom in) to the next multiple of 5;
+// unchanged from 100 % on (96 % still reaches 100 %).
 std::int16_t PriblizeniKolecekNahoru(std::int16_t priblizeni);
 
 // The percentage at which a source of `sirka` x `vyska` fits a paint box of

@@ -4,6 +4,7 @@
 
 #include "engine/Vlakna.h"
 #include "formats/SER_format.h"
+#include "PanelStavu.h"
 #include "PlochaObrazu.h"
 
 #include "support/Posuvnik.h"
@@ -26,10 +27,14 @@
 
 #include <cmath>
 
+// Our icons live in a static library: their registration is pulled in here.
+static void NactiIkony() { Q_INIT_RESOURCE(ikony); }
+
 namespace kveldor {
 
 Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(rodic), vlakna_(vlakna)
 {
+    NactiIkony();
     VytvorOvladace();
 
     // UI scale: the design font measures "Áy" at about 15 x 18 pixels.
@@ -64,6 +69,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(mi_IntAuto, &QAction::triggered, this, [this] { NastavRezimInterpolace(2); });
     for (QAction* metoda : {MenuItem13, MenuItem14, MenuItem15})
         connect(metoda, &QAction::triggered, this, [this] { ZmenaMetodyPrekresleni(); });
+    connect(cbSkalovani, &QCheckBox::toggled, this, [this] { cbSkalovaniChange(); });
     connect(mi_Skalovani, &QAction::triggered, this, [this] {
         cbSkalovani->setChecked(mi_Skalovani->isChecked());
         cbSkalovaniChange();
@@ -115,8 +121,12 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(mi_SuperpixelCFA, &QAction::triggered, this, [this](bool zapnuto) { cbSuperpixel->setChecked(zapnuto); });
     connect(cbGammaKorekce, &QCheckBox::toggled, this, [this] { PrekresliObraz(); });
     connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this] {
+        PostavGammu();
         if (cbGammaKorekce->isChecked()) PrekresliObraz();
     });
+    connect(tl_AutoHist, &QPushButton::clicked, this, [this] { AutomatickeRoztazeni(); });
+    connect(mi_Autohist, &QAction::triggered, this, [this] { AutomatickeRoztazeni(); });
+    connect(rbAutomaticky, &QRadioButton::clicked, this, [this] { AutomatickeRoztazeni(); });
     for (QAction* vzor : {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr})
         connect(vzor, &QAction::triggered, this, [this] { PrekresliObraz(); });
     connect(mi_Maximum, &QAction::triggered, this, [this] { NastavMaximumUrovni(); });
@@ -131,9 +141,9 @@ QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)
 
 void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 {
-    QLabel* panel = panelyStavu_.at(index);
+    TPanelStavu* panel = panelyStavu_.at(index);
     panel->setText(text);
-    panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
+    panel->NastavSirku(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
 }
 
 void Tfrm_hlavni::ZobrazCasy()

@@ -6,7 +6,9 @@
 
 #include "PrevodLimitu.h"
 #include "engine/Bitmapa.h"
+#include "engine/Gamma.h"
 #include "engine/TypyHistogramu.h"
+#include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
 #include "formats/definice.h"
 #include "support/Nastaveni.h"
@@ -38,6 +40,7 @@ class QWidget;
 namespace kveldor {
 
 class TPlochaObrazu;
+class TPanelStavu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
@@ -103,7 +106,7 @@ public:
     QString TextPanelu(int index) const;
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
     const TLimity& Limity() const { return limity_; }
-    const TBitmapa& VystupniBitmapa() const { return vystupniBitmapa_; }
+    const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; }
 
 protected:
@@ -150,7 +153,8 @@ private:
     // hlavni_obraz.cpp: histogram and mapping on the pools.
     void ZjistiHistogram();
     void PrekresliObraz();
-    void PrekresliHistogram();
+    void PostavGammu();
+    std::int32_t VzorMasky() const;
 
     // hlavni_zobrazeni.cpp
     void pbVystupPaint(QPainter& malir);
@@ -193,8 +197,8 @@ private:
     TStavSnimku snimek_;
     std::unique_ptr<TSERsoubor> serSoubor_; // the open SER video
     TabulkaHlavicky parametry_;
-    TBitmapa vystupniBitmapa_;    // full resolution, BGRX
-    TBitmapa superpixelBitmapa_;  // half resolution when superpixel is on
+    TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
+    TTabulkaGamma tabulkaGamma_;
     QImage zobrazenaBitmapa_;     // the view bitmap actually painted
     TBitmapa bmpHst_, bmpHstPuvodni_;
     THistogramSnimku histogramSnimku_;
@@ -270,7 +274,7 @@ private:
     THlavniScrollBox* HlavniScrollBox = nullptr;
     TPlochaObrazu* pbVystup = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
-    std::vector<QLabel*> panelyStavu_;
+    std::vector<TPanelStavu*> panelyStavu_;
     QTimer* CasovacInterpolace = nullptr;
 
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;

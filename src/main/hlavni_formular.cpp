@@ -2,6 +2,7 @@
 // image view, the information panel, the status bar and the pop-up menus.
 // Captions are set by NastavJazyk; texts that are the same in both
 // languages are set here.
+#include "PanelStavu.h"
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
@@ -154,7 +155,11 @@ void Tfrm_hlavni::VytvorLevyPanel()
     rbPamatovat = new QRadioButton(pnl_hlavni);
     rbAutomaticky = new QRadioButton(pnl_hlavni);
     rbPamatovat->setChecked(true);
-    for (QRadioButton* volba : {rbNepamatovat, rbPamatovat, rbAutomaticky}) radekRezimu->addWidget(volba);
+    auto* rezimUrovni = new QButtonGroup(pnl_hlavni);
+    for (QRadioButton* volba : {rbNepamatovat, rbPamatovat, rbAutomaticky}) {
+        rezimUrovni->addButton(volba);
+        radekRezimu->addWidget(volba);
+    }
 
     auto* radekProcent = Radek(sloupec);
     proMinimum = DesetinnePole(pnl_hlavni, 0, 99.9, 1.0);
@@ -182,6 +187,9 @@ void Tfrm_hlavni::VytvorLevyPanel()
     rbNazev = new QRadioButton(pnl_hlavni);
     rbCas = new QRadioButton(pnl_hlavni);
     rbNazev->setChecked(true);
+    auto* razeni = new QButtonGroup(pnl_hlavni);
+    razeni->addButton(rbNazev);
+    razeni->addButton(rbCas);
     tl_Razeni = new QToolButton(pnl_hlavni);
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
@@ -224,9 +232,8 @@ void Tfrm_hlavni::VytvorHorniListu()
 void Tfrm_hlavni::VytvorObrazovouPlochu()
 {
     HlavniScrollBox = new THlavniScrollBox(this);
-    HlavniScrollBox->setBackgroundRole(QPalette::Dark);
-    QPalette paleta = HlavniScrollBox->palette();
-    paleta.setColor(QPalette::Window, Qt::black);
+    QPalette paleta = HlavniScrollBox->viewport()->palette();
+    paleta.setColor(HlavniScrollBox->viewport()->backgroundRole(), Qt::black);
     HlavniScrollBox->viewport()->setPalette(paleta);
     HlavniScrollBox->viewport()->setAutoFillBackground(true);
 
@@ -281,8 +288,8 @@ void Tfrm_hlavni::VytvorStavovyRadek()
 {
     const int sirky[6] = {100, 150, 250, 200, 200, 200};
     for (int i = 0; i < 6; ++i) {
-        auto* panel = new QLabel(this);
-        panel->setMinimumWidth(sirky[i]);
+        auto* panel = new TPanelStavu(this);
+        panel->NastavSirku(sirky[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         if (i == 5) {
             panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

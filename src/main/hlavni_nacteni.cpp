@@ -113,7 +113,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
     casNacteni_ = nacteni.Ms();
 
-    if (stav == kNacteno && !vystupniBitmapa_.NastavVelikost(sirka, vyska))
+    if (stav == kNacteno && !zobrazeni_.VystupniBitmapa.NastavVelikost(sirka, vyska))
         stav = kPoskozeny; // no memory for the display bitmap
     if (stav != kNacteno) {
         ZobrazChybuNacteni(stav);
@@ -129,6 +129,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         if (!mi_ignoruj_otaceni_z_exifu->isChecked()) uhelOtoceni_ = 0;
     }
 
+    histogramSnimku_.VzorkySpocitany = false;
     if (rbAutomaticky->isChecked()) {
         AutomatickeRoztazeni();
     } else {
@@ -250,8 +251,8 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
     if (snimek_.PocetPrvku != 0) ZapisDoLogu("Uklízím paměť");
     snimek_.UvolniData();
     if (!sBitmapami) return;
-    vystupniBitmapa_.NastavVelikost(0, 0);
-    superpixelBitmapa_.NastavVelikost(0, 0);
+    zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
+    zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
     zobrazenaBitmapa_ = QImage();
     for (TBitmapa* histogram : {&bmpHst_, &bmpHstPuvodni_})
         for (std::uint32_t y = 0; y < histogram->Vyska; ++y) std::fill_n(histogram->Radek(y), histogram->Sirka, kNeprusvitna);

@@ -1,14 +1,21 @@
 // The window's side of the pixel work on the recalculation pool: the sample
-// histogram and the display mapping into VystupniBitmapa.
+// histogram, the display mapping into VystupniBitmapa, and the automatic
+// stretch that sets the levels from the histogram.
 #include "hlavni.h"
 
 #include "PlochaObrazu.h"
 
+#include "engine/AutomatickeRoztazeni.h"
 #include "engine/Histogram.h"
 #include "engine/Vlakna.h"
-#include "engine/VykresleniHistogramu.h"
+#include "support/Posuvnik.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+
+#include <cmath>
 
 namespace kveldor {
 
@@ -22,9 +29,35 @@ void Tfrm_hlavni::ZjistiHistogram()
     pnl_histogram->update();
 }
 
+std::int32_t Tfrm_hlavni::VzorMasky() const
+{
+    const QAction* vzory[] = {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr};
+    for (std::int32_t i = 0; i < 5; ++i)
+        if (vzory[i]->isChecked()) return i;
+    return 0;
+}
+
+void Tfrm_hlavni::PostavGammu() { PostavTabulkuGamma(tabulkaGamma_, ExponentGammy(fseGamma->value())); }
+
 void Tfrm_hlavni::PrekresliObraz()
 {
-    if (snimek_.ChybaSouboru != 0) return;
+    if (snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0 || zobrazeni_.VystupniBitmapa.Prazdna()) return;
+    if (snimek_.DruhSouboru != kDruhSer) QApplication::setOverrideCursor(Qt::WaitCursor);
+    prepocetBezi_ = true;
+    TNastaveniZobrazeni nastaveni;
+    nastaveni.SpodniMez = std::uint64_t(std::trunc(SpodniHranice->Pozice()));
+    nastaveni.HorniMez = std::uint64_t(std::trunc(HorniHranice->Pozice()));
+    nastaveni.Inverze = cbInverze->isChecked();
+    nastaveni.TypMasky = VzorMasky();
+    nastaveni.UhelOtoceni = uhelOtoceni_;
+    nastaveni.PrevracenoHorizontalne = prevracenoHorizontalne_;
+    nastaveni.PrevracenoVertikalne = prevracenoVertikalne_;
+    nastaveni.Gamma = cbGammaKorekce->isChecked() ? &tabulkaGamma_ : nullptr;
+    nastaveni.Superpixel = cbSuperpixel->isChecked();
+    casPrepoctu_ = kveldor::PrekresliObraz(vlakna_.VlaknaPrepoctu, snimek_, nastaveni, histogramSnimku_, zobrazeni_,
+                                           &bmpHst_);
+    prepocetBezi_ = false;
+    if (snimek_.DruhSouboru != kDruhSer) QApplication::restoreOverrideCursor();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();
@@ -33,10 +66,16 @@ void Tfrm_hlavni::PrekresliObraz()
 
 void Tfrm_hlavni::AutomatickeRoztazeni()
 {
+    if (snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0) return;
     if (!snimek_.HistogramZjisten) {
         ZjistiHistogram();
         snimek_.HistogramZjisten = true;
     }
+    const TUrovne urovne = NajdiUrovneRoztazeni(histogramSnimku_.Histogram, proMinimum->value(), proMaximum->value(),
+                                                snimek_.TridaDat, {limity_.SpodniPozice, limity_.HorniPozice});
+    limity_.SpodniPozice = urovne.Spodni;
+    limity_.HorniPozice = urovne.Horni;
+    NastavPosuvniky();
     PrekresliObraz();
 }
 

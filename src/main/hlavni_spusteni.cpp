@@ -116,6 +116,7 @@ void Tfrm_hlavni::PouzijNastaveni()
 
     const QSignalBlocker gama(fseGamma), korekce(cbGammaKorekce), skalovani(cbSkalovani), inverze(cbInverze);
     fseGamma->setValue(n.gamma);
+    PostavGammu();
     cbGammaKorekce->setChecked(n.gamma_korekce);
     if (n.pamatovat == 1) rbNepamatovat->setChecked(true);
     if (n.pamatovat == 2) rbPamatovat->setChecked(true);

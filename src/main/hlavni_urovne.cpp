@@ -3,6 +3,7 @@
 // a level changes.
 #include "hlavni.h"
 
+#include "engine/AutomatickeRoztazeni.h"
 #include "support/OknoLimit.h"
 #include "support/Posuvnik.h"
 

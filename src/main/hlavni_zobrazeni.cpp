@@ -10,8 +10,7 @@
 #include "VyrezLupy.h"
 
 #include "engine/Vlakna.h"
-#include "engine/vlakna_prekreslovani_preskakovanim.h"
-#include "engine/vlakna_prekreslovani_prumerovanim.h"
+#include "engine/Zmenseni.h"
 #include "formats/runlog.h"
 #include "support/jazyk.h"
 
@@ -43,8 +42,8 @@ QImage ObrazBitmapy(const TBitmapa& bitmapa)
 
 QImage Tfrm_hlavni::ZdrojovaBitmapa() const
 {
-    return ObrazBitmapy(cbSuperpixel->isChecked() && !superpixelBitmapa_.Prazdna() ? superpixelBitmapa_
-                                                                                   : vystupniBitmapa_);
+    return ObrazBitmapy(cbSuperpixel->isChecked() && !zobrazeni_.SuperpixelBitmapa.Prazdna() ? zobrazeni_.SuperpixelBitmapa
+                                                                                   : zobrazeni_.VystupniBitmapa);
 }
 
 int Tfrm_hlavni::MetodaPrekresleni() const
@@ -60,7 +59,7 @@ void Tfrm_hlavni::AktualizujTlacitkoPriblizeni()
 
 void Tfrm_hlavni::cbSkalovaniChange()
 {
-    if (SeznamSouboru_->currentRow() < 0 || vystupniBitmapa_.Prazdna()) return;
+    if (SeznamSouboru_->currentRow() < 0 || zobrazeni_.VystupniBitmapa.Prazdna()) return;
     QScrollBar* vodorovny = HlavniScrollBox->horizontalScrollBar();
     QScrollBar* svisly = HlavniScrollBox->verticalScrollBar();
     const int x = vodorovny->value(), y = svisly->value();
@@ -100,7 +99,7 @@ void Tfrm_hlavni::cbSkalovaniChange()
 
 void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
 {
-    if (vystupniBitmapa_.Prazdna()) {
+    if (zobrazeni_.VystupniBitmapa.Prazdna()) {
         malir.fillRect(pbVystup->rect(), Qt::black);
         if (snimek_.ChybaSouboru != 0) {
             QFont pismo = malir.font();
@@ -216,7 +215,7 @@ bool Tfrm_hlavni::HlavniScrollBoxMouseWheel(QWheelEvent* udalost)
     if (krok < 0 && priblizeni_ >= 5) {
         priblizeni_ = PriblizeniKolecekDolu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
         PoZmenePriblizeni();
-    } else if (krok > 0 && priblizeni_ <= 95) {
+    } else if (krok > 0 && priblizeni_ < 100) {
         priblizeni_ = PriblizeniKolecekNahoru(priblizeni_);
         PoZmenePriblizeni();
     }
@@ -243,7 +242,7 @@ void Tfrm_hlavni::pbVystupResize()
 
 void Tfrm_hlavni::pbVystupMouseDown(QMouseEvent* udalost)
 {
-    if (udalost->button() != Qt::LeftButton || vystupniBitmapa_.Prazdna()) return;
+    if (udalost->button() != Qt::LeftButton || zobrazeni_.VystupniBitmapa.Prazdna()) return;
     pohnuto_ = false;
     bodStisku_ = udalost->position().toPoint();
     if (pnl_Informace->isVisible()) {
@@ -299,13 +298,13 @@ void Tfrm_hlavni::pbVystupClick()
 
 void Tfrm_hlavni::ZobrazSouradnice(QPoint bod)
 {
-    const float sirka = float(vystupniBitmapa_.Sirka), vyska = float(vystupniBitmapa_.Vyska);
+    const float sirka = float(zobrazeni_.VystupniBitmapa.Sirka), vyska = float(zobrazeni_.VystupniBitmapa.Vyska);
     float h = 1.0f;
     if (pbVystup->width() < sirka || pbVystup->height() < vyska)
         h = std::min(float(pbVystup->width()) / sirka, float(pbVystup->height()) / vyska);
     const int x = int(std::trunc(float(bod.x()) / h));
     const int y = int(std::trunc(float(bod.y()) / h));
-    if (x > int(vystupniBitmapa_.Sirka) || y > int(vystupniBitmapa_.Vyska)) return;
+    if (x > int(zobrazeni_.VystupniBitmapa.Sirka) || y > int(zobrazeni_.VystupniBitmapa.Vyska)) return;
     lbl_Souradnice->setText(QStringLiteral("  X = %1 Y = %2  ").arg(x).arg(y).left(255));
     lbl_Souradnice->adjustSize();
     const QScrollBar* vodorovny = HlavniScrollBox->horizontalScrollBar();

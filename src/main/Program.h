@@ -1,0 +1,14 @@
+// The program's start and end around the message loop, apart from main() so
+// that the tests can run it whole.
+#pragma once
+
+#include <QStringList>
+
+namespace kveldor {
+
+// Creates the pools, the windows and the settings, opens the folder of the
+// first argument (after the program name) once the loop runs, runs the loop
+// and returns its exit code. Needs a QApplication.
+int SpustProgram(const QStringList& argumenty);
+
+} // namespace kveldor

@@ -1,0 +1,301 @@
+// The real main window under the offscreen platform: loading, the error
+// view, sorting, moving files out, zoom, keys and the settings round trip.
+#include "hlavni.h"
+
+#include "engine/Vlakna.h"
+#include "formats/knihovna_raw.h"
+#include "support/Dialog.h"
+
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kveldor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocasnaSlozka;
+
+// A 16-bit grey FITS image with a diagonal ramp.
+void ZapisFits(const fs::path& cesta, int sirka, int vyska)
+{
+    std::vector<std::int16_t> vzorky(std::size_t(sirka) * std::size_t(vyska));
+    for (int y = 0; y < vyska; ++y)
+        for (int x = 0; x < sirka; ++x) vzorky[std::size_t(y) * std::size_t(sirka) + std::size_t(x)] = std::int16_t((x + y) * 20);
+    test::FitsFixture::Obraz(16, std::uint64_t(sirka), std::uint64_t(vyska))
+        .Karta("OBJECT", "'M31'")
+        .Data(test::BigEndian(vzorky))
+        .Zapis(cesta);
+}
+
+void ZapisText(const fs::path& cesta, const std::string& text) { std::ofstream(cesta) << text; }
+
+std::vector<std::string> RadkySeznamu(const Tfrm_hlavni& okno)
+{
+    std::vector<std::string> radky;
+    for (int i = 0; i < okno.SeznamSouboru()->count(); ++i)
+        radky.push_back(okno.SeznamSouboru()->item(i)->text().toStdString());
+    return radky;
+}
+
+std::string AdresarSOddelovacem(const fs::path& slozka) { return slozka.string() + "/"; }
+
+class HlavniOkno : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
+        Otevri();
+    }
+
+    void TearDown() override { Zavri(); }
+
+    void Otevri()
+    {
+        vlakna_ = std::make_unique<TPracovniVlakna>();
+        vlakna_->VytvorVlakna(2);
+        okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
+        okno_->PrvotniSpusteni();
+        okno_->NastavJazyk(1);
+        okno_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
+        okno_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+    }
+
+    void Zavri()
+    {
+        if (okno_) okno_->close();
+        okno_.reset();
+        vlakna_.reset();
+    }
+
+    void Klavesa(Qt::Key klavesa, Qt::KeyboardModifiers modifikatory = Qt::NoModifier)
+    {
+        QWidget* cil = QApplication::focusWidget() ? QApplication::focusWidget() : okno_.get();
+        QTest::keyClick(cil, klavesa, modifikatory);
+    }
+
+    void Kolecko(int krok, Qt::KeyboardModifiers modifikatory)
+    {
+        auto* box = okno_->findChild<QScrollArea*>();
+        QWheelEvent udalost(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, krok), Qt::NoButton,
+                            modifikatory, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &udalost);
+    }
+
+    QString TextTlacitkaPriblizeni() const
+    {
+        for (auto* tlacitko : okno_->findChildren<QAbstractButton*>())
+            if (tlacitko->text().endsWith(QStringLiteral(" %"))) return tlacitko->text();
+        return {};
+    }
+
+    DocasnaSlozka konfigurace_;
+    DocasnaSlozka slozka_;
+    std::unique_ptr<TPracovniVlakna> vlakna_;
+    std::unique_ptr<Tfrm_hlavni> okno_;
+};
+
+TEST_F(HlavniOkno, NacteFitsVyplniStavAHlavicku)
+{
+    ZapisFits(slozka_ / "snimek.fit", 300, 200);
+    okno_->NactiAdresar(slozka_.cesta().string(), "snimek.fit");
+
+    EXPECT_EQ(okno_->Adresar(), AdresarSOddelovacem(slozka_.cesta()));
+    EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 1"));
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
+    EXPECT_FALSE(okno_->TextPanelu(3).isEmpty());
+    EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 300u);
+    EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 200u);
+    const TabulkaHlavicky& hlavicka = okno_->Parametry();
+    EXPECT_TRUE(std::any_of(hlavicka.begin(), hlavicka.end(), [](const RadekTabulky& r) { return r.Klic == "OBJECT"; }));
+    EXPECT_EQ(okno_->Priblizeni(), 100);
+}
+
+TEST_F(HlavniOkno, PoskozenySouborUkazeCervenouChybuAProgramJedeDal)
+{
+    ZapisText(slozka_ / "a_poskozeny.fit", "this is not a FITS file at all");
+    ZapisFits(slozka_ / "b_dobry.fit", 120, 120);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a_poskozeny.fit");
+
+    const QString zprava = QStringLiteral("File is corrupted or has an unsupported format!");
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, kPoskozeny);
+    EXPECT_EQ(okno_->TextPanelu(2), zprava);
+    const QImage pohled = okno_->findChild<QScrollArea*>()->viewport()->grab().toImage();
+    int cervenych = 0;
+    for (int y = 0; y < pohled.height(); ++y)
+        for (int x = 0; x < pohled.width(); ++x) cervenych += pohled.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(cervenych, 20) << "the message is drawn in red in the view";
+
+    okno_->SeznamSouboru()->setCurrentRow(1);
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
+}
+
+TEST_F(HlavniOkno, ChybejiciSouborAChybejiciLibRaw)
+{
+    ZapisFits(slozka_ / "a.fit", 120, 120);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    okno_->NactiSoubor("neni.fit");
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Cannot read file"));
+
+    if (KnihovnaRaw()) GTEST_SKIP() << "LibRaw is loaded; the run with KVELDOR_LIBRAW=/nonexistent checks this";
+    fs::copy_file(test::SdilenaData("raw/Panasonic.rw2"), slozka_ / "b.rw2");
+    okno_->NactiAdresar(slozka_.cesta().string(), "b.rw2");
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Library LibRAW not found"));
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, kChybiLibRaw);
+}
+
+TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
+{
+    for (const char* jmeno : {"c.fit", "img2.fit", "a.fit", "img10.fit", "B.fit", "img1.fit", "poznamka.txt"})
+        ZapisFits(slozka_ / jmeno, 110, 110);
+    okno_->NactiAdresar(slozka_.cesta().string(), "c.fit");
+    EXPECT_EQ(RadkySeznamu(*okno_),
+              (std::vector<std::string>{"B.fit", "a.fit", "c.fit", "img1.fit", "img10.fit", "img2.fit"}));
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 2);
+}
+
+TEST_F(HlavniOkno, DeletePresuneSouborSDoprovodnymiAVybereDalsi)
+{
+    for (const char* jmeno : {"a.fit", "x.fit", "x2.fit", "z.fit"}) ZapisFits(slozka_ / jmeno, 110, 110);
+    ZapisText(slozka_ / "x.xml", "<x/>");
+    ZapisText(slozka_ / "x.fit.bak", "bak");
+    okno_->NactiAdresar(slozka_.cesta().string(), "x.fit");
+    okno_->findChild<QScrollArea*>()->setFocus();
+
+    Klavesa(Qt::Key_Delete);
+
+    const fs::path smazane = slozka_ / "_smazano_";
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak"}) EXPECT_TRUE(fs::exists(smazane / jmeno)) << jmeno;
+    EXPECT_TRUE(fs::exists(slozka_ / "x2.fit"));
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"a.fit", "x2.fit", "z.fit"}));
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 1);
+    EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 3"));
+}
+
+TEST_F(HlavniOkno, SouborKteryNelzePresunoutZustaneVSeznamu)
+{
+    ZapisFits(slozka_ / "a.fit", 110, 110);
+    ZapisFits(slozka_ / "b.fit", 110, 110);
+    fs::create_directory(slozka_ / "_smazano_");
+    ZapisText(slozka_ / "_smazano_" / "a.fit", "an older a.fit");
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+
+    QString hlaseni;
+    QTimer hlidac;
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<ui::Tfrm_dialog*>(QApplication::activeModalWidget())) {
+            hlaseni = dialog->Label1->text();
+            dialog->reject();
+        }
+    });
+    hlidac.start(20);
+    okno_->PresunDoSmazanych();
+    hlidac.stop();
+
+    EXPECT_EQ(hlaseni, QStringLiteral("Failed to move file!"));
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"a.fit", "b.fit"}));
+    EXPECT_TRUE(fs::exists(slozka_ / "a.fit"));
+}
+
+TEST_F(HlavniOkno, PriblizeniKoleckemMenuAKlavesouS)
+{
+    ZapisFits(slozka_ / "a.fit", 600, 400);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    ASSERT_EQ(okno_->Priblizeni(), 100);
+
+    Kolecko(-120, Qt::NoModifier);
+    EXPECT_EQ(okno_->Priblizeni(), 100) << "without Ctrl the wheel scrolls";
+    for (int i = 0; i < 20; ++i) Kolecko(-120, Qt::ControlModifier);
+    EXPECT_EQ(okno_->Priblizeni(), 30);
+    EXPECT_EQ(TextTlacitkaPriblizeni(), QStringLiteral("30 %"));
+    Kolecko(120, Qt::ControlModifier);
+    EXPECT_EQ(okno_->Priblizeni(), 35);
+
+    okno_->NastavPriblizeni(10);
+    EXPECT_EQ(okno_->Priblizeni(), 30);
+
+}
+
+TEST_F(HlavniOkno, KlavesaSPrepinaSkalovaniDoOkna)
+{
+    ZapisFits(slozka_ / "velky.fit", 2000, 1500);
+    okno_->NactiAdresar(slozka_.cesta().string(), "velky.fit");
+    okno_->findChild<QScrollArea*>()->setFocus();
+
+    Klavesa(Qt::Key_S);
+    const int doOkna = okno_->Priblizeni();
+    EXPECT_LT(doOkna, 100);
+    EXPECT_EQ(TextTlacitkaPriblizeni(), QString::number(doOkna) + QStringLiteral(" %"));
+
+    Klavesa(Qt::Key_S);
+    EXPECT_EQ(okno_->Priblizeni(), 100);
+    EXPECT_EQ(TextTlacitkaPriblizeni(), QStringLiteral("100 %"));
+}
+
+TEST_F(HlavniOkno, SipkyAPageDownProchaziSeznam)
+{
+    for (int i = 10; i < 25; ++i) ZapisFits(slozka_ / QStringLiteral("f%1.fit").arg(i).toStdString(), 110, 110);
+    okno_->NactiAdresar(slozka_.cesta().string(), "");
+    okno_->findChild<QScrollArea*>()->setFocus();
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 0);
+
+    Klavesa(Qt::Key_Right);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 1);
+    Klavesa(Qt::Key_PageDown);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 11);
+    Klavesa(Qt::Key_PageDown);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 14);
+    Klavesa(Qt::Key_Right);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 14);
+    Klavesa(Qt::Key_Home);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 0);
+    Klavesa(Qt::Key_End);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 14);
+    Klavesa(Qt::Key_Backspace);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 13);
+    EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
+}
+
+TEST_F(HlavniOkno, NastaveniSeZapiseSVychozimiHodnotamiAObnoviOkno)
+{
+    Zavri();
+    const fs::path ini = konfigurace_ / "kveldor" / "nastaveni.ini";
+    ASSERT_TRUE(fs::exists(ini));
+    std::ifstream soubor(ini);
+    std::vector<std::string> radky;
+    for (std::string radek; std::getline(soubor, radek);) radky.push_back(radek);
+    for (const char* ocekavany :
+         {"[okno]", "shora=100", "zleva=100", "sirka=1000", "vyska=650", "maximalizovano=0", "[nastaveni]",
+          "vlastnilimit=0", "limit1max=65535", "limit1pozice=65535", "limit2pozice=0", "gamma_korekce=0", "pamatovat=2",
+          "skalovat=0", "inverzne=0", "ukazinformace=0", "sirkainformaci=270", "zobrazeni=0", "razeni=1", "vzestupne=1",
+          "kvalita_kom=4", "interpolace=1", "metoda_prekresleni=2", "jazyk=ENG", "exif_rotace=0", "barevne_schema=0",
+          "b1=30", "b2=90", "b3=90", "b4=41160"})
+        EXPECT_NE(std::find(radky.begin(), radky.end(), ocekavany), radky.end()) << ocekavany;
+
+    Otevri();
+    okno_->setGeometry(150, 120, 1100, 760);
+    Zavri();
+    Otevri();
+    EXPECT_EQ(okno_->geometry(), QRect(150, 120, 1100, 760));
+}
+
+} // namespace
+} // namespace kveldor

@@ -1,0 +1,191 @@
+// The main window's rules that need no window: zoom steps, level carrying
+// between data classes, header order, the byte-wise sort, moving files with
+// their companions, and the loupe window.
+#include "PoradiHlavicky.h"
+#include "PrevodLimitu.h"
+#include "Priblizeni.h"
+#include "SeznamSouboru.h"
+#include "VyrezLupy.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace kveldor {
+namespace {
+
+using test::DocasnaSlozka;
+namespace fs = std::filesystem;
+
+struct KrokKolecka {
+    int od;
+    bool dolu;
+    std::uint32_t sirka, vyska;
+    int ocekavano;
+};
+
+TEST(Priblizeni, KolecekSeZastaviNaNejmensimCitelnemPriblizeni)
+{
+    const KrokKolecka kroky[] = {
+        {100, true, 4000, 3000, 95}, {37, true, 4000, 3000, 35}, {5, true, 4000, 3000, 5},
+        {4, true, 4000, 3000, 4},    {30, true, 600, 400, 30},   {27, true, 600, 400, 30},
+        {35, true, 600, 400, 30},    {37, false, 600, 400, 40},  {96, false, 600, 400, 100},
+        {100, false, 600, 400, 100}, {95, false, 600, 400, 100},
+    };
+    for (const KrokKolecka& k : kroky) {
+        const auto p = static_cast<std::int16_t>(k.od);
+        const int vysledek = k.dolu ? PriblizeniKolecekDolu(p, std::min(k.sirka, k.vyska)) : PriblizeniKolecekNahoru(p);
+        EXPECT_EQ(vysledek, k.ocekavano) << k.od << (k.dolu ? " down on " : " up on ") << k.sirka << "x" << k.vyska;
+    }
+}
+
+TEST(Priblizeni, KratsiStranaMusiUkazatViceNez100Pixelu)
+{
+    EXPECT_EQ(PriblizeniProKratsiStranu(10, 600), 20);  // menu "10%" on 800 x 600
+    EXPECT_EQ(PriblizeniProKratsiStranu(10, 50), 205);  // menu "10%" on 50 x 50
+    EXPECT_EQ(PriblizeniProKratsiStranu(1, 3000), 6);   // a load at 1 % of 4000 x 3000
+    EXPECT_EQ(PriblizeniProKratsiStranu(1, 50), 206);
+    EXPECT_EQ(PriblizeniProKratsiStranu(100, 3000), 100); // never lowered
+}
+
+TEST(Priblizeni, DoOknaZaokrouhluje)
+{
+    EXPECT_EQ(PriblizeniDoOkna(4000, 3000, 1000, 750), 25);
+    EXPECT_EQ(PriblizeniDoOkna(3000, 2000, 1000, 1000), 33);
+    EXPECT_EQ(PriblizeniDoOkna(300, 200, 300, 200), 100);
+}
+
+TEST(PrevodLimitu, PamatovatPrenasiPoziceMeziTridami)
+{
+    TLimity limity{10, 200, 254, 255};
+    PrevedLimity(limity, 0, 1, false, false);
+    EXPECT_DOUBLE_EQ(limity.SpodniPozice, 10 * 255.0);
+    EXPECT_DOUBLE_EQ(limity.HorniPozice, 200 * 255.0);
+    EXPECT_DOUBLE_EQ(limity.HorniMaximum, 65535);
+    EXPECT_DOUBLE_EQ(limity.SpodniMaximum, 65534);
+
+    PrevedLimity(limity, 1, 0, false, false);
+    EXPECT_DOUBLE_EQ(limity.SpodniPozice, 10);
+    EXPECT_DOUBLE_EQ(limity.HorniPozice, 200);
+    EXPECT_DOUBLE_EQ(limity.HorniMaximum, 255);
+
+    PrevedLimity(limity, 0, 2, false, false);
+    EXPECT_DOUBLE_EQ(limity.HorniPozice, 200 * 16777215.0);
+    EXPECT_DOUBLE_EQ(limity.HorniMaximum, 4294967295.0);
+}
+
+TEST(PrevodLimitu, NepamatovatAUzivatelskyLimit)
+{
+    TLimity limity{10, 200, 254, 255};
+    PrevedLimity(limity, 0, 1, true, false);
+    EXPECT_DOUBLE_EQ(limity.SpodniPozice, 0);
+    EXPECT_DOUBLE_EQ(limity.HorniPozice, 65535);
+
+    TLimity vlastni{100, 1000, 1999, 2000};
+    PrevedLimity(vlastni, 1, 0, false, true);
+    EXPECT_DOUBLE_EQ(vlastni.HorniMaximum, 7); // trunc(2000 / 255)
+    EXPECT_DOUBLE_EQ(vlastni.SpodniMaximum, 6);
+    EXPECT_DOUBLE_EQ(vlastni.HorniPozice, 3);
+    EXPECT_DOUBLE_EQ(vlastni.SpodniPozice, 0);
+
+    TLimity stejna{5, 50, 99, 100};
+    PrevedLimity(stejna, 1, 1, false, false);
+    EXPECT_DOUBLE_EQ(stejna.HorniMaximum, 100); // same class: nothing changes
+}
+
+TEST(PoradiHlavicky, PreferovaneKliceNapredJenPrvniVyskyt)
+{
+    TabulkaHlavicky radky{{"SIMPLE", "T"}, {"HISTORY", "a"}, {"BITPIX", "16"}, {"HISTORY", "b"}, {"OBJECT", "M31"}};
+    SeradPodlePoradiKlicu(radky, {"HISTORY", "OBJECT", "CHYBI", "OBJECT"});
+    const TabulkaHlavicky ocekavano{
+        {"HISTORY", "a"}, {"OBJECT", "M31"}, {"SIMPLE", "T"}, {"BITPIX", "16"}, {"HISTORY", "b"}};
+    ASSERT_EQ(radky.size(), ocekavano.size());
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        EXPECT_EQ(radky[i].Klic, ocekavano[i].Klic) << i;
+        EXPECT_EQ(radky[i].Hodnota, ocekavano[i].Hodnota) << i;
+    }
+}
+
+std::vector<std::string> Nazvy(const std::vector<TSoubor>& soubory)
+{
+    std::vector<std::string> nazvy;
+    for (const TSoubor& s : soubory) nazvy.push_back(s.Nazev);
+    return nazvy;
+}
+
+TEST(SeznamSouboru, RadiPoBajtechBezPrirozenehoPoradi)
+{
+    std::vector<TSoubor> soubory{{"c.fit", 3, 0}, {"a.fit", 1, 1}, {"B.fit", 2, 2}, {"img2.fit", 0, 3},
+                                 {"img10.fit", 0, 4}, {"img1.fit", 0, 5}};
+    SeradSoubory(soubory, true, true);
+    EXPECT_EQ(Nazvy(soubory),
+              (std::vector<std::string>{"B.fit", "a.fit", "c.fit", "img1.fit", "img10.fit", "img2.fit"}));
+    SeradSoubory(soubory, true, false);
+    EXPECT_EQ(Nazvy(soubory).front(), "img2.fit");
+    SeradSoubory(soubory, false, true);
+    EXPECT_EQ(Nazvy(soubory).back(), "c.fit");
+    // The per-file record index travels with its file.
+    const auto b = std::find_if(soubory.begin(), soubory.end(), [](const TSoubor& s) { return s.Nazev == "B.fit"; });
+    EXPECT_EQ(b->IndexStruktury, 2);
+}
+
+void Vytvor(const fs::path& cesta) { std::ofstream(cesta) << cesta.filename().string(); }
+
+TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
+{
+    DocasnaSlozka slozka;
+    for (const char* jmeno : {"img.fit", "img.FIT", "img.Fit", "notes.txt", "x.xml", "raw.CR2", "video.ser"})
+        Vytvor(slozka / jmeno);
+    fs::create_directory(slozka / "slozka.fit");
+    std::vector<std::string> nazvy = Nazvy(PrectiAdresar(slozka.cesta()));
+    std::sort(nazvy.begin(), nazvy.end());
+    EXPECT_EQ(nazvy, (std::vector<std::string>{"img.FIT", "img.Fit", "img.fit", "raw.CR2", "video.ser"}));
+}
+
+TEST(SeznamSouboru, PresouvaDoprovodneSouboryAleNeJineSnimky)
+{
+    DocasnaSlozka slozka;
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x2.fit", "xy.fit"}) Vytvor(slozka / jmeno);
+    const fs::path cil = slozka / kSlozkaSmazanych;
+    fs::create_directory(cil);
+    ASSERT_TRUE(PresunBezPrepsani(slozka / "x.fit", cil / "x.fit"));
+    PresunDoprovodneSoubory(slozka.cesta(), "x.fit", cil);
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
+    for (const char* jmeno : {"x2.fit", "xy.fit"}) EXPECT_TRUE(fs::exists(slozka / jmeno)) << jmeno;
+}
+
+TEST(SeznamSouboru, PresunNeprepiseExistujiciSoubor)
+{
+    DocasnaSlozka slozka;
+    const fs::path cil = slozka / kSlozkaSmazanych;
+    fs::create_directory(cil);
+    std::ofstream(slozka / "a.fit") << "new";
+    std::ofstream(cil / "a.fit") << "old";
+    EXPECT_FALSE(PresunBezPrepsani(slozka / "a.fit", cil / "a.fit"));
+    EXPECT_TRUE(fs::exists(slozka / "a.fit"));
+    std::ifstream stary(cil / "a.fit");
+    std::string obsah;
+    stary >> obsah;
+    EXPECT_EQ(obsah, "old");
+}
+
+TEST(VyrezLupy, UBokuObrazuDrziPlnouSirkuUvnitr)
+{
+    // Loupe box 200 x 200 at 100 %: half sizes 50; the image is 400 x 300.
+    const TVyrezLupy u = SpocitejVyrezLupy({390, 150}, 200, 200, 100, false, 400, 300);
+    EXPECT_EQ(u.Ramecek.left(), 300);
+    EXPECT_EQ(u.Ramecek.right() + 1, 400);
+    EXPECT_EQ(u.Vyrez.left(), 301);
+    EXPECT_EQ(u.Vyrez.right(), 400);
+
+    const TVyrezLupy roh = SpocitejVyrezLupy({3, 2}, 200, 200, 50, false, 400, 300);
+    EXPECT_EQ(roh.Ramecek.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(roh.Ramecek.right() + 1, 50);
+    EXPECT_EQ(roh.Vyrez.topLeft(), QPoint(1, 1));
+}
+
+} // namespace
+} // namespace kveldor
