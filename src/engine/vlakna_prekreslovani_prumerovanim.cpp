@@ -1,16 +1,17 @@
-// Block means row-wise: each source row of a band is read once, front to
-// back, and its horizontal sums are added to a small set of column
-// accumulators that stays in the first-level cache.
+// Block means in two steps per band of k source rows: the rows are added
+// byte by byte into 16-bit column sums (a plain, vectorisable loop; 255 x 255
+// fits 16 bits), then k neighbouring column sums make each destination
+// pixel. Whole source rows are read front to back, so the hardware
+// prefetchers see long streams.
 #include "Zmenseni.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kveldor {
 
 namespace {
-
-constexpr std::size_t kSloupcuNaDavku = 256;
 
 // Exact division by k x k of sums below 2^24 (255 x k x k at most) as a
 // multiply and shift: with 2^40 / d rounded up the error stays below one
@@ -24,28 +25,80 @@ private:
     std::uint64_t nasobek_;
 };
 
-struct Davka {
-    std::uint32_t modra[kSloupcuNaDavku];
-    std::uint32_t zelena[kSloupcuNaDavku];
-    std::uint32_t cervena[kSloupcuNaDavku];
-};
-
-// Adds the k-pixel horizontal sums of one source row to the accumulators.
-// Blue and red, then green and the unused byte, share a 32-bit word as two
-// 16-bit lanes: k <= 255 values of at most 255 never carry across lanes.
-void PridejRadek(Davka& d, const std::uint8_t* zdroj, std::size_t sloupcu, unsigned k)
+// Starts the column sums with the bytes of the first source row of a band.
+__attribute__((target_clones("avx2", "default"))) void ZacniRadkem(std::uint16_t* __restrict soucty,
+                                                                   const std::uint8_t* __restrict radek,
+                                                                   std::size_t bajtu)
 {
-    for (std::size_t s = 0; s < sloupcu; ++s) {
-        std::uint32_t modraCervena = 0, zelenaNic = 0;
-        for (unsigned x = 0; x < k; ++x, zdroj += 4) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, zdroj, sizeof pixel);
-            modraCervena += pixel & 0x00FF00FFu;
-            zelenaNic += (pixel >> 8) & 0x00FF00FFu;
+    for (std::size_t i = 0; i < bajtu; ++i) soucty[i] = radek[i];
+}
+
+// Starts them with the first two rows.
+__attribute__((target_clones("avx2", "default"))) void ZacniDvemaRadky(std::uint16_t* __restrict soucty,
+                                                                       const std::uint8_t* __restrict prvni,
+                                                                       const std::uint8_t* __restrict druhy,
+                                                                       std::size_t bajtu)
+{
+    for (std::size_t i = 0; i < bajtu; ++i) soucty[i] = static_cast<std::uint16_t>(prvni[i] + druhy[i]);
+}
+
+// Adds the bytes of a further source row to the column sums.
+__attribute__((target_clones("avx2", "default"))) void PridejRadek(std::uint16_t* __restrict soucty,
+                                                                   const std::uint8_t* __restrict radek,
+                                                                   std::size_t bajtu)
+{
+    for (std::size_t i = 0; i < bajtu; ++i) soucty[i] = static_cast<std::uint16_t>(soucty[i] + radek[i]);
+}
+
+// Adds two further rows at once: half the traffic on the column sums.
+__attribute__((target_clones("avx2", "default"))) void PridejDvaRadky(std::uint16_t* __restrict soucty,
+                                                                      const std::uint8_t* __restrict prvni,
+                                                                      const std::uint8_t* __restrict druhy,
+                                                                      std::size_t bajtu)
+{
+    for (std::size_t i = 0; i < bajtu; ++i)
+        soucty[i] = static_cast<std::uint16_t>(soucty[i] + prvni[i] + druhy[i]);
+}
+
+// Sums k neighbouring column sums per channel into `sloupcu` destination
+// pixels, channel by channel.
+void ZapisPrumery(std::uint8_t* cil, const std::uint16_t* soucty, std::size_t sloupcu, unsigned k,
+                  const DeleniBloku& vydel)
+{
+    for (std::size_t s = 0; s < sloupcu; ++s, cil += 4) {
+        std::uint32_t modra = 0, zelena = 0, cervena = 0;
+        for (unsigned x = 0; x < k; ++x, soucty += 4) {
+            modra += soucty[0];
+            zelena += soucty[1];
+            cervena += soucty[2];
         }
-        d.modra[s] += modraCervena & 0xFFFFu;
-        d.cervena[s] += modraCervena >> 16;
-        d.zelena[s] += zelenaNic & 0xFFFFu;
+        cil[0] = vydel(modra);
+        cil[1] = vydel(zelena);
+        cil[2] = vydel(cervena);
+    }
+}
+
+// The same for k <= 16, where a block sum (at most 255 x 256) still fits the
+// 16 bits of a column sum: the four sums of a pixel are added as one 64-bit
+// word.
+constexpr unsigned kNejvetsiKrokVeSlovech = 16;
+
+// Source pixels per batch of column sums.
+constexpr std::size_t kPixeluNaDavku = 1024;
+
+void ZapisPrumerySlovy(std::uint8_t* cil, const std::uint16_t* soucty, std::size_t sloupcu, unsigned k,
+                       const DeleniBloku& vydel)
+{
+    for (std::size_t s = 0; s < sloupcu; ++s, cil += 4) {
+        std::uint64_t blok = 0;
+        for (unsigned x = 0; x < k; ++x, soucty += 4) {
+            std::uint64_t slovo;
+            std::memcpy(&slovo, soucty, sizeof slovo);
+            blok += slovo;
+        }
+        cil[0] = vydel(static_cast<std::uint32_t>(blok & 0xFFFF));
+        cil[1] = vydel(static_cast<std::uint32_t>((blok >> 16) & 0xFFFF));
+        cil[2] = vydel(static_cast<std::uint32_t>((blok >> 32) & 0xFFFF));
     }
 }
 
@@ -58,23 +111,24 @@ void PrekresliPrumerovanim(std::uint8_t* cil, const std::uint8_t* zdroj, std::in
     if (!ZmenseniMaSmysl(vyskaCile, sirkaCile, k, sirkaZdroje)) return;
     const std::size_t radekZdroje = std::size_t(sirkaZdroje) * 4, radekCile = std::size_t(sirkaCile) * 4;
     const DeleniBloku vydel(std::uint32_t(k) * k);
+    const auto zapis = k <= kNejvetsiKrokVeSlovech ? &ZapisPrumerySlovy : &ZapisPrumery;
+    const std::size_t sloupcuNaDavku = std::max<std::size_t>(1, kPixeluNaDavku / k);
     rozdelovac.Proved(std::uint64_t(vyskaCile), [&](unsigned, std::uint64_t od, std::uint64_t po) {
-        Davka davka;
+        std::uint16_t soucty[4 * kPixeluNaDavku];
         for (std::uint64_t radek = od; radek < po; ++radek) {
-            const std::uint8_t* blok = zdroj + radek * k * radekZdroje;
-            std::uint8_t* c = cil + radek * radekCile;
-            for (std::size_t prvni = 0; prvni < std::size_t(sirkaCile); prvni += kSloupcuNaDavku) {
-                const std::size_t sloupcu = std::min(kSloupcuNaDavku, std::size_t(sirkaCile) - prvni);
-                std::fill_n(davka.modra, sloupcu, 0u);
-                std::fill_n(davka.zelena, sloupcu, 0u);
-                std::fill_n(davka.cervena, sloupcu, 0u);
-                for (unsigned y = 0; y < k; ++y)
-                    PridejRadek(davka, blok + y * radekZdroje + prvni * k * 4, sloupcu, k);
-                for (std::size_t s = 0; s < sloupcu; ++s, c += 4) {
-                    c[0] = vydel(davka.modra[s]);
-                    c[1] = vydel(davka.zelena[s]);
-                    c[2] = vydel(davka.cervena[s]);
-                }
+            for (std::size_t prvni = 0; prvni < std::size_t(sirkaCile); prvni += sloupcuNaDavku) {
+                const std::size_t sloupcu = std::min(sloupcuNaDavku, std::size_t(sirkaCile) - prvni);
+                const std::size_t bajtu = sloupcu * k * 4;
+                const std::uint8_t* pas = zdroj + radek * k * radekZdroje + prvni * k * 4;
+                unsigned y = k >= 2 ? 2 : 1;
+                if (k >= 2)
+                    ZacniDvemaRadky(soucty, pas, pas + radekZdroje, bajtu);
+                else
+                    ZacniRadkem(soucty, pas, bajtu);
+                for (; y + 1 < k; y += 2)
+                    PridejDvaRadky(soucty, pas + y * radekZdroje, pas + (y + 1) * radekZdroje, bajtu);
+                if (y < k) PridejRadek(soucty, pas + y * radekZdroje, bajtu);
+                zapis(cil + radek * radekCile + prvni * 4, soucty, sloupcu, k, vydel);
             }
         }
     });
