@@ -11,12 +11,16 @@ ZpracovaniObrazu::ZpracovaniObrazu() { vlakna.VytvorVlakna(); }
 
 bool ZpracovaniObrazu::Nacti(const std::string& cesta, VolbyNacteni volby)
 {
+    // The histogram is counted while the samples are converted.
+    TPocitaniPriNacteni pocitani(vlakna.VlaknaPrepoctu);
     volby.rozdelovac = &vlakna.VlaknaPrepoctu;
+    volby.sledovac = &pocitani;
     NactenySoubor soubor;
     if (!NactiProPrikaz(cesta, volby, soubor)) return false;
     snimek.Prevezmi(soubor.obraz);
     snimek.DruhSouboru = soubor.druh;
     histogram.VzorkySpocitany = false;
+    snimek.HistogramZjisten = pocitani.Dokonci(snimek, histogram);
     if (!zobrazeni.VystupniBitmapa.NastavVelikost(snimek.SirkaSnimku, snimek.VyskaSnimku)) {
         std::cerr << cesta << ": no memory for the display bitmap\n";
         return false;

@@ -61,6 +61,32 @@ void SloucitHistogramyVlaken(TVlaknaPrepoctu& vlakna, unsigned kanalu, THistogra
     for (unsigned i = 0; i < vlakna.PocetVlaken(); ++i) histogram.Pricti(vlakna[i].HistogramDat, kanalu);
 }
 
+TPocitaniPriNacteni::TPocitaniPriNacteni(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna), videno_(vlakna.PocetVlaken()) {}
+
+void TPocitaniPriNacteni::Vzorky(unsigned usek, const std::uint8_t* data, std::uint32_t kod, std::uint64_t od,
+                                 std::uint64_t po)
+{
+    const PocitadloHistogramu pocitadlo = VyberPocitadlo(kod);
+    if (!pocitadlo || usek >= videno_.size()) return;
+    THistogram& citace = vlakna_[usek].HistogramDat;
+    if (videno_[usek] == 0) citace.Vycisti(KanaluKodu(kod));
+    pocitadlo(data, od, po, citace);
+    videno_[usek] += po - od;
+}
+
+bool TPocitaniPriNacteni::Dokonci(const TStavSnimku& snimek, THistogramSnimku& histogram)
+{
+    std::uint64_t videno = 0;
+    for (std::uint64_t v : videno_) videno += v;
+    if (videno == 0 || videno != PixeluSnimku(snimek)) return false;
+    const unsigned kanalu = KanaluKodu(snimek.TypDatSnimku);
+    histogram.Histogram.Vycisti();
+    for (unsigned i = 0; i < videno_.size(); ++i)
+        if (videno_[i] != 0) histogram.Histogram.Pricti(vlakna_[i].HistogramDat, kanalu);
+    histogram.VzorkySpocitany = true;
+    return true;
+}
+
 double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THistogramSnimku& histogram,
                        TBitmapa* bmpHstPuvodni)
 {

@@ -6,7 +6,10 @@
 #include "TypyHistogramu.h"
 #include "VlaknaPrepoctu.h"
 
+#include "formats/FitsReader.h"
 #include "formats/definice.h"
+
+#include <vector>
 
 namespace kveldor {
 
@@ -29,6 +32,23 @@ std::uint64_t PixeluSnimku(const TStavSnimku& snimek);
 // Returns the total milliseconds (CasPrepoctu).
 double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THistogramSnimku& histogram,
                        TBitmapa* bmpHstPuvodni);
+
+// Counts the histogram while the loader converts the samples (the loader's
+// RozdelovacPrace must be this pool), into the workers' own counters.
+class TPocitaniPriNacteni final : public SledovacVzorku {
+public:
+    explicit TPocitaniPriNacteni(TVlaknaPrepoctu& vlakna);
+    void Vzorky(unsigned usek, const std::uint8_t* data, std::uint32_t kod, std::uint64_t od,
+                std::uint64_t po) override;
+    // After the load: when every pixel was seen, merges the counts into
+    // `histogram` (VzorkySpocitany set) and returns true; false otherwise
+    // (the loader had no pass to show, the histogram must be computed).
+    bool Dokonci(const TStavSnimku& snimek, THistogramSnimku& histogram);
+
+private:
+    TVlaknaPrepoctu& vlakna_;
+    std::vector<std::uint64_t> videno_; // pixels seen per slice; counters cleared at the first
+};
 
 // Adds every worker's HistogramDat channels into `histogram` (cleared first).
 void SloucitHistogramyVlaken(TVlaknaPrepoctu& vlakna, unsigned kanalu, THistogram& histogram);

@@ -103,10 +103,39 @@ void Jadro(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy&
 }
 
 // Same-size single-plane conversion: the stored bytes become the samples.
-template <typename Ulozeny, typename Operace>
-VolbaKonverze NaMiste()
+// Source and destination are one block, so the kernels work on one pointer
+// (a loop over two pointers that might overlap is not vectorised).
+template <typename U, U Xor> void ProhodNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy&)
 {
-    return {&Jadro<Ulozeny, Ulozeny, 1, Operace, false>, true, false};
+    U* p = static_cast<U*>(u.cil);
+    for (std::uint64_t i = od; i < po; ++i) p[i] = static_cast<U>(Prohod(p[i]) ^ Xor);
+}
+
+template <typename U, U Xor> VolbaKonverze NaMiste() { return {&ProhodNaMiste<U, Xor>, true, false}; }
+
+// Stored singles without scaling: swapped in place, extremes of the finite
+// values and a count of the others, in a form the compiler vectorises.
+void SingleNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy& ex)
+{
+    std::uint32_t* p = static_cast<std::uint32_t*>(u.cil);
+    float mn = std::numeric_limits<float>::infinity(), mx = -std::numeric_limits<float>::infinity();
+    std::uint64_t nekonecnych = 0;
+    for (std::uint64_t i = od; i < po; ++i) {
+        const std::uint32_t bity = Prohod(p[i]);
+        p[i] = bity;
+        const float v = std::bit_cast<float>(bity);
+        const bool konecne = (bity & 0x7F800000u) != 0x7F800000u;
+        nekonecnych += !konecne;
+        mn = konecne && v < mn ? v : mn;
+        mx = konecne && v > mx ? v : mx;
+    }
+    Extremy mistni;
+    if (mn <= mx) {
+        mistni.minimum = mn;
+        mistni.maximum = mx;
+    }
+    mistni.nekonecnych = nekonecnych;
+    ex.Pridej(mistni);
 }
 
 template <typename Ulozeny, typename Vystup, typename Operace>
@@ -140,16 +169,16 @@ VolbaKonverze VyberKonverzi(std::uint32_t kod, int bitpix, double bzero, double 
     case kS8Sedy: return {nullptr, true, false}; // the bytes are the samples
     case kU8Barva: return {&Jadro<std::uint8_t, std::uint8_t, 3, Beze, false>, false, false};
     case kU16Sedy:
-    case kS16Sedy: return NaMiste<std::uint16_t, InvertujHorniBit>();
+    case kS16Sedy: return NaMiste<std::uint16_t, 0x8000>();
     case kU16Barva:
     case kS16Barva: return {&Jadro<std::uint16_t, std::uint16_t, 3, InvertujHorniBit, false>, false, false};
-    case kU32Sedy: return NaMiste<std::uint32_t, InvertujHorniBit>();
-    case kS32Sedy: return NaMiste<std::int32_t, Beze>();
+    case kU32Sedy: return NaMiste<std::uint32_t, 0x80000000u>();
+    case kS32Sedy: return NaMiste<std::uint32_t, 0>();
     case kU32Barva: return {&Jadro<std::uint32_t, std::uint32_t, 3, InvertujHorniBit, false>, false, false};
     case kF32Sedy:
     case kF32Barva: {
         const bool barevne = kod == kF32Barva;
-        if (bitpix == -32 && identita) return Meri<float, float, Beze>(barevne);
+        if (bitpix == -32 && identita) return barevne ? Meri<float, float, Beze>(true) : VolbaKonverze{&SingleNaMiste, true, true};
         if (bitpix == 64 || bitpix == -64) return {};
         return ZeVsechBitpix<float, NaSingle>(bitpix, barevne);
     }

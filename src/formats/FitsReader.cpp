@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -247,7 +249,8 @@ std::uint64_t TFitsReader::BajtuVPameti() const
     return ok ? bajtu : 0;
 }
 
-std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
+                                   SledovacVzorku* sledovac)
 {
     Ukazatel = ukazatel;
     const VolbaKonverze volba = VyberKonverzi(TypDat, Bitpix, BZero, BScale);
@@ -261,36 +264,67 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
         velikostSouboru_ - static_cast<std::uint64_t>(PosunDat) < ulozenych)
         return 0;
 
-    SampleBuffer docasny;
-    std::uint8_t* zdroj = static_cast<std::uint8_t*>(cil);
-    if (!volba.naMiste) {
-        if (!docasny.Reserve(ulozenych)) return 0;
-        zdroj = docasny.data();
-    }
-    if (!CtiBloky(zdroj, static_cast<std::uint64_t>(PosunDat), ulozenych)) return 0;
-
+    SekvencniRozdelovac sekvencne;
+    RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
+    std::vector<Extremy> useky(rozdel.PocetUseku());
+    PrubehKonverze prubeh(ukazatel);
+    auto* cilBajty = static_cast<std::uint8_t*>(cil);
     Extremy extremy;
-    if (volba.jadro) {
-        SekvencniRozdelovac sekvencne;
-        RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
-        const KonverzniUloha uloha{zdroj, cil, pixelu, BZero, BScale};
-        std::vector<Extremy> useky(rozdel.PocetUseku());
-        PrubehKonverze prubeh(ukazatel);
+    if (volba.naMiste) {
+        // One plane of samples as large as they are stored: every slice is
+        // read, converted and shown to the observer in pieces that stay in
+        // the cache, the reads spread over the workers as well.
+        constexpr std::uint64_t kKus = 1u << 16;
+        const std::uint64_t bajtuVzorku = ulozenych / pixelu;
+        const KonverzniUloha uloha{cilBajty, cil, pixelu, BZero, BScale};
+        std::atomic<bool> chyba{false};
+        for (int ctvrtina = 0; ctvrtina < 4 && !chyba; ++ctvrtina) {
+            const std::uint64_t od = pixelu * ctvrtina / 4, po = pixelu * (ctvrtina + 1) / 4;
+            rozdel.Proved(po - od, [&](unsigned usek, std::uint64_t a, std::uint64_t b) {
+                for (std::uint64_t kus = od + a; kus < od + b && !chyba.load(std::memory_order_relaxed); kus += kKus) {
+                    const std::uint64_t konec = std::min(kus + kKus, od + b);
+                    if (!CtiBloky(cilBajty + kus * bajtuVzorku, PosunDat + kus * bajtuVzorku,
+                                  (konec - kus) * bajtuVzorku)) {
+                        chyba = true;
+                        return;
+                    }
+                    if (volba.jadro) volba.jadro(uloha, kus, konec, useky[usek]);
+                    if (sledovac) sledovac->Vzorky(usek, cilBajty, TypDat, kus, konec);
+                }
+            });
+            prubeh.Ctvrtina((ctvrtina + 1) * 25);
+        }
+        if (chyba) return 0;
+    } else {
+        SampleBuffer docasny;
+        if (!docasny.Reserve(ulozenych) || !CtiBloky(docasny.data(), static_cast<std::uint64_t>(PosunDat), ulozenych))
+            return 0;
+        const KonverzniUloha uloha{docasny.data(), cil, pixelu, BZero, BScale};
         for (int ctvrtina = 0; ctvrtina < 4; ++ctvrtina) {
             const std::uint64_t od = pixelu * ctvrtina / 4, po = pixelu * (ctvrtina + 1) / 4;
             rozdel.Proved(po - od, [&](unsigned usek, std::uint64_t a, std::uint64_t b) {
                 volba.jadro(uloha, od + a, od + b, useky[usek]);
+                if (sledovac) sledovac->Vzorky(usek, cilBajty, TypDat, od + a, od + b);
             });
             prubeh.Ctvrtina((ctvrtina + 1) * 25);
         }
-        for (const Extremy& e : useky) extremy.Pridej(e);
     }
+    for (const Extremy& e : useky) extremy.Pridej(e);
     if (volba.meriExtremy) {
         NekonecnychVzorku = extremy.nekonecnych;
         Minimum = extremy.Prazdne() ? 0 : extremy.minimum;
         Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
     }
     return vystup;
+}
+
+void NabidniVelkeStranky(void* blok, std::uint64_t bajtu)
+{
+    constexpr std::uintptr_t kStranka = 2u << 20;
+    const auto adresa = reinterpret_cast<std::uintptr_t>(blok);
+    const std::uintptr_t zacatek = (adresa + kStranka - 1) & ~(kStranka - 1);
+    const std::uintptr_t konec = (adresa + bajtu) & ~(kStranka - 1);
+    if (konec > zacatek) ::madvise(reinterpret_cast<void*>(zacatek), konec - zacatek, MADV_HUGEPAGE);
 }
 
 } // namespace kveldor

@@ -10,6 +10,21 @@
 
 namespace kveldor {
 
+// Sees the samples of elements [od, po) in their final form while they are
+// still in the cache; called from the worker that made them, `usek` being
+// the slice number of the RozdelovacPrace. The engine counts its histogram
+// so, instead of reading all the samples once more.
+class SledovacVzorku {
+public:
+    virtual ~SledovacVzorku() = default;
+    virtual void Vzorky(unsigned usek, const std::uint8_t* data, std::uint32_t kod, std::uint64_t od,
+                        std::uint64_t po) = 0;
+};
+
+// Asks for huge pages for a block about to be written whole (far fewer page
+// faults); harmless where the platform declines.
+void NabidniVelkeStranky(void* blok, std::uint64_t bajtu);
+
 class TFitsReader {
 public:
     // Opens the file read-only when it exists; a file that exists but cannot
@@ -29,7 +44,9 @@ public:
     std::uint64_t BajtuVPameti() const;
     // Reads and converts the primary data into `cil` (BajtuVPameti bytes).
     // Returns the bytes written, 0 when the file is too short or unreadable.
-    std::uint64_t CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac = nullptr);
+    // `sledovac`, when given, sees every converted slice.
+    std::uint64_t CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac = nullptr,
+                          SledovacVzorku* sledovac = nullptr);
 
     std::uint64_t VelikostSouboru() const { return velikostSouboru_; }
     bool Otevreno() const { return fd_ >= 0; }
@@ -65,11 +82,14 @@ private:
 // The viewer's load routine: fills `vysledek` (reusing the block it already
 // holds when large enough) or sets its status; fills `tabulka` when given.
 void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
-               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac = nullptr);
+               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac = nullptr, SledovacVzorku* sledovac = nullptr);
 
 // Moves float and 64-bit samples onto the unsigned 32-bit scale that the
 // histogram and the display use. Non-finite samples become the lowest value.
-void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, double minimum, double maximum,
-                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac);
+// `sledovac` sees the rescaled samples; it is not called when nothing needs
+// rescaling. `pixelu` counts pixels (three samples each for colour codes).
+void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum, double maximum,
+                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
+                         SledovacVzorku* sledovac = nullptr);
 
 } // namespace kveldor

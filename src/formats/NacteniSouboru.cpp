@@ -65,7 +65,7 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
         return;
     }
     if (JeFits(cesta)) {
-        NactiFits(soubor.obraz, cesta, volby.ukazatel, &soubor.tabulka, volby.rozdelovac);
+        NactiFits(soubor.obraz, cesta, volby.ukazatel, &soubor.tabulka, volby.rozdelovac, volby.sledovac);
         if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhFits;
         return;
     }

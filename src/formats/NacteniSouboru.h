@@ -10,12 +10,15 @@
 
 namespace kveldor {
 
+class SledovacVzorku;
+
 struct VolbyNacteni {
     Jazyk jazyk = Jazyk::Anglictina;
     bool nahledRaw = true;         // RAW: the embedded preview instead of the decoded image
     std::uint64_t snimek = 1;      // SER: 1-based frame
     UkazatelPrubehu* ukazatel = nullptr;
     RozdelovacPrace* rozdelovac = nullptr;
+    SledovacVzorku* sledovac = nullptr; // FITS: sees the final samples while they are hot
 };
 
 struct NactenySoubor {

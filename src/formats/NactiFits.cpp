@@ -30,14 +30,17 @@ void PreskalujUsek(T* vzorky, std::uint64_t od, std::uint64_t po, const Preskalo
     }
 }
 
+// Slices are whole pixels, so that the observer sees pixels.
 template <typename T>
-void PreskalujVse(T* vzorky, std::uint64_t pocet, const Preskalovani& p, UkazatelPrubehu* ukazatel,
-                  RozdelovacPrace& rozdel)
+void PreskalujVse(T* vzorky, std::uint32_t kod, std::uint64_t pixelu, const Preskalovani& p,
+                  UkazatelPrubehu* ukazatel, RozdelovacPrace& rozdel, SledovacVzorku* sledovac)
 {
+    const std::uint64_t naPixel = VzorkuNaPixel(kod);
     for (int ctvrtina = 0; ctvrtina < 4; ++ctvrtina) {
-        const std::uint64_t od = pocet * ctvrtina / 4, po = pocet * (ctvrtina + 1) / 4;
-        rozdel.Proved(po - od, [&](unsigned, std::uint64_t a, std::uint64_t b) {
-            PreskalujUsek(vzorky, od + a, od + b, p);
+        const std::uint64_t od = pixelu * ctvrtina / 4, po = pixelu * (ctvrtina + 1) / 4;
+        rozdel.Proved(po - od, [&](unsigned usek, std::uint64_t a, std::uint64_t b) {
+            PreskalujUsek(vzorky, (od + a) * naPixel, (od + b) * naPixel, p);
+            if (sledovac) sledovac->Vzorky(usek, reinterpret_cast<const std::uint8_t*>(vzorky), kod, od + a, od + b);
         });
         if (ukazatel) {
             ukazatel->NastavPozici(50 + 50 * (ctvrtina + 1) / 4);
@@ -46,12 +49,13 @@ void PreskalujVse(T* vzorky, std::uint64_t pocet, const Preskalovani& p, Ukazate
     }
 }
 
-std::uint64_t PocetVzorku(std::uint32_t kod, std::uint64_t pixelu) { return pixelu * VzorkuNaPixel(kod); }
+bool Preskalovany(std::uint32_t kod) { return kod == kF32Sedy || kod == kF32Barva || kod == kS64Sedy || kod == kF64Sedy; }
 
 } // namespace
 
-void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, double minimum, double maximum,
-                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum, double maximum,
+                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
+                         SledovacVzorku* sledovac)
 {
     const bool single = kod == kF32Sedy || kod == kF32Barva;
     Preskalovani p;
@@ -80,15 +84,15 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t vzorku, do
     RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
     switch (kod) {
     case kF32Sedy:
-    case kF32Barva: PreskalujVse(static_cast<float*>(data), vzorku, p, ukazatel, rozdel); break;
-    case kF64Sedy: PreskalujVse(static_cast<double*>(data), vzorku, p, ukazatel, rozdel); break;
-    case kS64Sedy: PreskalujVse(static_cast<std::int64_t*>(data), vzorku, p, ukazatel, rozdel); break;
+    case kF32Barva: PreskalujVse(static_cast<float*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
+    case kF64Sedy: PreskalujVse(static_cast<double*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
+    case kS64Sedy: PreskalujVse(static_cast<std::int64_t*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
     default: break;
     }
 }
 
 void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
-               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac)
+               TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     ZapisDoLogu("Načítám surová data FITu");
     const Stopky stopky;
@@ -120,14 +124,20 @@ void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, Ukaz
         }
         vysledek.PocetPrvku = ctecka.Naxis1 * ctecka.Naxis2;
         vysledek.TridaDat = TridaDatKodu(ctecka.TypDat);
-        if (!vysledek.Data.Reserve(vPameti) || ctecka.CtiData(vysledek.Data.data(), ukazatel, rozdelovac) == 0) {
+        const std::uint32_t kod = ctecka.TypDat;
+        if (!vysledek.Data.Reserve(vPameti)) {
             selhani(kPoskozeny);
             return;
         }
-        const std::uint32_t kod = ctecka.TypDat;
-        if (kod == kF32Sedy || kod == kF32Barva || kod == kS64Sedy || kod == kF64Sedy)
-            PreskalujNaRozsah32(vysledek.Data.data(), kod, PocetVzorku(kod, vysledek.PocetPrvku), ctecka.Minimum,
-                                ctecka.Maximum, ctecka.NekonecnychVzorku != 0, ukazatel, rozdelovac);
+        NabidniVelkeStranky(vysledek.Data.data(), vPameti);
+        // The observer sees the samples of the last pass that writes them.
+        if (ctecka.CtiData(vysledek.Data.data(), ukazatel, rozdelovac, Preskalovany(kod) ? nullptr : sledovac) == 0) {
+            selhani(kPoskozeny);
+            return;
+        }
+        if (Preskalovany(kod))
+            PreskalujNaRozsah32(vysledek.Data.data(), kod, vysledek.PocetPrvku, ctecka.Minimum, ctecka.Maximum,
+                                ctecka.NekonecnychVzorku != 0, ukazatel, rozdelovac, sledovac);
         if (tabulka) tabulka->assign(ctecka.Hlavicka.begin(), ctecka.Hlavicka.end());
         vysledek.Sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
         vysledek.Vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
