@@ -63,7 +63,7 @@ void BM_MedianU16_6000x4000(benchmark::State& state)
     const std::int64_t pred = SpickaPameti(true);
     for (auto _ : state) {
         SpocitejMedian(v, kU16Sedy, data.size(), kSirka, kVyska, data.data(), vlakna.VlaknaPrepoctu);
-        benchmark::DoNotOptimize(v.MedianR);
+        benchmark::ClobberMemory();
     }
     state.counters["median_value"] = v.MedianR;
     state.counters["extra_bytes"] = double(SpickaPameti(false) - pred);
@@ -81,7 +81,7 @@ void BM_MedianF32_6000x4000(benchmark::State& state)
     TVysledekMedianu v;
     for (auto _ : state) {
         SpocitejMedian(v, kF32Sedy, data.size(), kSirka, kVyska, data.data(), Vlakna().VlaknaPrepoctu);
-        benchmark::DoNotOptimize(v.MedianR);
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_MedianF32_6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
