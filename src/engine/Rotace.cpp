@@ -35,7 +35,10 @@ template <typename Prace> bool PodleVelikostiPixelu(const TStavSnimku& snimek, P
 {
     if (snimek.DruhSouboru == kDruhZadny || snimek.PocetPrvku == 0) return false;
     const unsigned bajtu = BajtuNaPixel(snimek.TypDatSnimku);
-    if (bajtu == 0 || snimek.SurovaData.size() < snimek.PocetPixelu() * bajtu) return false;
+    std::uint64_t potreba = 0;
+    if (bajtu == 0 || __builtin_mul_overflow(snimek.PocetPixelu(), std::uint64_t(bajtu), &potreba) ||
+        snimek.SurovaData.size() < potreba)
+        return false;
     switch (bajtu) {
     case 1: return prace(Pixel<1>{});
     case 2: return prace(Pixel<2>{});

@@ -3,6 +3,7 @@
 
 #include "engine/vypocet_medianu.h"
 #include "formats/definice.h"
+#include "formats/runlog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <vector>
@@ -213,6 +215,17 @@ TEST_F(MedianTest, NaNAmongFloatsIsIgnoredWhereverItFalls)
         PorovnejSReferenci("floats with NaN", kF32Sedy, f);
         PorovnejSReferenci("doubles with NaN", kF64Sedy, d);
     }
+}
+
+TEST_F(MedianTest, EveryComputationIsLogged)
+{
+    const std::uint8_t vzorky[2]{1, 2};
+    Spocitej(kU8Sedy, vzorky, 2, 2, 1);
+    ASSERT_FALSE(CestaLogu().empty());
+    std::ifstream log(CestaLogu());
+    std::string radek, posledni;
+    while (std::getline(log, radek)) posledni = radek;
+    EXPECT_EQ(posledni, "Spuštění výpočtu mediánu");
 }
 
 TEST_F(MedianTest, SequentialAndPooledRunsAgree)

@@ -127,6 +127,8 @@ TEST_F(RotaceTest, NothingToTurnLeavesTheImageAlone)
     kratka.VyskaSnimku = 40; // more pixels than the buffer holds
     EXPECT_FALSE(RotujObraz(kratka, 1, Pool()));
     EXPECT_FALSE(PrevratVertikalne(kratka, Pool()));
+    kratka.SirkaSnimku = kratka.VyskaSnimku = 0xFFFFFFFFu; // a byte count that wraps around
+    EXPECT_FALSE(RotujObraz180(kratka, Pool()));
 
     TStavSnimku radek = Snimek(kU8Sedy, 3, 1);
     EXPECT_TRUE(PrevratVertikalne(radek, Pool()));
