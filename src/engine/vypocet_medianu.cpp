@@ -81,6 +81,20 @@ std::size_t NajdiPrihradku(const std::uint64_t* h, std::uint64_t& poradi)
     return b;
 }
 
+// The first non-empty bin from `od` on; `pocet` when there is none.
+std::size_t DalsiObsazena(const std::uint64_t* h, std::size_t od, std::size_t pocet)
+{
+    while (od < pocet && h[od] == 0) ++od;
+    return od;
+}
+
+// The last non-empty bin of a histogram that has one.
+std::size_t PosledniObsazena(const std::uint64_t* h, std::size_t pocet)
+{
+    while (h[pocet - 1] == 0) --pocet;
+    return pocet - 1;
+}
+
 template <typename S, unsigned C> class VyberPoradi {
     using Kl = KlicVzorku<S>;
     using K = typename Kl::K;
@@ -194,11 +208,9 @@ private:
         for (std::size_t b = 0; b < kPrihradek; ++b) platnych += h[b];
         if (platnych == 0) return false;
         if constexpr (!kSiroky) {
-            nejmensi_[c] = static_cast<K>(std::find_if(h, h + kPrihradek, [](auto n) { return n != 0; }) - h);
-            nejvetsi_[c] = static_cast<K>(kPrihradek - 1 -
-                                          (std::find_if(std::make_reverse_iterator(h + kPrihradek),
-                                                        std::make_reverse_iterator(h), [](auto n) { return n != 0; }) -
-                                           std::make_reverse_iterator(h + kPrihradek)));
+            // One digit is the whole key: the extremes are the outer non-empty bins.
+            nejmensi_[c] = static_cast<K>(DalsiObsazena(h, 0, kPrihradek));
+            nejvetsi_[c] = static_cast<K>(PosledniObsazena(h, kPrihradek));
         }
         minimum = static_cast<double>(Kl::Vzorek(nejmensi_[c]));
         maximum = static_cast<double>(Kl::Vzorek(nejvetsi_[c]));
@@ -218,7 +230,7 @@ private:
         if (horni != dolni && poradi + 1 == h[b]) {
             // The lower middle sample is the last of its value: the upper one
             // is the next value present.
-            const std::size_t dalsi = std::find_if(h + b + 1, h + kPrihradek, [](auto n) { return n != 0; }) - h;
+            const std::size_t dalsi = DalsiObsazena(h, b + 1, kPrihradek);
             if (dalsi < kPrihradek)
                 horniKlic = static_cast<K>(dolniKlic - b + dalsi);
             else
