@@ -3,6 +3,7 @@
 #include "BinyHistogramu.h"
 
 #include <algorithm>
+#include <immintrin.h>
 
 namespace kveldor {
 
@@ -73,40 +74,58 @@ struct MapaDouble : Vystupy { // code 14, held on the 32-bit scale
 
 constexpr std::uint32_t Sedy(std::uint32_t o) { return Pixel(o, o, o); }
 
+// Writes pixel(i) for i in [od, po) to vystup[0 ..] with streaming stores
+// where the output is aligned: the display bitmap is not read back soon, so
+// its cache lines need not be fetched first (a third less memory traffic).
+template <typename Pixel>
+void ZapisujProudem(std::uint32_t* vystup, std::int64_t od, std::int64_t po, Pixel pixel)
+{
+    std::int64_t i = od;
+    for (; i < po && (reinterpret_cast<std::uintptr_t>(vystup) & 15) != 0; ++i) *vystup++ = pixel(i);
+    for (; i + 4 <= po; i += 4, vystup += 4) {
+        const std::uint32_t a = pixel(i), b = pixel(i + 1), c = pixel(i + 2), d = pixel(i + 3);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(vystup),
+                         _mm_set_epi32(static_cast<int>(d), static_cast<int>(c), static_cast<int>(b), static_cast<int>(a)));
+    }
+    for (; i < po; ++i) *vystup++ = pixel(i);
+    _mm_sfence();
+}
+
 template <typename T, typename Bin, bool Pocitat>
 void TabulkaSeda(const TPlanZobrazeni& plan, TVlaknoPrepoctu& v)
 {
     const T* vzorky = reinterpret_cast<const T*>(v.Data);
     const std::uint32_t* pixely = plan.vzorekNaPixel.data();
-    std::uint32_t* vystup = reinterpret_cast<std::uint32_t*>(v.Vystup);
     auto& citace = v.HistogramDat.Kanal[0];
-    for (std::int64_t i = v.Od; i < v.Do; ++i) {
+    auto pixel = [&](std::int64_t i) {
         const T s = vzorky[i];
-        *vystup++ = pixely[s];
         if constexpr (Pocitat) {
             std::uint32_t bin;
             Bin::Bin(s, bin);
             ++citace[bin];
         }
-    }
+        return pixely[s];
+    };
+    ZapisujProudem(reinterpret_cast<std::uint32_t*>(v.Vystup), v.Od, v.Do, pixel);
 }
 
 template <typename T, typename Bin, bool Pocitat>
 void TabulkaBarva(const TPlanZobrazeni& plan, TVlaknoPrepoctu& v)
 {
-    const T* vzorky = reinterpret_cast<const T*>(v.Data) + v.Od * 3;
+    const T* vzorky = reinterpret_cast<const T*>(v.Data);
     const std::uint8_t* tab = plan.vzorekNaVystup.data();
-    std::uint32_t* vystup = reinterpret_cast<std::uint32_t*>(v.Vystup);
-    for (std::int64_t i = v.Od; i < v.Do; ++i, vzorky += 3) {
-        *vystup++ = Pixel(tab[vzorky[0]], tab[vzorky[1]], tab[vzorky[2]]);
+    auto pixel = [&](std::int64_t i) {
+        const T* p = vzorky + i * 3;
         if constexpr (Pocitat) {
             for (unsigned k = 0; k < 3; ++k) {
                 std::uint32_t bin;
-                Bin::Bin(vzorky[k], bin);
+                Bin::Bin(p[k], bin);
                 ++v.HistogramDat.Kanal[k][bin];
             }
         }
-    }
+        return Pixel(tab[p[0]], tab[p[1]], tab[p[2]]);
+    };
+    ZapisujProudem(reinterpret_cast<std::uint32_t*>(v.Vystup), v.Od, v.Do, pixel);
 }
 
 template <typename T, typename Mapa, typename Bin, bool Pocitat>
@@ -114,38 +133,39 @@ void VypoctenaSeda(const TPlanZobrazeni& plan, TVlaknoPrepoctu& v)
 {
     const Mapa mapa(plan);
     const T* vzorky = reinterpret_cast<const T*>(v.Data);
-    std::uint32_t* vystup = reinterpret_cast<std::uint32_t*>(v.Vystup);
     auto& vystupy = v.HistogramVystupu[0];
-    for (std::int64_t i = v.Od; i < v.Do; ++i) {
+    auto pixel = [&](std::int64_t i) {
         const T s = vzorky[i];
         const std::uint8_t o = mapa(s);
-        *vystup++ = Sedy(o);
         ++vystupy[o];
         if constexpr (Pocitat) {
             std::uint32_t bin;
             if (Bin::Bin(s, bin)) ++v.HistogramDat.Kanal[0][bin];
         }
-    }
+        return Sedy(o);
+    };
+    ZapisujProudem(reinterpret_cast<std::uint32_t*>(v.Vystup), v.Od, v.Do, pixel);
 }
 
 template <typename T, typename Mapa, typename Bin, bool Pocitat>
 void VypoctenaBarva(const TPlanZobrazeni& plan, TVlaknoPrepoctu& v)
 {
     const Mapa mapa(plan);
-    const T* vzorky = reinterpret_cast<const T*>(v.Data) + v.Od * 3;
-    std::uint32_t* vystup = reinterpret_cast<std::uint32_t*>(v.Vystup);
-    for (std::int64_t i = v.Od; i < v.Do; ++i, vzorky += 3) {
+    const T* vzorky = reinterpret_cast<const T*>(v.Data);
+    auto pixel = [&](std::int64_t i) {
         std::uint8_t o[3];
         for (unsigned k = 0; k < 3; ++k) {
-            o[k] = mapa(vzorky[k]);
+            const T s = vzorky[i * 3 + k];
+            o[k] = mapa(s);
             ++v.HistogramVystupu[k][o[k]];
             if constexpr (Pocitat) {
                 std::uint32_t bin;
-                if (Bin::Bin(vzorky[k], bin)) ++v.HistogramDat.Kanal[k][bin];
+                if (Bin::Bin(s, bin)) ++v.HistogramDat.Kanal[k][bin];
             }
         }
-        *vystup++ = Pixel(o[0], o[1], o[2]);
-    }
+        return Pixel(o[0], o[1], o[2]);
+    };
+    ZapisujProudem(reinterpret_cast<std::uint32_t*>(v.Vystup), v.Od, v.Do, pixel);
 }
 
 template <template <bool> class Kernel> TPlanZobrazeni::Jadro Vyber(bool pocitat)

@@ -21,7 +21,9 @@ unsigned PocetLogickychProcesoru()
     return n == 0 ? 1 : n;
 }
 
-TPracovniVlakna::TPracovniVlakna() = default;
+// The run log opens first, so that it outlives the pools even when both are
+// static: the shutdown writes its lines into it.
+TPracovniVlakna::TPracovniVlakna() { OtevriLog(); }
 
 TPracovniVlakna::~TPracovniVlakna() { ZastavAUvolniVlakna(); }
 
