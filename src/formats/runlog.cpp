@@ -69,8 +69,6 @@ public:
         soubor_ = nullptr;
     }
 
-    ~RunLog() { Zavri(); }
-
 private:
     // The first open of a run replaces the previous run's log.
     bool OtevriSoubor()
@@ -93,10 +91,12 @@ private:
     bool otevrenoDrive_ = false;
 };
 
+// Never destroyed: threads and static destructors may still log while the
+// process ends, and every line is already flushed.
 RunLog& Log()
 {
-    static RunLog log;
-    return log;
+    static RunLog* log = new RunLog;
+    return *log;
 }
 
 } // namespace
