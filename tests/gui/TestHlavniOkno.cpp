@@ -6,6 +6,7 @@
 #include "formats/knihovna_raw.h"
 #include "support/Dialog.h"
 
+#include "ObrazkyProOkno.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -27,18 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::DocasnaSlozka;
-
-// A 16-bit grey FITS image with a diagonal ramp.
-void ZapisFits(const fs::path& cesta, int sirka, int vyska)
-{
-    std::vector<std::int16_t> vzorky(std::size_t(sirka) * std::size_t(vyska));
-    for (int y = 0; y < vyska; ++y)
-        for (int x = 0; x < sirka; ++x) vzorky[std::size_t(y) * std::size_t(sirka) + std::size_t(x)] = std::int16_t((x + y) * 20);
-    test::FitsFixture::Obraz(16, std::uint64_t(sirka), std::uint64_t(vyska))
-        .Karta("OBJECT", "'M31'")
-        .Data(test::BigEndian(vzorky))
-        .Zapis(cesta);
-}
+using test::ZapisFits;
 
 void ZapisText(const fs::path& cesta, const std::string& text) { std::ofstream(cesta) << text; }
 
