@@ -41,6 +41,8 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     const QFontMetrics miry(font());
     meritkoUI_ = std::max(miry.horizontalAdvance(QStringLiteral("Áy")) / 15.0, miry.height() / 18.0);
     meritkoUI_ = std::max(meritkoUI_, tl_Otevri->sizeHint().height() / 32.0);
+    // A font smaller than the design font shrinks no control below its designed size.
+    meritkoUI_ = std::max(meritkoUI_, 1.0);
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);

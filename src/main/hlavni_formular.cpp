@@ -150,7 +150,6 @@ void Tfrm_hlavni::VytvorLevyPanel()
     SpodniHranice->NastavMaximum(limity_.SpodniMaximum);
     SpodniHranice->NastavPozici(limity_.SpodniPozice);
 
-    auto* radekRezimu = Radek(sloupec);
     rbNepamatovat = new QRadioButton(pnl_hlavni);
     rbPamatovat = new QRadioButton(pnl_hlavni);
     rbAutomaticky = new QRadioButton(pnl_hlavni);
@@ -158,7 +157,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     auto* rezimUrovni = new QButtonGroup(pnl_hlavni);
     for (QRadioButton* volba : {rbNepamatovat, rbPamatovat, rbAutomaticky}) {
         rezimUrovni->addButton(volba);
-        radekRezimu->addWidget(volba);
+        sloupec->addWidget(volba); // one below the other: the column stays narrow
     }
 
     auto* radekProcent = Radek(sloupec);

@@ -140,8 +140,12 @@ void Tfrm_hlavni::PouzijNastaveni()
     rezimSachovnice_ = n.zobrazeni;
     mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
 
-    const int sirkaInformaci = n.ukazinformace ? n.sirkainformaci : 0;
-    rozdeleni_->setSizes({n.sirkapanelu, std::max(1, n.sirka - n.sirkapanelu - sirkaInformaci), n.sirkainformaci});
+    // The widths are stored divided by the UI scale; multiplying them back
+    // keeps a panel's width from drifting a little at every start.
+    const int sirkaPanelu = int(std::lround(n.sirkapanelu * meritkoUI_));
+    const int sirkaInformaci = int(std::lround(n.sirkainformaci * meritkoUI_));
+    const int zbytek = n.sirka - sirkaPanelu - (n.ukazinformace ? sirkaInformaci : 0);
+    rozdeleni_->setSizes({sirkaPanelu, std::max(1, zbytek), sirkaInformaci});
 }
 
 void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
