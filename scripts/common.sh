@@ -17,6 +17,7 @@ KVELDOR_PACKAGES=(
   python3 python3-numpy python3-astropy
   ffmpeg libcfitsio-dev
   xvfb xauth
+  xdotool imagemagick
 )
 
 kveldor_install_packages() {

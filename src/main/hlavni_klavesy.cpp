@@ -69,6 +69,11 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         PresunDoSmazanych();
         return true;
     }
+    case Qt::Key_A:
+    case Qt::Key_N:
+    case Qt::Key_P:
+        KlavesaRezimuUrovni(klavesa);
+        return false;
     case Qt::Key_F:
         tl_Informace->click();
         return false;

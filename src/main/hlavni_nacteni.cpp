@@ -124,10 +124,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     VyplnTabulkuParametru();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    if (!mi_aplikuj_na_vsechny->isChecked() || snimek_.DruhSouboru == kDruhSer) {
-        prevracenoHorizontalne_ = prevracenoVertikalne_ = false;
-        if (!mi_ignoruj_otaceni_z_exifu->isChecked()) uhelOtoceni_ = 0;
-    }
+    OtocPoNacteni();
 
     histogramSnimku_.VzorkySpocitany = false;
     if (rbAutomaticky->isChecked()) {
@@ -156,13 +153,18 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu);
     stav = vysledek.Stav;
     if (stav != kNacteno) return false;
-    snimek_.Prevezmi(vysledek);
-    snimek_.DruhSouboru = kDruhFits;
-    snimek_.HistogramZjisten = false;
-    ZobrazRozliseni();
+    PrevezmiSnimek(vysledek, kDruhFits);
     mi_Editor->setEnabled(true);
     mi_HromadneMazani->setEnabled(true);
     return true;
+}
+
+void Tfrm_hlavni::PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh)
+{
+    snimek_.Prevezmi(vysledek);
+    snimek_.DruhSouboru = druh;
+    snimek_.HistogramZjisten = false;
+    ZobrazRozliseni();
 }
 
 bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
@@ -174,10 +176,7 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
     kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
     stav = vysledek.Stav;
     if (stav != kNacteno) return false;
-    snimek_.Prevezmi(vysledek);
-    snimek_.DruhSouboru = kDruhRaw;
-    snimek_.HistogramZjisten = false;
-    ZobrazRozliseni();
+    PrevezmiSnimek(vysledek, kDruhRaw);
     mi_Editor->setEnabled(false);
     mi_HromadneMazani->setEnabled(true);
     return true;

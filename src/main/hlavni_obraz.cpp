@@ -1,11 +1,9 @@
 // The window's side of the pixel work on the recalculation pool: the sample
-// histogram, the display mapping into VystupniBitmapa, and the automatic
-// stretch that sets the levels from the histogram.
+// histogram and the display mapping into VystupniBitmapa.
 #include "hlavni.h"
 
 #include "PlochaObrazu.h"
 
-#include "engine/AutomatickeRoztazeni.h"
 #include "engine/Histogram.h"
 #include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
@@ -49,9 +47,9 @@ void Tfrm_hlavni::PrekresliObraz()
     nastaveni.HorniMez = std::uint64_t(std::trunc(HorniHranice->Pozice()));
     nastaveni.Inverze = cbInverze->isChecked();
     nastaveni.TypMasky = VzorMasky();
-    nastaveni.UhelOtoceni = uhelOtoceni_;
-    nastaveni.PrevracenoHorizontalne = prevracenoHorizontalne_;
-    nastaveni.PrevracenoVertikalne = prevracenoVertikalne_;
+    nastaveni.UhelOtoceni = orientace_.UhelOtoceni;
+    nastaveni.PrevracenoHorizontalne = orientace_.PrevracenoHorizontalne;
+    nastaveni.PrevracenoVertikalne = orientace_.PrevracenoVertikalne;
     nastaveni.Gamma = cbGammaKorekce->isChecked() ? &tabulkaGamma_ : nullptr;
     nastaveni.Superpixel = cbSuperpixel->isChecked();
     casPrepoctu_ = kveldor::PrekresliObraz(vlakna_.VlaknaPrepoctu, snimek_, nastaveni, histogramSnimku_, zobrazeni_,
@@ -62,21 +60,6 @@ void Tfrm_hlavni::PrekresliObraz()
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();
     pnl_histogram->update();
-}
-
-void Tfrm_hlavni::AutomatickeRoztazeni()
-{
-    if (snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0) return;
-    if (!snimek_.HistogramZjisten) {
-        ZjistiHistogram();
-        snimek_.HistogramZjisten = true;
-    }
-    const TUrovne urovne = NajdiUrovneRoztazeni(histogramSnimku_.Histogram, proMinimum->value(), proMaximum->value(),
-                                                snimek_.TridaDat, {limity_.SpodniPozice, limity_.HorniPozice});
-    limity_.SpodniPozice = urovne.Spodni;
-    limity_.HorniPozice = urovne.Horni;
-    NastavPosuvniky();
-    PrekresliObraz();
 }
 
 } // namespace kveldor
