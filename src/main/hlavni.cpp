@@ -99,42 +99,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
             [this] { kont_nastaveni->popup(tl_Nastaveni->mapToGlobal(QPoint(0, tl_Nastaveni->height()))); });
     for (QAction* jazyk : {mi_JazykCesky, mi_JazykAnglicky})
         connect(jazyk, &QAction::triggered, this, [this, jazyk] { ZmenaJazyka(jazyk->data().toUInt()); });
-    connect(tl_Limity, &QPushButton::clicked, this,
-            [this] { kont_limit->popup(tl_Limity->mapToGlobal(QPoint(0, tl_Limity->height()))); });
-
-    // What the display mapping depends on: levels, inversion, superpixel, gamma, pattern.
-    for (ui::TPosuvnik* posuvnik : {SpodniHranice, HorniHranice}) {
-        connect(posuvnik, &ui::TPosuvnik::zmena, this, [this] { ZmenaUrovni(); });
-        connect(posuvnik, &ui::TPosuvnik::stiskMysi, this, [this] { tazeniPosuvniku_ = true; });
-        connect(posuvnik, &ui::TPosuvnik::uvolneniMysi, this, [this] {
-            tazeniPosuvniku_ = false;
-            ZmenaUrovni();
-        });
-    }
-    connect(cbInverze, &QCheckBox::toggled, this, [this](bool zapnuto) {
-        mi_Inverze->setChecked(zapnuto);
-        PrekresliObraz();
-    });
-    connect(mi_Inverze, &QAction::triggered, this, [this](bool zapnuto) { cbInverze->setChecked(zapnuto); });
-    connect(cbSuperpixel, &QCheckBox::toggled, this, [this](bool zapnuto) {
-        mi_SuperpixelCFA->setChecked(zapnuto);
-        PrekresliObraz();
-    });
-    connect(mi_SuperpixelCFA, &QAction::triggered, this, [this](bool zapnuto) { cbSuperpixel->setChecked(zapnuto); });
-    connect(cbGammaKorekce, &QCheckBox::toggled, this, [this] { PrekresliObraz(); });
-    connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this] {
-        PostavGammu();
-        if (cbGammaKorekce->isChecked()) PrekresliObraz();
-    });
-    connect(tl_AutoHist, &QPushButton::clicked, this, [this] { AutomatickeRoztazeni(); });
-    connect(mi_Autohist, &QAction::triggered, this, [this] { AutomatickeRoztazeni(); });
-    connect(rbAutomaticky, &QRadioButton::clicked, this, [this] { AutomatickeRoztazeni(); });
-    for (QAction* vzor : {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr})
-        connect(vzor, &QAction::triggered, this, [this] { PrekresliObraz(); });
-    connect(mi_Maximum, &QAction::triggered, this, [this] { NastavMaximumUrovni(); });
-    connect(mi_ZadejLimit, &QAction::triggered, this, [this] { ZadejLimit(); });
-    for (QAction* krok : miKroky_)
-        connect(krok, &QAction::triggered, this, [this, krok] { NastavKrok(krok->data().toDouble()); });
+    PripojOvladaceUrovni();
 }
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }

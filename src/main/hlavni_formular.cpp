@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -31,35 +30,6 @@
 namespace kveldor {
 
 namespace {
-
-// The histogram panel shows whichever bitmap the window points it at.
-class TPanelHistogramu : public QWidget {
-public:
-    TPanelHistogramu(QWidget* rodic, const TBitmapa& upraveny, const TBitmapa& puvodni, const bool& ukazUpraveny)
-        : QWidget(rodic), upraveny_(upraveny), puvodni_(puvodni), ukazUpraveny_(ukazUpraveny)
-    {
-        setFixedSize(258, 100);
-    }
-    std::function<void()> PriKliknuti;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter malir(this);
-        malir.fillRect(rect(), Qt::black);
-        const QImage obraz = ObrazBitmapy(ukazUpraveny_ ? upraveny_ : puvodni_);
-        if (!obraz.isNull()) malir.drawImage(0, 0, obraz);
-    }
-    void mousePressEvent(QMouseEvent*) override
-    {
-        if (PriKliknuti) PriKliknuti();
-    }
-
-private:
-    const TBitmapa& upraveny_;
-    const TBitmapa& puvodni_;
-    const bool& ukazUpraveny_;
-};
 
 QHBoxLayout* Radek(QVBoxLayout* sloupec)
 {
@@ -121,12 +91,8 @@ void Tfrm_hlavni::VytvorLevyPanel()
     radekOtevri->addWidget(tl_Otevri, 1);
     radekOtevri->addWidget(tl_znovu_nacti);
 
-    auto* histogram = new TPanelHistogramu(pnl_hlavni, bmpHst_, bmpHstPuvodni_, zobrazitUpravenyHistogram_);
-    histogram->PriKliknuti = [this] {
-        zobrazitUpravenyHistogram_ = !zobrazitUpravenyHistogram_;
-        pnl_histogram->update();
-    };
-    pnl_histogram = histogram;
+    pnl_histogram = new TPlochaObrazu(pnl_hlavni);
+    pnl_histogram->setFixedSize(258, 100);
     sloupec->addWidget(pnl_histogram, 0, Qt::AlignHCenter);
 
     auto* radekHodnot = Radek(sloupec);
@@ -143,7 +109,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     HorniHranice = new ui::TPosuvnik(pnl_hlavni);
     for (ui::TPosuvnik* posuvnik : {SpodniHranice, HorniHranice}) {
         posuvnik->NastavVelikostStranky(10);
-        sloupec->addWidget(posuvnik);
+        sloupec->addLayout(RadekPosuvniku(posuvnik));
     }
     HorniHranice->NastavMaximum(limity_.HorniMaximum);
     HorniHranice->NastavPozici(limity_.HorniPozice);
@@ -216,6 +182,7 @@ void Tfrm_hlavni::VytvorHorniListu()
     radekRaw->addWidget(rbNahled);
     radek->addWidget(pnl_ovl_raw);
 
+    radek->addWidget(VytvorTlacitkoRotace(pnl_horni));
     cbGammaKorekce = new QCheckBox(QStringLiteral("Gamma"), pnl_horni);
     fseGamma = DesetinnePole(pnl_horni, 0.1, 9.9, 2.2);
     radek->addWidget(cbGammaKorekce);
@@ -339,8 +306,6 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_b_bggr = MenuItem10->addAction(QStringLiteral("BGGR"));
     skupina({mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr});
     mi_b_zadny->setChecked(true);
-    mi_ignoruj_otaceni_z_exifu = PridejPolozku(kont_vystup, true);
-    mi_aplikuj_na_vsechny = PridejPolozku(kont_vystup, true);
     kont_vystup->addSeparator();
     mi_Smazat = PridejPolozku(kont_vystup);
     mi_Editor = PridejPolozku(kont_vystup);
