@@ -124,7 +124,10 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     VyplnTabulkuParametru();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    OtocPoNacteni();
+    if (!mi_aplikuj_na_vsechny->isChecked() || snimek_.DruhSouboru == kDruhSer) {
+        prevracenoHorizontalne_ = prevracenoVertikalne_ = false;
+        if (!mi_ignoruj_otaceni_z_exifu->isChecked()) uhelOtoceni_ = 0;
+    }
 
     histogramSnimku_.VzorkySpocitany = false;
     if (rbAutomaticky->isChecked()) {
