@@ -7,17 +7,20 @@
 #include "PrevodLimitu.h"
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
+#include "engine/Rotace.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
 #include "formats/definice.h"
 #include "support/Nastaveni.h"
 
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,8 @@ class QActionGroup;
 class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -46,6 +51,7 @@ class TPracovniVlakna;
 class TSERsoubor;
 namespace ui {
 class TPosuvnik;
+class TSipka;
 class TUkazatelPrubehu;
 }
 
@@ -108,6 +114,7 @@ public:
     const TLimity& Limity() const { return limity_; }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; }
+    const TOrientace& Orientace() const { return orientace_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -115,12 +122,47 @@ protected:
 
 private:
     // Level controls as far as the mapping needs them (hlavni_urovne.cpp).
-    void ZmenaUrovni();
     void NastavMaximumUrovni();
-    void ZadejLimit();
     void NastavKrok(double krok);
     void NastavPosuvniky();
     void ZmenaJazyka(unsigned index);
+
+    // hlavni_histogram.cpp: the histogram panel and the level controls.
+    QHBoxLayout* RadekPosuvniku(ui::TPosuvnik* posuvnik);
+    void PripojOvladaceUrovni();
+    void ZmenaRozsahuHistogramuHorni();
+    void ZmenaRozsahuHistogramuSpodni();
+    void ZmenaRozsahuHistogramu(bool horni);
+    void HraniceKeyDown(ui::TPosuvnik* posuvnik, QKeyEvent* udalost);
+    void ZacalJsem();
+    void PrestalJsem();
+    void pnl_histogramClick();
+    void pnl_histogramPaint(QPainter& malir);
+    void NastavLimitHistogramu(int tag);
+    std::int64_t ZeptejSeNaLimit(std::int32_t trida);
+    void ZmenVelikostKroku(int tag);
+    void proZkontrolujMinimum();
+    void proZkontrolujMaximum();
+    void potvrdLimitEnterem(int tag);
+    void SpustInterpolaciVeSkalovani();
+    void cbInverzeChange();
+    void mi_InverzeClick();
+    void cbSuperpixelChange();
+    void mi_SuperpixelCFAClick();
+    void cbGammaKorekceChange();
+    void fseGammaChange();
+    void ZmenTypBayerFiltru();
+    void KlavesaRezimuUrovni(int klavesa);
+    bool ObnovNahledyVRezimu(std::int32_t index);
+
+    // hlavni_rotace.cpp: turning and mirroring the samples.
+    QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
+    void ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni);
+    bool RotujObraz(int smer);
+    bool RotujObraz180();
+    bool PrevratHorizontalne();
+    bool PrevratVertikalne();
+    void OtocPoNacteni();
 
     // hlavni_formular.cpp: building the controls.
     void VytvorOvladace();
@@ -220,8 +262,7 @@ private:
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
-    std::int16_t uhelOtoceni_ = 0;
-    bool prevracenoHorizontalne_ = false, prevracenoVertikalne_ = false;
+    TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
     // View.
     std::int16_t priblizeni_ = 100;
@@ -251,7 +292,7 @@ private:
     QWidget* pnl_horni = nullptr;
     QWidget* pnl_ovl_raw = nullptr;
     QWidget* pnl_Informace = nullptr;
-    QWidget* pnl_histogram = nullptr;
+    TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
     QWidget* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
@@ -269,6 +310,9 @@ private:
     QCheckBox *cbSkalovani = nullptr, *cbInverze = nullptr, *cbSuperpixel = nullptr, *cbGammaKorekce = nullptr;
     QDoubleSpinBox *fseGamma = nullptr, *proMinimum = nullptr, *proMaximum = nullptr;
     ui::TPosuvnik *SpodniHranice = nullptr, *HorniHranice = nullptr;
+    ui::TSipka *Arrow1 = nullptr, *Arrow2 = nullptr, *Arrow3 = nullptr, *Arrow4 = nullptr;
+    QColor barvaSipky_{Qt::black};                // BarvaSipky, from the colour scheme
+    QColor barvaSipkyPodMysi_;                    // BarvaSipkyPodMysi
     QLabel *lbl_Spodni = nullptr, *lbl_Horni = nullptr;
     QLabel* lbl_Souradnice = nullptr;
     QListWidget* SeznamSouboru_ = nullptr;
@@ -294,6 +338,10 @@ private:
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %
     std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
+    QToolButton* tl_rotace_obrazu = nullptr;
+    QMenu* kont_rotace_obrazu = nullptr;
+    QAction *mi_doleva = nullptr, *mi_doprava = nullptr, *mi_otoc_180 = nullptr, *mi_horizontalne = nullptr,
+            *mi_vertikalne = nullptr;
     QAction* mi_ignoruj_otaceni_z_exifu = nullptr;
     QAction* mi_aplikuj_na_vsechny = nullptr;
 };

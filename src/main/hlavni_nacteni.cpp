@@ -1,0 +1,314 @@
+// The loading pipeline: a file name of the current folder becomes the
+// current image, the level sliders follow its data class, the status bar and
+// header table describe it, and the image is mapped for display.
+#include "hlavni.h"
+
+#include "engine/Vlakna.h"
+#include "PlochaObrazu.h"
+#include "PoradiHlavicky.h"
+#include "Priblizeni.h"
+
+#include "formats/FitsReader.h"
+#include "formats/NactiRaw.h"
+#include "formats/SER_format.h"
+#include "formats/pripony.h"
+#include "formats/runlog.h"
+#include "support/Posuvnik.h"
+#include "support/UkazatelPrubehu.h"
+#include "support/jazyk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace kveldor {
+
+namespace {
+
+// Keeps the hourglass up for the length of a scope.
+class PresypaciHodiny {
+public:
+    PresypaciHodiny() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PresypaciHodiny() { QApplication::restoreOverrideCursor(); }
+    PresypaciHodiny(const PresypaciHodiny&) = delete;
+    PresypaciHodiny& operator=(const PresypaciHodiny&) = delete;
+};
+
+} // namespace
+
+QString TextChyby(std::uint8_t stav)
+{
+    switch (stav) {
+    case kPoskozeny: return ui::Texty[2];
+    case kChybiLibRaw: return ui::Texty[5];
+    case kNeexistuje: return ui::Texty[6];
+    case kRozsirenaData: return ui::Texty[7];
+    default: return QString();
+    }
+}
+
+void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
+{
+    if (snimek_.NacitaniBezi) return;
+    const std::string cesta = adresar_ + jmeno;
+    ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
+    const Stopky celkem;
+    snimek_.ChybaSouboru = 0;
+    snimek_.NacitaniBezi = true;
+    snimek_.OrientaceExif = 0;
+    const PresypaciHodiny hodiny;
+    Prubeh->NastavPozici(0);
+    const std::uint32_t predchoziTyp = snimek_.TypDatSnimku;
+
+    UvolniSnimek(false);
+    mi_b_zadny->setChecked(true);
+
+    std::error_code chyba;
+    if (!std::filesystem::exists(cesta, chyba)) {
+        ZobrazChybuNacteni(kNeexistuje);
+        ZapisDoLogu("Soubor neexistuje");
+        return;
+    }
+
+    pnl_ukazatel->show();
+    const Stopky nacteni;
+    std::uint8_t stav = kPoskozeny;
+    snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
+    if (JeFits(jmeno)) {
+        ZapisDoLogu("Je to FITS soubor");
+        if (NactiFitsDoSnimku(cesta, stav)) {
+            PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+            ZobrazPozice();
+            ZobrazVPaneluDatovyTypSouboru();
+        }
+    } else if (JeSer(jmeno)) {
+        ZapisDoLogu("Je to SER soubor");
+        NactiSerDoSnimku(cesta, predchoziTyp, stav);
+    } else if (JeRaw(jmeno)) {
+        ZapisDoLogu("Je to RAW soubor");
+        if (NactiRawDoSnimku(cesta, stav)) {
+            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0, predchoziTyp);
+            ZobrazPozice();
+            ZobrazVPaneluDatovyTypSouboru();
+        }
+    } else {
+        snimek_.DruhSouboru = kDruhZadny;
+        ZapisDoLogu("Neznámý typ souboru");
+    }
+
+    const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
+    if (sirka > 0 && vyska > 0) {
+        priblizeni_ = PriblizeniProKratsiStranu(priblizeni_, std::min(sirka, vyska));
+        AktualizujTlacitkoPriblizeni();
+    }
+    casNacteni_ = nacteni.Ms();
+
+    if (stav == kNacteno && !zobrazeni_.VystupniBitmapa.NastavVelikost(sirka, vyska))
+        stav = kPoskozeny; // no memory for the display bitmap
+    if (stav != kNacteno) {
+        ZobrazChybuNacteni(stav);
+        return;
+    }
+
+    SeradPodlePoradiKlicu(parametry_, poradiKlicu_);
+    VyplnTabulkuParametru();
+    prekreslitVystup_ = true;
+    hladkeZobrazeno_ = false;
+    OtocPoNacteni();
+
+    histogramSnimku_.VzorkySpocitany = false;
+    if (rbAutomaticky->isChecked()) {
+        AutomatickeRoztazeni();
+    } else {
+        if (!snimek_.HistogramZjisten) {
+            ZjistiHistogram();
+            snimek_.HistogramZjisten = true;
+        }
+        PrekresliObraz();
+    }
+    snimek_.NacitaniBezi = false;
+    NastavKrokyPodleTridy();
+    pnl_ukazatel->hide();
+    const bool barevny = JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku);
+    MenuItem10->setEnabled(!barevny);
+    ZapisDoLoguF("Načtení a vykreslení do bitmapy trvalo %.3f ms", celkem.Ms());
+}
+
+bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav)
+{
+    ZobrazPanelyProDruh(false);
+    snimek_.PocetSnimku = 0;
+    TVysledekNacteni vysledek;
+    vysledek.Data = std::move(snimek_.SurovaData); // reuse the block of the previous image
+    kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu);
+    stav = vysledek.Stav;
+    if (stav != kNacteno) return false;
+    PrevezmiSnimek(vysledek, kDruhFits);
+    mi_Editor->setEnabled(true);
+    mi_HromadneMazani->setEnabled(true);
+    return true;
+}
+
+void Tfrm_hlavni::PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh)
+{
+    snimek_.Prevezmi(vysledek);
+    snimek_.DruhSouboru = druh;
+    snimek_.HistogramZjisten = false;
+    ZobrazRozliseni();
+}
+
+bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
+{
+    ZobrazPanelyProDruh(false);
+    snimek_.PocetSnimku = 0;
+    TVysledekNacteni vysledek;
+    vysledek.Data = std::move(snimek_.SurovaData);
+    kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
+    stav = vysledek.Stav;
+    if (stav != kNacteno) return false;
+    PrevezmiSnimek(vysledek, kDruhRaw);
+    mi_Editor->setEnabled(false);
+    mi_HromadneMazani->setEnabled(true);
+    return true;
+}
+
+bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav)
+{
+    stav = kPoskozeny;
+    serSoubor_ = std::make_unique<TSERsoubor>();
+    std::int64_t snimku = 0;
+    try {
+        snimku = serSoubor_->Otevri(cesta, &parametry_, ui::JazykJadra(ui::IndexJazyka));
+    } catch (const std::exception&) {
+        snimku = 0; // a file that cannot be opened counts as one without frames
+    }
+    mi_Editor->setEnabled(false);
+    mi_HromadneMazani->setEnabled(false);
+    if (snimku <= 0) return false;
+    snimek_.PocetSnimku = std::uint64_t(snimku);
+    snimek_.SirkaSnimku = serSoubor_->Sirka;
+    snimek_.VyskaSnimku = serSoubor_->Vyska;
+    snimek_.TypDatSnimku = serSoubor_->TypDat;
+    snimek_.PocetPrvku = std::uint64_t(serSoubor_->PixeluNaSnimek);
+    snimek_.DruhSouboru = kDruhSer;
+    snimek_.HistogramZjisten = false;
+    snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
+    ZobrazVPaneluDatovyTypSouboru();
+    PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+    NastavMaximumUrovni();
+    ZobrazRozliseni();
+    snimek_.AktualniSnimek = 1;
+    if (!snimek_.SurovaData.Reserve(std::size_t(serSoubor_->VelikostSnimku)) ||
+        !serSoubor_->CtiSnimek(0, snimek_.SurovaData.data())) {
+        snimek_.PocetPrvku = 0;
+        return false;
+    }
+    ZobrazPanelyProDruh(true);
+    stav = kNacteno;
+    return true;
+}
+
+void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
+{
+    mi_RezimPrehravani->setEnabled(!ser);
+    pnl_ovl_raw->setEnabled(!ser);
+}
+
+void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
+{
+    ZapisDoLogu("Surová data nelze načíst");
+    UvolniSnimek(true);
+    HlavniScrollBox->ZarovnejNaKlienta(true);
+    pbVystup->unsetCursor();
+    NastavPanelStavu(2, TextChyby(stav));
+    NastavPanelStavu(3, QString());
+    NastavPanelStavu(5, QString());
+    parametry_.clear();
+    VyplnTabulkuParametru();
+    lbl_Souradnice->move(0, 0);
+    lbl_Souradnice->clear();
+    pnl_median->hide();
+    snimek_.ChybaSouboru = stav;
+    snimek_.NacitaniBezi = false;
+    pbVystup->update();
+    ramecekLupy_ = vyrezLupy_ = QRect(QPoint(0, 0), QPoint(100, 100));
+    pnl_ukazatel->hide();
+}
+
+void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
+{
+    if (snimek_.PocetPrvku != 0) ZapisDoLogu("Uklízím paměť");
+    snimek_.UvolniData();
+    if (!sBitmapami) return;
+    zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
+    zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
+    zobrazenaBitmapa_ = QImage();
+    for (TBitmapa* histogram : {&bmpHst_, &bmpHstPuvodni_})
+        for (std::uint32_t y = 0; y < histogram->Vyska; ++y) std::fill_n(histogram->Radek(y), histogram->Sirka, kNeprusvitna);
+    pnl_histogram->update();
+}
+
+void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
+{
+    nahledRaw_ = nahled;
+    if (snimek_.DruhSouboru != kDruhRaw || soubory_.empty() || SeznamSouboru_->currentRow() < 0) return;
+    NactiSoubor(soubory_[std::size_t(SeznamSouboru_->currentRow())].Nazev);
+}
+
+void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp)
+{
+    PrevedLimity(limity_, TridaDatKodu(predchoziTyp), trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    NastavPosuvniky();
+}
+
+void Tfrm_hlavni::ZobrazRozliseni()
+{
+    const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
+    NastavPanelStavu(2, QString::asprintf("%s %u × %u (%.1f Mpix)", qUtf8Printable(ui::Texty[15]), sirka, vyska,
+                                          double(sirka) * vyska * 0.000001));
+}
+
+void Tfrm_hlavni::ZobrazPozice()
+{
+    lbl_Horni->setText(QString::number(std::trunc(limity_.HorniPozice), 'f', 0));
+    lbl_Spodni->setText(QString::number(std::trunc(limity_.SpodniPozice), 'f', 0));
+}
+
+void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
+{
+    NastavPanelStavu(3, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
+}
+
+void Tfrm_hlavni::VyplnTabulkuParametru()
+{
+    vlParametry->setRowCount(std::max<int>(1, int(parametry_.size())));
+    vlParametry->clearContents();
+    for (std::size_t i = 0; i < parametry_.size(); ++i) {
+        vlParametry->setItem(int(i), 0, new QTableWidgetItem(QString::fromStdString(parametry_[i].Klic)));
+        vlParametry->setItem(int(i), 1, new QTableWidgetItem(QString::fromStdString(parametry_[i].Hodnota)));
+    }
+}
+
+void Tfrm_hlavni::NastavKrokyPodleTridy()
+{
+    // miKroky_: 1, 5, 10, 50, 100, 500, 1000, 10000, 100000, 1000000
+    const std::int32_t trida = snimek_.TridaDat;
+    for (std::size_t i = 4; i < miKroky_.size(); ++i) miKroky_[i]->setVisible(trida == 2 || (trida == 1 && i <= 6));
+    const double strop = trida == 0 ? 50 : trida == 1 ? 1000 : 0;
+    if (strop > 0 && HorniHranice->VelikostStranky() > strop) {
+        NastavKrok(strop);
+        miKroky_[trida == 0 ? 3 : 6]->setChecked(true);
+    }
+}
+
+} // namespace kveldor
