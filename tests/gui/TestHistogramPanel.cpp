@@ -361,6 +361,49 @@ TEST_F(PanelUrovni, ProcentaSeNepotkajiAEnterRoztahne)
     EXPECT_LT(Spodni()->Pozice(), Horni()->Pozice());
 }
 
+TEST_F(PanelUrovni, KlavesyAGammaMeniZobrazeni)
+{
+    ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Rampa);
+    Otevri({"a.fit"});
+    okno_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+    QWidget* cil = okno_->SeznamSouboru();
+    cil->setFocus();
+
+    QTest::keyClick(cil, Qt::Key_N);
+    EXPECT_TRUE(Prvek<QAbstractButton>("rbNepamatovat")->isChecked());
+    QTest::keyClick(cil, Qt::Key_P);
+    EXPECT_TRUE(Prvek<QAbstractButton>("rbPamatovat")->isChecked());
+    EXPECT_EQ(Horni()->Pozice(), 65535);
+    QTest::keyClick(cil, Qt::Key_A);
+    EXPECT_TRUE(Prvek<QAbstractButton>("rbAutomaticky")->isChecked());
+    EXPECT_LT(Horni()->Pozice(), 65535) << "A stretched the levels";
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 0);
+
+    const std::vector<std::uint32_t> primy = Bitmapa();
+    QTest::keyClick(cil, Qt::Key_I);
+    EXPECT_TRUE(Prvek<QAction>("mi_Inverze")->isChecked());
+    const std::vector<std::uint32_t> inverzni = Bitmapa();
+    for (std::size_t i = 0; i < primy.size(); i += 97)
+        ASSERT_EQ(inverzni[i] & 0xFFFFFFu, ~primy[i] & 0xFFFFFFu) << "pixel " << i;
+    Prvek<QAction>("mi_Inverze")->trigger();
+    EXPECT_FALSE(Prvek<QAbstractButton>("cbInverze")->isChecked());
+    EXPECT_EQ(Bitmapa(), primy);
+
+    QTest::keyClick(cil, Qt::Key_Q);
+    EXPECT_TRUE(Prvek<QAction>("mi_SuperpixelCFA")->isChecked());
+    QTest::keyClick(cil, Qt::Key_Q);
+    EXPECT_FALSE(Prvek<QAction>("mi_SuperpixelCFA")->isChecked());
+
+    Prvek<QDoubleSpinBox>("fseGamma")->setValue(3.0);
+    EXPECT_EQ(Bitmapa(), primy) << "gamma is off";
+    Prvek<QAbstractButton>("cbGammaKorekce")->click();
+    const std::vector<std::uint32_t> gama3 = Bitmapa();
+    EXPECT_NE(gama3, primy);
+    Prvek<QDoubleSpinBox>("fseGamma")->setValue(1.5);
+    EXPECT_NE(Bitmapa(), gama3);
+}
+
 // The program as `kveldor FILE` runs it on a real 16-bit FITS file: A stretches
 // automatically, Ctrl+Q closes, and the settings file keeps the level mode
 // and the levels that kveldor-cli computes for the same percentages.
