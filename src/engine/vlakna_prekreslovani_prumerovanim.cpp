@@ -3,6 +3,7 @@
 // fits 16 bits), then k neighbouring column sums make each destination
 // pixel. Whole source rows are read front to back, so the hardware
 // prefetchers see long streams.
+#include "VerzeProProcesor.h"
 #include "Zmenseni.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ private:
 };
 
 // Starts the column sums with the bytes of the first source row of a band.
-__attribute__((target_clones("avx2", "default"))) void ZacniRadkem(std::uint16_t* __restrict soucty,
+KVELDOR_AVX2_A_ZAKLAD void ZacniRadkem(std::uint16_t* __restrict soucty,
                                                                    const std::uint8_t* __restrict radek,
                                                                    std::size_t bajtu)
 {
@@ -34,7 +35,7 @@ __attribute__((target_clones("avx2", "default"))) void ZacniRadkem(std::uint16_t
 }
 
 // Starts them with the first two rows.
-__attribute__((target_clones("avx2", "default"))) void ZacniDvemaRadky(std::uint16_t* __restrict soucty,
+KVELDOR_AVX2_A_ZAKLAD void ZacniDvemaRadky(std::uint16_t* __restrict soucty,
                                                                        const std::uint8_t* __restrict prvni,
                                                                        const std::uint8_t* __restrict druhy,
                                                                        std::size_t bajtu)
@@ -43,7 +44,7 @@ __attribute__((target_clones("avx2", "default"))) void ZacniDvemaRadky(std::uint
 }
 
 // Adds the bytes of a further source row to the column sums.
-__attribute__((target_clones("avx2", "default"))) void PridejRadek(std::uint16_t* __restrict soucty,
+KVELDOR_AVX2_A_ZAKLAD void PridejRadek(std::uint16_t* __restrict soucty,
                                                                    const std::uint8_t* __restrict radek,
                                                                    std::size_t bajtu)
 {
@@ -51,7 +52,7 @@ __attribute__((target_clones("avx2", "default"))) void PridejRadek(std::uint16_t
 }
 
 // Adds two further rows at once: half the traffic on the column sums.
-__attribute__((target_clones("avx2", "default"))) void PridejDvaRadky(std::uint16_t* __restrict soucty,
+KVELDOR_AVX2_A_ZAKLAD void PridejDvaRadky(std::uint16_t* __restrict soucty,
                                                                       const std::uint8_t* __restrict prvni,
                                                                       const std::uint8_t* __restrict druhy,
                                                                       std::size_t bajtu)
