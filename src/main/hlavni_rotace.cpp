@@ -55,13 +55,16 @@ QToolButton* Tfrm_hlavni::VytvorTlacitkoRotace(QWidget* rodic)
     connect(tl_rotace_obrazu, &QToolButton::clicked, this, [this] {
         kont_rotace_obrazu->popup(tl_rotace_obrazu->mapToGlobal(QPoint(0, tl_rotace_obrazu->height())));
     });
-    connect(mi_doleva, &QAction::triggered, this, [this] { ZmenOrientaci([this] { return RotujObraz(0); }, -90, kBezZrcadleni); });
-    connect(mi_doprava, &QAction::triggered, this, [this] { ZmenOrientaci([this] { return RotujObraz(1); }, 90, kBezZrcadleni); });
-    connect(mi_otoc_180, &QAction::triggered, this, [this] { ZmenOrientaci([this] { return RotujObraz180(); }, 180, kBezZrcadleni); });
-    connect(mi_horizontalne, &QAction::triggered, this,
-            [this] { ZmenOrientaci([this] { return PrevratHorizontalne(); }, 0, kZrcadleniHorizontalni); });
-    connect(mi_vertikalne, &QAction::triggered, this,
-            [this] { ZmenOrientaci([this] { return PrevratVertikalne(); }, 0, kZrcadleniVertikalni); });
+    const auto pripoj = [this](QAction* polozka, std::function<bool()> operace, std::int16_t uhel,
+                               std::uint8_t zrcadleni) {
+        connect(polozka, &QAction::triggered, this,
+                [this, operace, uhel, zrcadleni] { ZmenOrientaci(operace, uhel, zrcadleni); });
+    };
+    pripoj(mi_doleva, [this] { return RotujObraz(0); }, -90, kBezZrcadleni);
+    pripoj(mi_doprava, [this] { return RotujObraz(1); }, 90, kBezZrcadleni);
+    pripoj(mi_otoc_180, [this] { return RotujObraz180(); }, 180, kBezZrcadleni);
+    pripoj(mi_horizontalne, [this] { return PrevratHorizontalne(); }, 0, kZrcadleniHorizontalni);
+    pripoj(mi_vertikalne, [this] { return PrevratVertikalne(); }, 0, kZrcadleniVertikalni);
     connect(mi_aplikuj_na_vsechny, &QAction::triggered, this,
             [this] { mi_ignoruj_otaceni_z_exifu->setEnabled(!mi_aplikuj_na_vsechny->isChecked()); });
     return tl_rotace_obrazu;

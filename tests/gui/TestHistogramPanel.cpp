@@ -412,7 +412,8 @@ TEST(ProgramUrovni, KlavesaAPakCtrlQUloziAutomatickeUrovne)
     test::DocasnaSlozka konfigurace, slozka;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace.cesta().string()));
     fs::create_directories(konfigurace / "kveldor");
-    std::ofstream(konfigurace / "kveldor" / "nastaveni.ini") << "[nastaveni]\npamatovat=2\nproMinimum=1.0\nproMaximum=99.0\n";
+    std::ofstream(konfigurace / "kveldor" / "nastaveni.ini")
+        << "[nastaveni]\npamatovat=2\nproMinimum=1.0\nproMaximum=99.0\n";
     const fs::path soubor = slozka / "fixed-1890.fits";
     fs::copy_file(test::SdilenaData("fits/fixed-1890.fits"), soubor);
 
