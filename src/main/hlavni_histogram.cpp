@@ -28,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <cmath>
 
 namespace kveldor {
 

@@ -2,6 +2,8 @@
 // depend on the file shown when the user switches the language.
 #include "hlavni.h"
 
+#include "PlochaObrazu.h"
+
 #include "support/Popisky.h"
 #include "support/jazyk.h"
 
@@ -62,6 +64,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_HromadneMazani, 149},
     });
     vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
+    pnl_histogram->update(); // its two words are drawn in the current language
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

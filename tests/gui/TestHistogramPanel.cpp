@@ -336,8 +336,11 @@ TEST_F(PanelUrovni, PrepnutiJazykaPrepiseTextySouboru)
     Otevri({"a.fit"});
     ASSERT_EQ(okno_->TextPanelu(2), QStringLiteral("Rozlišení 300 × 200 (0.1 Mpix)"));
     const QString typCesky = okno_->TextPanelu(3);
+    auto* panel = Prvek<QWidget>("pnl_histogram");
+    const QImage slovaCesky = panel->grab().toImage();
 
     Spust("mi_JazykAnglicky");
+    EXPECT_NE(panel->grab().toImage(), slovaCesky) << "the histogram's words in English";
     EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
     EXPECT_NE(okno_->TextPanelu(3), typCesky);
     EXPECT_EQ(Prvek<QAction>("mi_doleva")->text(), QStringLiteral("Rotate left"));
