@@ -304,6 +304,7 @@ TEST_F(PanelUrovni, RotaceVlevoAVpravoVratiVzorkyIUhel)
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 90);
     EXPECT_TRUE(okno_->Orientace().PrevracenoHorizontalne);
     Spust("mi_aplikuj_na_vsechny");
+    Spust("mi_ignoruj_otaceni_z_exifu"); // no EXIF turn for FITS, and no angle left over
     Vyber(0);
     EXPECT_EQ(okno_->Snimek().SirkaSnimku, 30u);
     EXPECT_EQ(Vzorky(), puvodni);
