@@ -1,6 +1,7 @@
 // The main window's rules that need no window: zoom steps, level carrying
 // between data classes, header order, the byte-wise sort, moving files with
 // their companions, and the loupe window.
+#include "LanczosSkalovani.h"
 #include "PoradiHlavicky.h"
 #include "PrevodLimitu.h"
 #include "Priblizeni.h"
@@ -185,6 +186,28 @@ TEST(VyrezLupy, UBokuObrazuDrziPlnouSirkuUvnitr)
     EXPECT_EQ(roh.Ramecek.topLeft(), QPoint(0, 0));
     EXPECT_EQ(roh.Ramecek.right() + 1, 50);
     EXPECT_EQ(roh.Vyrez.topLeft(), QPoint(1, 1));
+}
+
+TEST(LanczosSkalovani, ZachovaPlochouBarvuAVyhladiSachovnici)
+{
+    // A flat colour stays that colour; a one-pixel checkerboard halved becomes mid grey.
+    std::vector<std::uint32_t> plocha(16 * 12, 0xFF1E140Au), cil(8 * 6, 0);
+    ASSERT_TRUE(SkalujLanczos(reinterpret_cast<const std::uint8_t*>(plocha.data()), 16, 12,
+                              reinterpret_cast<std::uint8_t*>(cil.data()), 8, 6));
+    for (std::uint32_t pixel : cil) {
+        EXPECT_NEAR(int(pixel & 0xFF), 0x0A, 1);
+        EXPECT_NEAR(int((pixel >> 8) & 0xFF), 0x14, 1);
+        EXPECT_NEAR(int((pixel >> 16) & 0xFF), 0x1E, 1);
+    }
+    std::vector<std::uint32_t> sachovnice(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) sachovnice[std::size_t(y * 32 + x)] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    std::vector<std::uint32_t> polovina(16 * 16, 0);
+    ASSERT_TRUE(SkalujLanczos(reinterpret_cast<const std::uint8_t*>(sachovnice.data()), 32, 32,
+                              reinterpret_cast<std::uint8_t*>(polovina.data()), 16, 16));
+    EXPECT_NEAR(int(polovina[8 * 16 + 8] & 0xFF), 128, 16);
+    EXPECT_FALSE(SkalujLanczos(reinterpret_cast<const std::uint8_t*>(plocha.data()), 0, 12,
+                               reinterpret_cast<std::uint8_t*>(cil.data()), 8, 6));
 }
 
 } // namespace
