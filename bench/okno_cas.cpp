@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         pohled->repaint();
         casy.push_back(stopky.Ms());
     }
+    std::printf("%s\n", qUtf8Printable(okno.TextPanelu(5)));
     okno.close();
     std::sort(casy.begin(), casy.end());
     std::printf("window: %.3f ms (median %.3f ms)\n", casy.front(), casy[casy.size() / 2]);

@@ -31,7 +31,10 @@ PYEOF
 cli=()
 for _ in $(seq "$RUNS"); do cli+=("$("$CLI" time "$DATA/u16.fits" | sed -n 's/^total: \([0-9.]*\) ms/\1/p')"); done
 cli_min=$(printf '%s\n' "${cli[@]}" | sort -g | head -1)
-okno=$("$OKNO" "$DATA/u16.fits" "$RUNS" 2>/dev/null | sed -n 's/^window: \([0-9.]*\) ms.*/\1/p')
+# One load per process, as a user opening the file meets it (no buffers kept from a previous load).
+okna=()
+for _ in $(seq "$RUNS"); do okna+=("$("$OKNO" "$DATA/u16.fits" 1 2>/dev/null | sed -n 's/^window: \([0-9.]*\) ms.*/\1/p')"); done
+okno=$(printf '%s\n' "${okna[@]}" | sort -g | head -1)
 echo "kveldor-cli time, total (min of $RUNS): $cli_min ms"
-echo "window, load to first scaled paint (min of $RUNS): $okno ms"
+echo "window, load to first scaled paint, one per process (min of $RUNS): $okno ms"
 /usr/bin/python3 -c "import sys; r=float(sys.argv[2])/float(sys.argv[1]); print(f'window / cli: {r:.2f} (target <= 1.3) ' + ('ok' if r <= 1.3 else 'OVER'))" "$cli_min" "$okno"

@@ -8,6 +8,8 @@
 #include "PoradiHlavicky.h"
 #include "Priblizeni.h"
 
+#include "engine/Histogram.h"
+#include "engine/VykresleniHistogramu.h"
 #include "formats/FitsReader.h"
 #include "formats/NactiRaw.h"
 #include "formats/SER_format.h"
@@ -68,6 +70,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     snimek_.OrientaceExif = 0;
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
+    histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
     const std::uint32_t predchoziTyp = snimek_.TypDatSnimku;
 
     UvolniSnimek(false);
@@ -126,7 +129,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     hladkeZobrazeno_ = false;
     OtocPoNacteni();
 
-    histogramSnimku_.VzorkySpocitany = false;
     if (rbAutomaticky->isChecked()) {
         AutomatickeRoztazeni();
     } else {
@@ -150,10 +152,18 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     snimek_.PocetSnimku = 0;
     TVysledekNacteni vysledek;
     vysledek.Data = std::move(snimek_.SurovaData); // reuse the block of the previous image
-    kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu);
+    // The histogram is counted while the samples are converted: one pass
+    // over the data fewer than counting it afterwards.
+    TPocitaniPriNacteni pocitani(vlakna_.VlaknaPrepoctu);
+    kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu, &pocitani);
     stav = vysledek.Stav;
     if (stav != kNacteno) return false;
     PrevezmiSnimek(vysledek, kDruhFits);
+    if (pocitani.Dokonci(snimek_, histogramSnimku_)) {
+        snimek_.HistogramZjisten = true;
+        VykresliHistogram(bmpHstPuvodni_, SkupinyZHistogramu(histogramSnimku_.Histogram),
+                          JeBarevnyKod(snimek_.TypDatSnimku));
+    }
     mi_Editor->setEnabled(true);
     mi_HromadneMazani->setEnabled(true);
     return true;

@@ -57,7 +57,7 @@ TEST(Program, BehOdSpusteniPoCtrlQ)
     const std::vector<std::string> poradi{
         "Vytváření formulářů", "Inicializace proměnných", "Spuštění hlavního formuláře",
         "Načítám adresář \"" + slozka.cesta().string() + "\"", "Vybraný soubor: \"a.fit\"",
-        "Načítám soubor \"" + soubor + "\"", "Je to FITS soubor", "Zjišťuji histgram snímku a vykresluji jej do bitmapy",
+        "Načítám soubor \"" + soubor + "\"", "Je to FITS soubor", "Načítám surová data FITu",
         "Vykresluji surová data do bitmapy", "Zavírám hlavní okno",
         "Zastavuji vlákna pro přepočet, průměrování a přeskakování",
         "Všechna vlákna jsou zastavena a uvolněna z paměti", "Konec aplikace"};
