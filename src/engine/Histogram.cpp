@@ -5,6 +5,8 @@
 
 #include "formats/runlog.h"
 
+#include <algorithm>
+
 namespace kveldor {
 
 namespace {
@@ -61,7 +63,10 @@ void SloucitHistogramyVlaken(TVlaknaPrepoctu& vlakna, unsigned kanalu, THistogra
     for (unsigned i = 0; i < vlakna.PocetVlaken(); ++i) histogram.Pricti(vlakna[i].HistogramDat, kanalu);
 }
 
-TPocitaniPriNacteni::TPocitaniPriNacteni(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna), videno_(vlakna.PocetVlaken()) {}
+TPocitaniPriNacteni::TPocitaniPriNacteni(TVlaknaPrepoctu& vlakna)
+    : vlakna_(vlakna), videno_(vlakna.PocetVlaken()), ms_(vlakna.PocetVlaken())
+{
+}
 
 void TPocitaniPriNacteni::Vzorky(unsigned usek, const std::uint8_t* data, std::uint32_t kod, std::uint64_t od,
                                  std::uint64_t po)
@@ -69,9 +74,11 @@ void TPocitaniPriNacteni::Vzorky(unsigned usek, const std::uint8_t* data, std::u
     const PocitadloHistogramu pocitadlo = VyberPocitadlo(kod);
     if (!pocitadlo || usek >= videno_.size()) return;
     THistogram& citace = vlakna_[usek].HistogramDat;
+    const Stopky stopky;
     if (videno_[usek] == 0) citace.Vycisti(KanaluKodu(kod));
     pocitadlo(data, od, po, citace);
     videno_[usek] += po - od;
+    ms_[usek] += stopky.Ms();
 }
 
 bool TPocitaniPriNacteni::Dokonci(const TStavSnimku& snimek, THistogramSnimku& histogram)
@@ -81,8 +88,10 @@ bool TPocitaniPriNacteni::Dokonci(const TStavSnimku& snimek, THistogramSnimku& h
     if (videno == 0 || videno != PixeluSnimku(snimek)) return false;
     const unsigned kanalu = KanaluKodu(snimek.TypDatSnimku);
     histogram.Histogram.Vycisti();
-    for (unsigned i = 0; i < videno_.size(); ++i)
+    for (unsigned i = 0; i < videno_.size(); ++i) {
         if (videno_[i] != 0) histogram.Histogram.Pricti(vlakna_[i].HistogramDat, kanalu);
+        vlakna_[i].DobaBehu = static_cast<float>(ms_[i]);
+    }
     histogram.VzorkySpocitany = true;
     return true;
 }
@@ -98,8 +107,9 @@ double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THist
     const unsigned kanalu = KanaluKodu(kod);
     const std::uint64_t pixelu = PixeluSnimku(snimek);
     const unsigned n = vlakna.PocetVlaken();
+    const bool uzSpocitano = histogram.VzorkySpocitany;
     const std::uint64_t kus = pixelu / n;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < n && !uzSpocitano; ++i) {
         TVlaknoPrepoctu& v = vlakna[i];
         v.NastavSnimek(snimek, i * kus, i + 1 == n ? pixelu : (i + 1) * kus);
         v.Meritko = 1.0f;
@@ -110,18 +120,23 @@ double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THist
         v.RezimHistogram = true;
     }
     ZapisDoLogu("Spuštění vláken pro zjištění histogramu");
-    const Stopky beh;
-    vlakna.SpustAPockej([&](unsigned i) {
-        TVlaknoPrepoctu& v = vlakna[i];
-        v.HistogramDat.Vycisti(kanalu);
-        if (pocitadlo && v.Do > v.Od)
-            pocitadlo(v.Data, static_cast<std::uint64_t>(v.Od), static_cast<std::uint64_t>(v.Do), v.HistogramDat);
-    });
-    const double msBehu = beh.Ms();
+    double msBehu = 0;
+    if (uzSpocitano) {
+        for (unsigned i = 0; i < n; ++i) msBehu = std::max(msBehu, double(vlakna[i].DobaBehu));
+    } else {
+        const Stopky beh;
+        vlakna.SpustAPockej([&](unsigned i) {
+            TVlaknoPrepoctu& v = vlakna[i];
+            v.HistogramDat.Vycisti(kanalu);
+            if (pocitadlo && v.Do > v.Od)
+                pocitadlo(v.Data, static_cast<std::uint64_t>(v.Od), static_cast<std::uint64_t>(v.Do), v.HistogramDat);
+        });
+        msBehu = beh.Ms();
+    }
     for (unsigned i = 0; i < n; ++i) ZapisDoLoguF("Vlákno #%d: %.3f ms", int(i + 1), double(vlakna[i].DobaBehu));
     ZapisDoLoguF("Vlákna pro zjištění histogramu běžela %.3f ms", msBehu);
 
-    SloucitHistogramyVlaken(vlakna, kanalu, histogram.Histogram);
+    if (!uzSpocitano) SloucitHistogramyVlaken(vlakna, kanalu, histogram.Histogram);
     histogram.VzorkySpocitany = true;
     if (bmpHstPuvodni)
         VykresliHistogram(*bmpHstPuvodni, SkupinyZHistogramu(histogram.Histogram), JeBarevnyKod(kod));

@@ -28,8 +28,10 @@ std::uint64_t PixeluSnimku(const TStavSnimku& snimek);
 
 // `ZjistiHistogram`: counts the current image on the pool into
 // `histogram` (replacing it) and, when `bmpHstPuvodni` is given, draws its
-// display groups there. Does nothing while snimek.ChybaSouboru is set.
-// Returns the total milliseconds (CasPrepoctu).
+// display groups there. Counts already taken while the samples were
+// converted (histogram.VzorkySpocitany) are used as they are, and the
+// workers' times of that pass are logged. Does nothing while
+// snimek.ChybaSouboru is set. Returns the total milliseconds (CasPrepoctu).
 double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THistogramSnimku& histogram,
                        TBitmapa* bmpHstPuvodni);
 
@@ -41,13 +43,15 @@ public:
     void Vzorky(unsigned usek, const std::uint8_t* data, std::uint32_t kod, std::uint64_t od,
                 std::uint64_t po) override;
     // After the load: when every pixel was seen, merges the counts into
-    // `histogram` (VzorkySpocitany set) and returns true; false otherwise
-    // (the loader had no pass to show, the histogram must be computed).
+    // `histogram` (VzorkySpocitany set), leaves each worker's counting time
+    // in its DobaBehu and returns true; false otherwise (the loader had no
+    // pass to show, the histogram must be computed).
     bool Dokonci(const TStavSnimku& snimek, THistogramSnimku& histogram);
 
 private:
     TVlaknaPrepoctu& vlakna_;
     std::vector<std::uint64_t> videno_; // pixels seen per slice; counters cleared at the first
+    std::vector<double> ms_;            // counting time per slice
 };
 
 // Adds every worker's HistogramDat channels into `histogram` (cleared first).

@@ -159,11 +159,8 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     stav = vysledek.Stav;
     if (stav != kNacteno) return false;
     PrevezmiSnimek(vysledek, kDruhFits);
-    if (pocitani.Dokonci(snimek_, histogramSnimku_)) {
-        snimek_.HistogramZjisten = true;
-        VykresliHistogram(bmpHstPuvodni_, SkupinyZHistogramu(histogramSnimku_.Histogram),
-                          JeBarevnyKod(snimek_.TypDatSnimku));
-    }
+    // ZjistiHistogram then draws and logs these counts without a second pass.
+    pocitani.Dokonci(snimek_, histogramSnimku_);
     mi_Editor->setEnabled(true);
     mi_HromadneMazani->setEnabled(true);
     return true;

@@ -21,6 +21,7 @@ struct Pocitani {
     explicit Pocitani(unsigned vlaken = 3) { vlakna.VytvorVlakna(vlaken); }
     const THistogram& Spocti(const TStavSnimku& snimek, TBitmapa* bitmapa = nullptr)
     {
+        histogram.VzorkySpocitany = false; // every call brings other samples
         ZjistiHistogram(vlakna.VlaknaPrepoctu, snimek, histogram, bitmapa);
         return histogram.Histogram;
     }

@@ -58,7 +58,8 @@ TEST(Program, BehOdSpusteniPoCtrlQ)
         "Vytváření formulářů", "Inicializace proměnných", "Spuštění hlavního formuláře",
         "Načítám adresář \"" + slozka.cesta().string() + "\"", "Vybraný soubor: \"a.fit\"",
         "Načítám soubor \"" + soubor + "\"", "Je to FITS soubor", "Načítám surová data FITu",
-        "Vykresluji surová data do bitmapy", "Zavírám hlavní okno",
+        "Zjišťuji histgram snímku a vykresluji jej do bitmapy", "Spuštění vláken pro zjištění histogramu",
+        "Vykresluji surová data do bitmapy", "Spouštím vlákna přepočtu", "Zavírám hlavní okno",
         "Zastavuji vlákna pro přepočet, průměrování a přeskakování",
         "Všechna vlákna jsou zastavena a uvolněna z paměti", "Konec aplikace"};
     auto dalsi = std::prev(zacatek.base());
