@@ -23,6 +23,10 @@ namespace {
 
 constexpr std::uint64_t kBlok = 2880;
 constexpr std::size_t kKarta = 80;
+// Parsing stops after this many blocks (36864 cards, far beyond any real
+// header): a large file whose END is lost must not have all of its data
+// kept as cards.
+constexpr std::uint64_t kNejviceBlokuHlavicky = 1024;
 
 // Keeps + - . 0-9 E e up to the first "/", as the decimal keywords are read.
 std::string DesetinnyFiltr(const std::string& text)
@@ -139,7 +143,8 @@ bool TFitsReader::CtiHlavicku()
     bool konec = false;
     std::uint64_t pozice = 0;
     std::array<char, kBlok> blok{};
-    while (!konec && pozice < velikostSouboru_) {
+    const std::uint64_t konecHlavicky = std::min(velikostSouboru_, kNejviceBlokuHlavicky * kBlok);
+    while (!konec && pozice < konecHlavicky) {
         const std::uint64_t vBloku = std::min<std::uint64_t>(kBlok, velikostSouboru_ - pozice);
         if (!CtiBloky(reinterpret_cast<std::uint8_t*>(blok.data()), pozice, vBloku)) break;
         for (std::uint64_t k = 0; k < vBloku && !konec; k += kKarta) {

@@ -142,8 +142,10 @@ std::int64_t TSERsoubor::Otevri(const std::string& jmenoSouboru, TabulkaHlavicky
     const bool barevny = h.ColorID == kRgb || h.ColorID == kBgr;
     const std::int64_t bajtuNaVzorek = h.PixelDepthPerPlane == 8 ? 1 : 2;
     PixeluNaSnimek = std::int64_t(h.ImageWidth) * h.ImageHeight;
-    VelikostSnimku = bajtuNaVzorek * PixeluNaSnimek * (barevny ? 3 : 1);
     const bool rozmeryVPoradku = h.ImageWidth <= kNejvetsiRozmer && h.ImageHeight <= kNejvetsiRozmer;
+    // Only dimensions that are shown give a frame size: six bytes a pixel
+    // of the largest signed ones would not fit 64 bits.
+    VelikostSnimku = rozmeryVPoradku ? bajtuNaVzorek * PixeluNaSnimek * (barevny ? 3 : 1) : 0;
     Sirka = rozmeryVPoradku ? static_cast<std::uint32_t>(h.ImageWidth) : 0;
     Vyska = rozmeryVPoradku ? static_cast<std::uint32_t>(h.ImageHeight) : 0;
     if (tabulka) VyplnTabulku(h, *tabulka, jazyk);

@@ -81,6 +81,23 @@ TEST(FitsPoskozene, NaNDataMajiKonecneVzorky)
     }
 }
 
+// A lost END must not turn the whole data into cards: parsing stops after
+// 1024 blocks, while a header that ends in block 1024 still reads.
+TEST(FitsPoskozene, HlavickaNejvyse1024Bloku)
+{
+    constexpr std::uint64_t kKaret = 1024 * 36;
+    DocasnaSlozka slozka;
+    const auto cesta = slozka / "dlouha.fits";
+    for (const std::uint64_t predEnd : {kKaret - 1, kKaret, 3 * kKaret}) {
+        FitsFixture fixture = FitsFixture::Obraz(8, 2, 2).Data({1, 2, 3, 4});
+        for (std::uint64_t i = 5; i < predEnd; ++i) fixture.Karta("HISTORY", std::to_string(i));
+        test::ZapisSoubor(cesta, fixture.Bajty());
+        TFitsReader ctecka(cesta.string());
+        EXPECT_EQ(ctecka.CtiHlavicku(), predEnd < kKaret) << predEnd;
+        EXPECT_EQ(ctecka.Hlavicka.size(), std::min(predEnd, kKaret)) << predEnd;
+    }
+}
+
 TEST(FitsPoskozene, SlozkaSeJmenemFitsNepada)
 {
     DocasnaSlozka slozka;

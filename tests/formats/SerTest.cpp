@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PripadOdmitnuti{"ObriSnimekVMalemSouboru",
                                     {.colorId = 100, .hloubka = 16, .sirka = 65535, .vyska = 65535,
                                      .snimku = 2147483647, .data = Rada(64)}},
+                    // The frame size of the largest signed dimensions does not
+                    // fit 64 bits: refused before it is computed.
+                    PripadOdmitnuti{"RozmeryPreteceVelikostSnimku",
+                                    {.colorId = 101, .hloubka = 16, .sirka = 2147483647, .vyska = 2147483647,
+                                     .data = Rada(64)}},
                     PripadOdmitnuti{"JenHlavicka", {.data = {}}}),
     [](const auto& info) { return std::string(info.param.popis); });
 

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Writes the seed corpora into a working folder: the handful of tiny seeds
+kept in seeds/, fixtures made here, and the shared sample files.
+
+usage: vytvor_seminka.py SHARED_DATA_DIR SAMPLES_DIR OUT_DIR
+"""
+import os
+import shutil
+import struct
+import sys
+
+data_dir, samples_dir, out = sys.argv[1:4]
+seeds = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
+
+
+def write(kind, name, content):
+    os.makedirs(os.path.join(out, kind), exist_ok=True)
+    with open(os.path.join(out, kind, name), "wb") as f:
+        f.write(content)
+
+
+def fits(cards, data=b""):
+    header = b"".join(c.ljust(80).encode() for c in cards + ["END"])
+    header += b" " * (-len(header) % 2880)
+    return header + data + b"\0" * (-len(data) % 2880)
+
+
+def image(bitpix, w, h, planes=0, extra=()):
+    cards = ["SIMPLE  =                    T", "BITPIX  = %20d" % bitpix,
+             "NAXIS   = %20d" % (3 if planes else 2), "NAXIS1  = %20d" % w, "NAXIS2  = %20d" % h]
+    if planes:
+        cards.append("NAXIS3  = %20d" % planes)
+    return cards + list(extra)
+
+
+fmt = {8: "B", 16: "h", 32: "i", 64: "q", -32: "f", -64: "d"}
+for k, (bitpix, extra) in enumerate([(8, ()), (16, ("BZERO   =                32768",)), (32, ()), (64, ()),
+                      (-32, ()), (-64, ()), (16, ("BSCALE  =                  0.5",)),
+                      (8, ("BZERO   =                 -128",))]):
+    for planes in (0, 3):
+        n = 4 * 3 * (planes or 1)
+        vals = [float(i) - 5 for i in range(n)] if bitpix < 0 else [i * 3 % 100 for i in range(n)]
+        data = struct.pack(">%d%s" % (n, fmt[bitpix]), *vals)
+        write("fits", "b%d_p%d_%d.fits" % (bitpix, planes, k), fits(image(bitpix, 4, 3, planes, extra), data))
+write("fits", "nan.fits", fits(image(-32, 2, 2), struct.pack(">4f", float("nan"), 1.0, float("inf"), -2.0)))
+for name in sorted(os.listdir(os.path.join(data_dir, "fits"))):
+    shutil.copy(os.path.join(data_dir, "fits", name), os.path.join(out, "fits", name))
+
+
+def ser(color, depth, w, h, frames, data):
+    head = b"LUCAM-RECORDER" + struct.pack("<7i", 7, color, 0, w, h, depth, frames)
+    head += b"obs".ljust(40, b"\0") + b"cam".ljust(40, b"\0") + b"scope".ljust(40, b"\0")
+    return head + struct.pack("<2q", 638000000000000000, -5) + data
+
+
+for color, depth in [(0, 8), (0, 16), (8, 8), (100, 8), (101, 16), (50, 12)]:
+    size = 3 * 2 * (3 if color >= 100 else 1) * (1 if depth == 8 else 2)
+    write("ser", "c%d_d%d.ser" % (color, depth), ser(color, depth, 3, 2, 2, bytes(range(2 * size))))
+planet = open(os.path.join(samples_dir, "planet.ser"), "rb").read()
+write("ser", "planet_cut.ser", planet[:178 + 2 * 96 * 72 + 100])
+
+rw2 = open(os.path.join(data_dir, "raw", "Panasonic.rw2"), "rb").read()
+start = rw2.find(b"\xff\xd8\xff")
+write("jpeg", "panasonic_preview.jpg", rw2[start:rw2.rfind(b"\xff\xd9") + 2])
+for name in os.listdir(seeds):
+    kind = "jpeg" if name.endswith(".jpg") else name.rsplit(".", 1)[1]
+    shutil.copy(os.path.join(seeds, name), os.path.join(out, kind, name))
+
+os.makedirs(os.path.join(out, "raw"), exist_ok=True)
+for name in sorted(os.listdir(os.path.join(data_dir, "raw"))):
+    if name != "colorchart.dng":  # 4 MB: too large to mutate quickly
+        shutil.copy(os.path.join(data_dir, "raw", name), os.path.join(out, "raw", name))
