@@ -79,9 +79,21 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, do
     p.nejnizsi = (minimum + p.posun) * p.faktor;
     if (p.posun == 0 && p.faktor == 1 && !maNekonecne) return;
 
-    if (ukazatel) ukazatel->Zobraz();
     SekvencniRozdelovac sekvencne;
     RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
+    if (kod == kF64Sedy && std::isinf(p.faktor)) {
+        // Doubles whose whole range lies below 2^32 / DBL_MAX need a factor
+        // beyond double range (the samples would become infinite or NaN):
+        // they are lifted by an exact power of two first.
+        constexpr double kZdvih = 0x1p600;
+        const Preskalovani zdvih{p.posun, kZdvih, (minimum + p.posun) * kZdvih};
+        PreskalujVse(static_cast<double*>(data), kod, pixelu, zdvih, nullptr, rozdel, nullptr);
+        PreskalujNaRozsah32(data, kod, pixelu, zdvih.nejnizsi, (maximum + p.posun) * kZdvih, false, ukazatel,
+                            rozdelovac, sledovac);
+        return;
+    }
+
+    if (ukazatel) ukazatel->Zobraz();
     switch (kod) {
     case kF32Sedy:
     case kF32Barva: PreskalujVse(static_cast<float*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;

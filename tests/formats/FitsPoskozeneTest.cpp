@@ -98,6 +98,22 @@ TEST(FitsPoskozene, HlavickaNejvyse1024Bloku)
     }
 }
 
+// Doubles far below 2^32 / DBL_MAX: their scale factor does not fit a
+// double, and the samples must still end finite on the 32-bit scale.
+TEST(FitsPoskozene, DrobnaDesetinnaCislaZustavajiKonecna)
+{
+    DocasnaSlozka slozka;
+    const auto cesta = slozka / "drobna.fits";
+    const std::vector<double> hodnoty{-1e-300, 0.0, 1e-300, std::numeric_limits<double>::quiet_NaN()};
+    test::ZapisSoubor(cesta, FitsFixture::Obraz(-64, 4, 1).Data(BigEndian(hodnoty)).Bajty());
+    TVysledekNacteni v;
+    NactiFits(v, cesta.string(), nullptr, nullptr);
+    ASSERT_EQ(v.Stav, kNacteno);
+    const double* vzorky = v.Data.as<double>();
+    const double ocekavane[] = {0.0, 2147483648.0, 4294967296.0, 0.0};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(vzorky[i], ocekavane[i], 4294967296.0 * 1e-6) << i;
+}
+
 TEST(FitsPoskozene, SlozkaSeJmenemFitsNepada)
 {
     DocasnaSlozka slozka;
