@@ -81,15 +81,16 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, do
 
     SekvencniRozdelovac sekvencne;
     RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
-    if (kod == kF64Sedy && std::isinf(p.faktor)) {
-        // Doubles whose whole range lies below 2^32 / DBL_MAX need a factor
-        // beyond double range (the samples would become infinite or NaN):
-        // they are lifted by an exact power of two first.
-        constexpr double kZdvih = 0x1p600;
-        const Preskalovani zdvih{p.posun, kZdvih, (minimum + p.posun) * kZdvih};
-        PreskalujVse(static_cast<double*>(data), kod, pixelu, zdvih, nullptr, rozdel, nullptr);
-        PreskalujNaRozsah32(data, kod, pixelu, zdvih.nejnizsi, (maximum + p.posun) * kZdvih, false, ukazatel,
-                            rozdelovac, sledovac);
+    if (kod == kF64Sedy && (std::isinf(mx) || std::isinf(p.faktor))) {
+        // Doubles whose range is wider than double holds would all become 0,
+        // those whose range lies below 2^32 / DBL_MAX need a factor beyond
+        // double (infinite or NaN samples): they are first scaled by an exact
+        // power of two, halved or lifted.
+        const double zdvih = std::isinf(mx) ? 0.5 : 0x1p600;
+        const Preskalovani predem{0, zdvih, minimum * zdvih};
+        PreskalujVse(static_cast<double*>(data), kod, pixelu, predem, nullptr, rozdel, nullptr);
+        PreskalujNaRozsah32(data, kod, pixelu, minimum * zdvih, maximum * zdvih, false, ukazatel, rozdelovac,
+                            sledovac);
         return;
     }
 

@@ -98,20 +98,24 @@ TEST(FitsPoskozene, HlavickaNejvyse1024Bloku)
     }
 }
 
-// Doubles far below 2^32 / DBL_MAX: their scale factor does not fit a
-// double, and the samples must still end finite on the 32-bit scale.
-TEST(FitsPoskozene, DrobnaDesetinnaCislaZustavajiKonecna)
+// Doubles whose range is wider than double holds, or so narrow that its
+// scale factor does not fit a double, still spread over the 32-bit scale.
+TEST(FitsPoskozene, KrajniRozsahyDesetinnychCisel)
 {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kMax = std::numeric_limits<double>::max();
     DocasnaSlozka slozka;
-    const auto cesta = slozka / "drobna.fits";
-    const std::vector<double> hodnoty{-1e-300, 0.0, 1e-300, std::numeric_limits<double>::quiet_NaN()};
-    test::ZapisSoubor(cesta, FitsFixture::Obraz(-64, 4, 1).Data(BigEndian(hodnoty)).Bajty());
-    TVysledekNacteni v;
-    NactiFits(v, cesta.string(), nullptr, nullptr);
-    ASSERT_EQ(v.Stav, kNacteno);
-    const double* vzorky = v.Data.as<double>();
-    const double ocekavane[] = {0.0, 2147483648.0, 4294967296.0, 0.0};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(vzorky[i], ocekavane[i], 4294967296.0 * 1e-6) << i;
+    const auto cesta = slozka / "krajni.fits";
+    for (const double krajni : {1e-300, kMax}) {
+        const std::vector<double> hodnoty{-krajni, 0.0, krajni, kNan};
+        test::ZapisSoubor(cesta, FitsFixture::Obraz(-64, 4, 1).Data(BigEndian(hodnoty)).Bajty());
+        TVysledekNacteni v;
+        NactiFits(v, cesta.string(), nullptr, nullptr);
+        ASSERT_EQ(v.Stav, kNacteno);
+        const double* vzorky = v.Data.as<double>();
+        const double ocekavane[] = {0.0, 2147483648.0, 4294967296.0, 0.0};
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(vzorky[i], ocekavane[i], 4294967296.0 * 1e-6) << krajni;
+    }
 }
 
 TEST(FitsPoskozene, SlozkaSeJmenemFitsNepada)
