@@ -23,10 +23,6 @@ namespace {
 
 constexpr std::uint64_t kBlok = 2880;
 constexpr std::size_t kKarta = 80;
-// Parsing stops after this many blocks (36864 cards, far beyond any real
-// header): a large file whose END is lost must not have all of its data
-// kept as cards.
-constexpr std::uint64_t kNejviceBlokuHlavicky = 1024;
 
 // Keeps + - . 0-9 E e up to the first "/", as the decimal keywords are read.
 std::string DesetinnyFiltr(const std::string& text)
@@ -143,13 +139,19 @@ bool TFitsReader::CtiHlavicku()
     bool konec = false;
     std::uint64_t pozice = 0;
     std::array<char, kBlok> blok{};
-    const std::uint64_t konecHlavicky = std::min(velikostSouboru_, kNejviceBlokuHlavicky * kBlok);
-    while (!konec && pozice < konecHlavicky) {
+    bool data = false;
+    while (!konec && !data && pozice < velikostSouboru_) {
         const std::uint64_t vBloku = std::min<std::uint64_t>(kBlok, velikostSouboru_ - pozice);
         if (!CtiBloky(reinterpret_cast<std::uint8_t*>(blok.data()), pozice, vBloku)) break;
         for (std::uint64_t k = 0; k < vBloku && !konec; k += kKarta) {
             const std::size_t delka = static_cast<std::size_t>(std::min<std::uint64_t>(kKarta, vBloku - k));
             const std::string_view karta(blok.data() + k, delka);
+            // Headers of any length are read, but a card holding a NUL byte is
+            // binary data behind a lost END: it must not all be kept as cards.
+            if (karta.find('\0') != std::string_view::npos) {
+                data = true;
+                break;
+            }
             pozice += delka;
             std::size_t i = 0;
             while (i < karta.size() && karta[i] != ' ' && karta[i] != '=') ++i;

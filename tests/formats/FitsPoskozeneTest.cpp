@@ -83,19 +83,24 @@ TEST(FitsPoskozene, NaNDataMajiKonecneVzorky)
 
 // A lost END must not turn the whole data into cards: parsing stops after
 // 1024 blocks, while a header that ends in block 1024 still reads.
-TEST(FitsPoskozene, HlavickaNejvyse1024Bloku)
+TEST(FitsPoskozene, DlouhaHlavickaSeCteCelaAleDataBezEndNe)
 {
-    constexpr std::uint64_t kKaret = 1024 * 36;
+    constexpr std::uint64_t kKaret = 3 * 1024 * 36;
     DocasnaSlozka slozka;
     const auto cesta = slozka / "dlouha.fits";
-    for (const std::uint64_t predEnd : {kKaret - 1, kKaret, 3 * kKaret}) {
-        FitsFixture fixture = FitsFixture::Obraz(8, 2, 2).Data({1, 2, 3, 4});
-        for (std::uint64_t i = 5; i < predEnd; ++i) fixture.Karta("HISTORY", std::to_string(i));
-        test::ZapisSoubor(cesta, fixture.Bajty());
-        TFitsReader ctecka(cesta.string());
-        EXPECT_EQ(ctecka.CtiHlavicku(), predEnd < kKaret) << predEnd;
-        EXPECT_EQ(ctecka.Hlavicka.size(), std::min(predEnd, kKaret)) << predEnd;
-    }
+    FitsFixture dlouha = FitsFixture::Obraz(8, 2, 2).Data({1, 2, 3, 4});
+    for (std::uint64_t i = 5; i < kKaret; ++i) dlouha.Karta("HISTORY", std::to_string(i));
+    test::ZapisSoubor(cesta, dlouha.Bajty());
+    TFitsReader ctecka(cesta.string());
+    EXPECT_TRUE(ctecka.CtiHlavicku());
+    EXPECT_EQ(ctecka.Hlavicka.size(), kKaret);
+
+    // END lost: the binary data behind the cards is not parsed as cards.
+    auto bezEnd = FitsFixture::Obraz(16, 1000, 1000).BezEnd().Data(std::vector<std::uint8_t>(2000000, 0)).Bajty();
+    test::ZapisSoubor(cesta, bezEnd);
+    TFitsReader poskozena(cesta.string());
+    EXPECT_FALSE(poskozena.CtiHlavicku());
+    EXPECT_EQ(poskozena.Hlavicka.size(), 36u);
 }
 
 // Doubles whose range is wider than double holds, or so narrow that its
