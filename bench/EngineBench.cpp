@@ -53,7 +53,10 @@ void BM_Histogram16(benchmark::State& state)
     TPracovniVlakna& vlakna = Vlakna(state.range(0));
     const TStavSnimku& snimek = Snimek<std::uint16_t>(kU16Sedy);
     THistogramSnimku histogram;
-    for (auto _ : state) ZjistiHistogram(vlakna.VlaknaPrepoctu, snimek, histogram, nullptr);
+    for (auto _ : state) {
+        histogram.VzorkySpocitany = false; // count the samples every time
+        ZjistiHistogram(vlakna.VlaknaPrepoctu, snimek, histogram, nullptr);
+    }
 }
 BENCHMARK(BM_Histogram16)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
