@@ -325,6 +325,7 @@ void Tfrm_hlavni::AutomatickeRoztazeni()
     if (aplikaceKonci_) return;
     ObnovNahledyVRezimu(-1);
     snimek_.NacitaniBezi = false;
+    if (prekreslitVystup_) pbVystup->update();
 }
 
 // Keys A, N and P choose the level mode; A, like a click on the radio

@@ -139,6 +139,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         PrekresliObraz();
     }
     snimek_.NacitaniBezi = false;
+    if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();
     const bool barevny = JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku);

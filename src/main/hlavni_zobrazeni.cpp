@@ -114,6 +114,12 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         return;
     }
     if (prepocetBezi_) return;
+    if (snimek_.NacitaniBezi && prekreslitVystup_ && priblizeni_ != 100) {
+        // Mid-load the bitmap is not mapped yet: the last scaled view stays
+        // until the load ends and repaints, instead of reducing stale samples.
+        malir.drawImage(0, 0, zobrazenaBitmapa_);
+        return;
+    }
     kresleniBezi_ = true;
     const Stopky stopky;
     const QImage zdroj = ZdrojovaBitmapa();
