@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace kveldor {
 namespace {
@@ -105,10 +106,11 @@ TEST(HistogramTest, BarsAreLogScaledAndColourPensMerge)
     EXPECT_EQ(b.Radek(99)[20], Pixel(255, 255, 255));
 }
 
-THistogram Sedy(const std::vector<std::pair<unsigned, std::uint64_t>>& biny)
+// On the heap: a histogram is 1.5 MB, too much for a test's stack frame.
+std::shared_ptr<THistogram> Sedy(const std::vector<std::pair<unsigned, std::uint64_t>>& biny)
 {
-    THistogram h{};
-    for (auto [bin, pocet] : biny) h.Kanal[0][bin] = pocet;
+    auto h = std::make_shared<THistogram>();
+    for (auto [bin, pocet] : biny) h->Kanal[0][bin] = pocet;
     return h;
 }
 
@@ -116,7 +118,7 @@ TEST(HistogramTest, AutomaticStretchThresholdsAndClassConversion)
 {
     struct Pripad {
         const char* nazev;
-        THistogram histogram;
+        std::shared_ptr<THistogram> histogram;
         double minimum, maximum;
         std::int32_t trida;
         double spodni, horni;
@@ -125,8 +127,8 @@ TEST(HistogramTest, AutomaticStretchThresholdsAndClassConversion)
     // 100000 pixels over bins 1000..1099: u = 99900 and a = 10. The flat run
     // below bin 1000 is filled 0, 1, 2, ... so the lower level is bin 10; the
     // running total of the bins before 1099 (99000) decides the upper.
-    THistogram rovnomerny{};
-    for (unsigned b = 1000; b < 1100; ++b) rovnomerny.Kanal[0][b] = 1000;
+    auto rovnomerny = Sedy({});
+    for (unsigned b = 1000; b < 1100; ++b) rovnomerny->Kanal[0][b] = 1000;
     pripady.push_back({"100000 pixels", rovnomerny, 0.1, 99.9, 1, 10, 1099});
     // 1000 pixels: a = 0, so the lower level is bin 0.
     pripady.push_back({"1000 pixels", Sedy({{500, 1000}}), 0.1, 99.9, 1, 0, 500});
@@ -134,11 +136,11 @@ TEST(HistogramTest, AutomaticStretchThresholdsAndClassConversion)
     pripady.push_back({"8-bit top bin", Sedy({{65280, 10}}), 1.0, 99.0, 0, 0, 243});
     pripady.push_back({"32-bit class", Sedy({{0, 50}, {2, 50}}), 1.0, 99.0, 2, 0, 2 * 65535.0});
     // Nothing counted: every entry is 0, the top bin and bin 0 decide.
-    pripady.push_back({"empty histogram", THistogram{}, 1.0, 99.0, 1, 0, 65535});
+    pripady.push_back({"empty histogram", Sedy({}), 1.0, 99.0, 1, 0, 65535});
     // Bin 0 alone: the upper search ends at bin 0 and 0 becomes 1.
     pripady.push_back({"all at zero", Sedy({{0, 100}}), 1.0, 99.0, 1, 0, 1});
     for (const Pripad& p : pripady) {
-        const TUrovne u = NajdiUrovneRoztazeni(p.histogram, p.minimum, p.maximum, p.trida, {7, 8});
+        const TUrovne u = NajdiUrovneRoztazeni(*p.histogram, p.minimum, p.maximum, p.trida, {7, 8});
         EXPECT_EQ(u.Spodni, p.spodni) << p.nazev;
         EXPECT_EQ(u.Horni, p.horni) << p.nazev;
     }
@@ -147,7 +149,7 @@ TEST(HistogramTest, AutomaticStretchThresholdsAndClassConversion)
 TEST(HistogramTest, FlatRunsOfTheCumulativeHistogramAreFilledLinearly)
 {
     TKumulativniHistogram k;
-    KumulativniHistogram(Sedy({{0, 4}, {4, 8}}), k);
+    KumulativniHistogram(*Sedy({{0, 4}, {4, 8}}), k);
     EXPECT_EQ(k.Celkem, 12u);
     EXPECT_EQ(k.Kanal[0][3], 4u);
     EXPECT_EQ(k.Kanal[1][4], 4u); // channel 1 holds the running total before bin 4

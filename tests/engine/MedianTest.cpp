@@ -37,7 +37,7 @@ Pripad Vytvor(const char* popis, std::uint32_t kod, std::vector<T> vzorky, std::
               std::uint32_t vyska, std::vector<Statistika> kanaly)
 {
     std::vector<std::uint8_t> bajty(vzorky.size() * sizeof(T));
-    std::memcpy(bajty.data(), vzorky.data(), bajty.size());
+    if (!bajty.empty()) std::memcpy(bajty.data(), vzorky.data(), bajty.size());
     const std::uint64_t pocetPrvku = PocitaVzorky(kod) ? vzorky.size() : std::uint64_t(sirka) * vyska;
     return {popis, kod, std::move(bajty), pocetPrvku, sirka, vyska, std::move(kanaly)};
 }
