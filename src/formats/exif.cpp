@@ -93,8 +93,11 @@ bool CtiExif(std::span<const std::uint8_t> jpeg, TabulkaHlavicky& tabulka, std::
 {
     const std::unique_ptr<ExifData, UvolniExif> data(exif_data_new());
     if (!data || jpeg.empty()) return false;
-    // The tags as the file holds them: no mandatory tags made up.
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    // The tags as the file holds them: of libexif's load options only the
+    // skipping of unknown tags stays, so no mandatory tags are made up.
+    constexpr int kVsechnyVolby = EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE * 2 - 1;
+    exif_data_unset_option(data.get(),
+                           static_cast<ExifDataOption>(kVsechnyVolby & ~EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS));
     exif_data_load_data(data.get(), jpeg.data(), static_cast<unsigned>(jpeg.size()));
     const ExifByteOrder poradi = exif_data_get_byte_order(data.get());
 
