@@ -7,7 +7,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-RUNS="${KVELDOR_BENCH_RUNS:-7}"
+RUNS="${KVELDOR_BENCH_RUNS:-15}"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 
@@ -28,13 +28,24 @@ d = np.clip(1000 + 2 * np.hypot(x - 3000.0, y - 2000.0) + rng.normal(0, 300, (40
 fits.PrimaryHDU((d - 32768).astype(np.int16), header=fits.Header([("BZERO", 32768)])).writeto(sys.argv[1])
 PYEOF
 
+# The two are run in turns, so that both meet the same moments of a busy
+# machine; the window does one load per process, as a user opening the file
+# meets it (no buffers kept from a previous load).
 cli=()
-for _ in $(seq "$RUNS"); do cli+=("$("$CLI" time "$DATA/u16.fits" | sed -n 's/^total: \([0-9.]*\) ms/\1/p')"); done
-cli_min=$(printf '%s\n' "${cli[@]}" | sort -g | head -1)
-# One load per process, as a user opening the file meets it (no buffers kept from a previous load).
 okna=()
-for _ in $(seq "$RUNS"); do okna+=("$("$OKNO" "$DATA/u16.fits" 1 2>/dev/null | sed -n 's/^window: \([0-9.]*\) ms.*/\1/p')"); done
-okno=$(printf '%s\n' "${okna[@]}" | sort -g | head -1)
-echo "kveldor-cli time, total (min of $RUNS): $cli_min ms"
-echo "window, load to first scaled paint, one per process (min of $RUNS): $okno ms"
-/usr/bin/python3 -c "import sys; r=float(sys.argv[2])/float(sys.argv[1]); print(f'window / cli: {r:.2f} (target <= 1.3) ' + ('ok' if r <= 1.3 else 'OVER'))" "$cli_min" "$okno"
+for _ in $(seq "$RUNS"); do
+  cli+=("$("$CLI" time "$DATA/u16.fits" | sed -n 's/^total: \([0-9.]*\) ms/\1/p')")
+  okna+=("$("$OKNO" "$DATA/u16.fits" 1 2>/dev/null | sed -n 's/^window: \([0-9.]*\) ms.*/\1/p')")
+done
+/usr/bin/python3 - "$RUNS" "${cli[@]}" "${okna[@]}" <<'PYEOF'
+import statistics
+import sys
+n = int(sys.argv[1])
+cli = sorted(map(float, sys.argv[2:2 + n]))
+okno = sorted(map(float, sys.argv[2 + n:2 + 2 * n]))
+print(f"kveldor-cli time, total: min {cli[0]:.1f} ms, median {statistics.median(cli):.1f} ms ({n} runs)")
+print(f"window, load to first scaled paint: min {okno[0]:.1f} ms, median {statistics.median(okno):.1f} ms")
+r = okno[0] / cli[0]
+print(f"window / cli, min: {r:.2f} (target <= 1.3) " + ("ok" if r <= 1.3 else "OVER"))
+print(f"window / cli, median: {statistics.median(okno) / statistics.median(cli):.2f}")
+PYEOF

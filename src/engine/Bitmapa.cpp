@@ -1,6 +1,6 @@
 #include "Bitmapa.h"
 
-#include "formats/FitsReader.h"
+#include "formats/Stranky.h"
 
 namespace kveldor {
 

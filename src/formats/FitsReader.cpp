@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -323,15 +322,6 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
         Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
     }
     return vystup;
-}
-
-void NabidniVelkeStranky(void* blok, std::uint64_t bajtu)
-{
-    constexpr std::uintptr_t kStranka = 2u << 20;
-    const auto adresa = reinterpret_cast<std::uintptr_t>(blok);
-    const std::uintptr_t zacatek = (adresa + kStranka - 1) & ~(kStranka - 1);
-    const std::uintptr_t konec = (adresa + bajtu) & ~(kStranka - 1);
-    if (konec > zacatek) ::madvise(reinterpret_cast<void*>(zacatek), konec - zacatek, MADV_HUGEPAGE);
 }
 
 } // namespace kveldor

@@ -21,10 +21,6 @@ public:
                         std::uint64_t po) = 0;
 };
 
-// Asks for huge pages for a block about to be written whole (far fewer page
-// faults); harmless where the platform declines.
-void NabidniVelkeStranky(void* blok, std::uint64_t bajtu);
-
 class TFitsReader {
 public:
     // Opens the file read-only when it exists; a file that exists but cannot

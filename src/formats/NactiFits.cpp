@@ -1,5 +1,6 @@
 // The viewer's FITS load: header, size checks, data, rescale, header table.
 #include "FitsReader.h"
+#include "Stranky.h"
 #include "runlog.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 // the captions.
 #pragma once
 
+#include "PametObrazu.h"
 #include "PrevodLimitu.h"
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
@@ -118,6 +119,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
+    void showEvent(QShowEvent* udalost) override;
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
@@ -210,6 +212,7 @@ private:
     void pbVystupResize();
     bool HlavniScrollBoxMouseWheel(QWheelEvent* udalost);
     void HlavniScrollBoxResize();
+    void PripravPametPohledu();
     void ZobrazSouradnice(QPoint bod);
     void NastavRezimInterpolace(int rezim);
     void ZobrazRezimInterpolace();
@@ -243,7 +246,8 @@ private:
     TabulkaHlavicky parametry_;
     TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
     TTabulkaGamma tabulkaGamma_;
-    QImage zobrazenaBitmapa_;     // the view bitmap actually painted
+    TPametObrazu zobrazena_;      // the view bitmap actually painted
+    QPoint pocatekZobrazene_;     // where the view bitmap was last painted
     TBitmapa bmpHst_, bmpHstPuvodni_;
     THistogramSnimku histogramSnimku_;
     bool zobrazitUpravenyHistogram_ = true;

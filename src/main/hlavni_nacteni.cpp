@@ -260,7 +260,7 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
     if (!sBitmapami) return;
     zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
     zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
-    zobrazenaBitmapa_ = QImage();
+    zobrazena_.Obraz() = QImage();
     for (TBitmapa* histogram : {&bmpHst_, &bmpHstPuvodni_})
         for (std::uint32_t y = 0; y < histogram->Vyska; ++y) std::fill_n(histogram->Radek(y), histogram->Sirka, kNeprusvitna);
     pnl_histogram->update();

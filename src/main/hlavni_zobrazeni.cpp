@@ -114,10 +114,10 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         return;
     }
     if (prepocetBezi_) return;
-    if (snimek_.NacitaniBezi && prekreslitVystup_ && priblizeni_ != 100) {
-        // Mid-load the bitmap is not mapped yet: the last scaled view stays
-        // until the load ends and repaints, instead of reducing stale samples.
-        malir.drawImage(0, 0, zobrazenaBitmapa_);
+    if (snimek_.NacitaniBezi && prekreslitVystup_) {
+        // Mid-load the bitmap is not mapped yet: the last view stays until
+        // the load ends and repaints, instead of showing stale pixels.
+        malir.drawImage(pocatekZobrazene_, zobrazena_.Obraz());
         return;
     }
     kresleniBezi_ = true;
@@ -129,23 +129,24 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         const int nahore = std::min(HlavniScrollBox->verticalScrollBar()->value(), zdroj.height() - 1);
         const int sirka = std::min(HlavniScrollBox->viewport()->width(), zdroj.width() - vlevo);
         const int vyska = std::min(HlavniScrollBox->viewport()->height(), zdroj.height() - nahore);
-        if (zobrazenaBitmapa_.size() != QSize(sirka, vyska))
-            zobrazenaBitmapa_ = QImage(sirka, vyska, QImage::Format_RGB32);
-        const std::size_t bajtuRadku = std::size_t(sirka) * 4;
-        for (int radek = 0; radek < vyska; ++radek)
-            std::memcpy(zobrazenaBitmapa_.scanLine(radek), zdroj.constScanLine(nahore + radek) + std::size_t(vlevo) * 4,
+        QImage& vyrez = zobrazena_.Obraz(sirka, vyska);
+        const std::size_t bajtuRadku = std::size_t(vyrez.width()) * 4;
+        for (int radek = 0; radek < vyrez.height(); ++radek)
+            std::memcpy(vyrez.scanLine(radek), zdroj.constScanLine(nahore + radek) + std::size_t(vlevo) * 4,
                         bajtuRadku);
         prekreslitVystup_ = false;
         casPrekresleni_ = stopky.Ms();
         ZobrazCasy();
-        malir.drawImage(vlevo, nahore, zobrazenaBitmapa_);
+        pocatekZobrazene_ = QPoint(vlevo, nahore);
+        malir.drawImage(pocatekZobrazene_, vyrez);
     } else {
         if (prekreslitVystup_) {
             PrestavZobrazenouBitmapu();
             casPrekresleni_ = stopky.Ms();
             ZobrazCasy();
         }
-        malir.drawImage(0, 0, zobrazenaBitmapa_);
+        pocatekZobrazene_ = QPoint(0, 0);
+        malir.drawImage(pocatekZobrazene_, zobrazena_.Obraz());
     }
     if (rezimSachovnice_ == 2 && pnl_Informace->isVisible()) {
         malir.setBrush(Qt::NoBrush);
@@ -163,33 +164,32 @@ void Tfrm_hlavni::PrestavZobrazenouBitmapu()
         e = std::min(double(pbVystup->width()) / zdroj.width(), double(pbVystup->height()) / zdroj.height());
     const int sirka = std::max(1, int(std::trunc(zdroj.width() * e)));
     const int vyska = std::max(1, int(std::trunc(zdroj.height() * e)));
-    if (zobrazenaBitmapa_.size() != QSize(sirka, vyska)) zobrazenaBitmapa_ = QImage(sirka, vyska, QImage::Format_RGB32);
+    QImage& pohled = zobrazena_.Obraz(sirka, vyska);
+    if (pohled.isNull()) return; // no memory for the view: it stays black
 
     const int metoda = MetodaPrekresleni();
     if (hladkePozadovano_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         CasovacInterpolace->stop();
-        if (!SkalujLanczos(zdroj.constBits(), zdroj.width(), zdroj.height(), zobrazenaBitmapa_.bits(), sirka, vyska))
-            zobrazenaBitmapa_ = zdroj.scaled(sirka, vyska);
+        if (!SkalujLanczos(zdroj.constBits(), zdroj.width(), zdroj.height(), pohled.bits(), sirka, vyska))
+            pohled = zdroj.scaled(sirka, vyska);
         QApplication::restoreOverrideCursor();
         hladkePozadovano_ = false;
         hladkeZobrazeno_ = true;
     } else if (metoda == 0 || e > 0.5) {
-        QPainter malir(&zobrazenaBitmapa_);
+        QPainter malir(&pohled);
         malir.drawImage(QRect(0, 0, sirka, vyska), zdroj);
     } else {
-        // Reduce by a whole factor on the pool, then stretch the small result.
+        // Reduce by a whole factor on the pool, stretched to the view in the same pass.
         const auto k = static_cast<std::uint8_t>(std::clamp(int(std::trunc(1.0 / e)), 1, 255));
-        QImage mezivysledek(zdroj.width() / k, zdroj.height() / k, QImage::Format_RGB32);
-        mezivysledek.fill(kNeprusvitna); // the reductions leave the fourth byte alone
+        const TPohled velikost{sirka, vyska};
+        pohled.fill(kNeprusvitna); // the reductions leave the fourth byte alone
         if (metoda == 1)
-            PrekresliPreskakovanim(mezivysledek.bits(), zdroj.constBits(), mezivysledek.height(), mezivysledek.width(), k,
-                                   zdroj.width(), vlakna_.VlaknaPreskakovani);
+            PrekresliPreskakovanim(pohled.bits(), zdroj.constBits(), zdroj.height() / k, zdroj.width() / k, k,
+                                   zdroj.width(), vlakna_.VlaknaPreskakovani, velikost);
         else
-            PrekresliPrumerovanim(mezivysledek.bits(), zdroj.constBits(), mezivysledek.height(), mezivysledek.width(), k,
-                                  zdroj.width(), vlakna_.VlaknaPrumerovani);
-        QPainter malir(&zobrazenaBitmapa_);
-        malir.drawImage(QRect(0, 0, sirka, vyska), mezivysledek);
+            PrekresliPrumerovanim(pohled.bits(), zdroj.constBits(), zdroj.height() / k, zdroj.width() / k, k,
+                                  zdroj.width(), vlakna_.VlaknaPrumerovani, velikost);
     }
     prekreslitVystup_ = false;
 }
@@ -232,10 +232,25 @@ bool Tfrm_hlavni::HlavniScrollBoxMouseWheel(QWheelEvent* udalost)
 void Tfrm_hlavni::HlavniScrollBoxResize()
 {
     prekreslitVystup_ = true;
+    PripravPametPohledu();
     const QImage zdroj = ZdrojovaBitmapa();
     if (cbSkalovani->isChecked() && snimek_.SirkaSnimku != 0 && snimek_.VyskaSnimku != 0 && !zdroj.isNull())
         priblizeni_ = PriblizeniDoOkna(zdroj.width(), zdroj.height(), pbVystup->width(), pbVystup->height());
     AktualizujTlacitkoPriblizeni();
+}
+
+// Every view fits the scroll box: its memory is made when the box is shown
+// or grows, not in the middle of a load.
+void Tfrm_hlavni::PripravPametPohledu()
+{
+    const QSize klient = HlavniScrollBox->maximumViewportSize();
+    zobrazena_.Priprav(klient.width(), klient.height());
+}
+
+void Tfrm_hlavni::showEvent(QShowEvent* udalost)
+{
+    QMainWindow::showEvent(udalost);
+    PripravPametPohledu();
 }
 
 void Tfrm_hlavni::pbVystupResize()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -144,6 +145,43 @@ TEST_F(ZmenseniTest, RandomBitmapsMatchTheDefinition)
     }
 }
 
+// A view smaller than the blocks takes, for each of its pixels, the block
+// under the pixel's centre.
+TEST_F(ZmenseniTest, AViewSmallerThanTheBlocksShowsTheBlockUnderEachPixelCentre)
+{
+    struct Pripad {
+        int sirka, vyska, k, sirkaPohledu, vyskaPohledu;
+    };
+    // Views a little smaller than the blocks (as at scale to window), half
+    // of them, one pixel, and every block.
+    for (const Pripad p : {Pripad{6000, 40, 8, 721, 4}, Pripad{64, 64, 4, 8, 8}, Pripad{37, 29, 3, 1, 1},
+                           Pripad{600, 21, 2, 300, 10}, Pripad{100, 70, 7, 13, 9}, Pripad{2100, 36, 18, 99, 2}}) {
+        const Bitmapa zdroj = Nahodna(p.sirka, p.vyska, static_cast<std::uint32_t>(p.sirka * 7 + p.k));
+        const Bitmapa prumery = PrumerPodleDefinice(zdroj, p.k);
+        const auto k = static_cast<std::uint8_t>(p.k);
+        const TPohled velikost{p.sirkaPohledu, p.vyskaPohledu};
+        Bitmapa prumerovanim(p.sirkaPohledu, p.vyskaPohledu), preskakovanim(p.sirkaPohledu, p.vyskaPohledu);
+        auto& vlakna = test::TestovaciVlakna();
+        PrekresliPrumerovanim(prumerovanim.bajty.data(), zdroj.bajty.data(), prumery.vyska, prumery.sirka, k, p.sirka,
+                              vlakna.VlaknaPrumerovani, velikost);
+        PrekresliPreskakovanim(preskakovanim.bajty.data(), zdroj.bajty.data(), prumery.vyska, prumery.sirka, k,
+                               p.sirka, vlakna.VlaknaPreskakovani, velikost);
+        int chyb = 0;
+        for (int y = 0; y < p.vyskaPohledu; ++y)
+            for (int x = 0; x < p.sirkaPohledu; ++x) {
+                const int bx = int(std::floor((x + 0.5) * prumery.sirka / p.sirkaPohledu));
+                const int by = int(std::floor((y + 0.5) * prumery.vyska / p.vyskaPohledu));
+                for (int b = 0; b < 3; ++b) {
+                    chyb += prumerovanim.Pixel(x, y)[b] != prumery.Pixel(bx, by)[b];
+                    chyb += preskakovanim.Pixel(x, y)[b] != zdroj.Pixel(bx * p.k, by * p.k)[b];
+                }
+                chyb += prumerovanim.Pixel(x, y)[3] != kNeprepsano || preskakovanim.Pixel(x, y)[3] != kNeprepsano;
+            }
+        EXPECT_EQ(chyb, 0) << p.sirka << "x" << p.vyska << " by " << p.k << " into " << p.sirkaPohledu << "x"
+                           << p.vyskaPohledu;
+    }
+}
+
 TEST_F(ZmenseniTest, RequestsOutsideTheSourceWriteNothing)
 {
     const Bitmapa zdroj = Nahodna(8, 8, 5);
@@ -155,6 +193,9 @@ TEST_F(ZmenseniTest, RequestsOutsideTheSourceWriteNothing)
     PrekresliPreskakovanim(cil.bajty.data(), zdroj.bajty.data(), 2, 4, 3, 8, vlakna.VlaknaPreskakovani);
     PrekresliPrumerovanim(cil.bajty.data(), zdroj.bajty.data(), 2, 4, 3, 8, vlakna.VlaknaPrumerovani);
     PrekresliPrumerovanim(cil.bajty.data(), zdroj.bajty.data(), 0, 4, 2, 8, vlakna.VlaknaPrumerovani);
+    // A view wider or taller than the blocks.
+    PrekresliPrumerovanim(cil.bajty.data(), zdroj.bajty.data(), 4, 4, 2, 8, vlakna.VlaknaPrumerovani, TPohled{5, 2});
+    PrekresliPreskakovanim(cil.bajty.data(), zdroj.bajty.data(), 4, 4, 2, 8, vlakna.VlaknaPreskakovani, TPohled{2, 5});
     EXPECT_EQ(cil.bajty, puvodni);
 }
 

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 namespace kveldor {
 namespace {
@@ -238,6 +240,43 @@ TEST_F(HlavniOkno, KlavesaSPrepinaSkalovaniDoOkna)
     Klavesa(Qt::Key_S);
     EXPECT_EQ(okno_->Priblizeni(), 100);
     EXPECT_EQ(TextTlacitkaPriblizeni(), QStringLiteral("100 %"));
+}
+
+// Columns of 0 and 255 scaled into the window: averaging shows every block
+// as the same grey between the two, skipping shows the first column only.
+TEST_F(HlavniOkno, ZmensenyPohledPrumerujeNeboPreskakujeBloky)
+{
+    const int sirka = 2000, vyska = 1500;
+    std::vector<std::uint8_t> vzorky(std::size_t(sirka) * vyska);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = (i % sirka) % 2 ? 255 : 0;
+    test::FitsFixture::Obraz(8, sirka, vyska).Data(vzorky).Zapis(slozka_ / "sloupce.fit");
+    okno_->NactiAdresar(slozka_.cesta().string(), "sloupce.fit");
+    okno_->findChild<QScrollArea*>()->setFocus();
+    Klavesa(Qt::Key_S);
+    ASSERT_LE(okno_->Priblizeni(), 50) << "the reductions run at half size or less";
+
+    const auto pohled = [this] {
+        QWidget* plocha = okno_->findChild<QScrollArea*>()->widget();
+        const QImage obraz = plocha->grab().toImage();
+        std::set<QRgb> barvy;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) barvy.insert(obraz.pixel(x + 20, y + 20) & 0xFFFFFF);
+        return barvy;
+    };
+    const std::set<QRgb> prumery = pohled();
+    ASSERT_EQ(prumery.size(), 1u) << "every block averages to the same grey";
+    const int seda = qRed(*prumery.begin());
+    EXPECT_GT(seda, 60);
+    EXPECT_LT(seda, 200);
+
+    QAction* preskakovani = nullptr;
+    for (QAction* akce : okno_->findChildren<QAction*>())
+        if (akce->text() == QStringLiteral("Skip pixels")) preskakovani = akce;
+    ASSERT_NE(preskakovani, nullptr);
+    preskakovani->trigger();
+    const std::set<QRgb> preskocene = pohled();
+    ASSERT_EQ(preskocene.size(), 1u);
+    EXPECT_LT(qRed(*preskocene.begin()), seda) << "each block shows its first, dark column";
 }
 
 TEST_F(HlavniOkno, SipkyAPageDownProchaziSeznam)
