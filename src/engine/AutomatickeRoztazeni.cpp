@@ -23,9 +23,14 @@ double PlnyRozsahTridy(std::int32_t tridaDat)
     return tridaDat == 0 ? 255.0 : tridaDat == 1 ? 65535.0 : 4294967295.0;
 }
 
+void TKumulativniHistogram::Priprav()
+{
+    for (auto& kanal : Kanal) kanal.resize(kBinuHistogramu);
+}
+
 void KumulativniHistogram(const THistogram& histogram, TKumulativniHistogram& kumulativni)
 {
-    for (auto& kanal : kumulativni.Kanal) kanal.resize(kBinuHistogramu);
+    kumulativni.Priprav();
     std::uint64_t soucet = 0;
     for (unsigned i = 0; i < kBinuHistogramu; ++i) {
         std::uint64_t vBinu = 0;
@@ -58,6 +63,12 @@ TUrovne NajdiUrovneRoztazeni(const THistogram& histogram, double proMinimum, dou
                              std::int32_t tridaDat, TUrovne soucasne)
 {
     TKumulativniHistogram kumulativni;
+    return NajdiUrovneRoztazeni(histogram, proMinimum, proMaximum, tridaDat, soucasne, kumulativni);
+}
+
+TUrovne NajdiUrovneRoztazeni(const THistogram& histogram, double proMinimum, double proMaximum,
+                             std::int32_t tridaDat, TUrovne soucasne, TKumulativniHistogram& kumulativni)
+{
     KumulativniHistogram(histogram, kumulativni);
     VyplnRovneUseky(kumulativni);
 

@@ -14,6 +14,11 @@ namespace kveldor {
 struct TKumulativniHistogram {
     std::vector<std::uint64_t> Kanal[kKanaluHistogramu];
     std::uint64_t Celkem = 0; // T, the count of all channels
+
+    // Gives every channel its bins. A viewer keeps one table and sizes it
+    // at start: the first touch of 1.5 MB of fresh pages costs more than
+    // the search itself.
+    void Priprav();
 };
 void KumulativniHistogram(const THistogram& histogram, TKumulativniHistogram& kumulativni);
 
@@ -35,6 +40,9 @@ struct TUrovne {
 // finds no bin keeps its value from `soucasne`.
 TUrovne NajdiUrovneRoztazeni(const THistogram& histogram, double proMinimum, double proMaximum,
                              std::int32_t tridaDat, TUrovne soucasne);
+// The same with a work table of the caller's, whose contents it replaces.
+TUrovne NajdiUrovneRoztazeni(const THistogram& histogram, double proMinimum, double proMaximum,
+                             std::int32_t tridaDat, TUrovne soucasne, TKumulativniHistogram& kumulativni);
 
 // F: 255, 65535 or 4294967295 by data class.
 double PlnyRozsahTridy(std::int32_t tridaDat);

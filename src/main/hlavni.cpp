@@ -36,6 +36,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 {
     NactiIkony();
     VytvorOvladace();
+    kumulativni_.Priprav();
 
     // UI scale: the design font measures "Áy" at about 15 x 18 pixels.
     const QFontMetrics miry(font());

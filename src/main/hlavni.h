@@ -6,6 +6,7 @@
 
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
+#include "engine/AutomatickeRoztazeni.h"
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
@@ -250,6 +251,7 @@ private:
     QPoint pocatekZobrazene_;     // where the view bitmap was last painted
     TBitmapa bmpHst_, bmpHstPuvodni_;
     THistogramSnimku histogramSnimku_;
+    TKumulativniHistogram kumulativni_; // the automatic stretch's work table, kept across runs
     bool zobrazitUpravenyHistogram_ = true;
 
     // File list.

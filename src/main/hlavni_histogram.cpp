@@ -313,7 +313,8 @@ void Tfrm_hlavni::AutomatickeRoztazeni()
     }
     NastavLimitHistogramu(10);
     const TUrovne urovne = NajdiUrovneRoztazeni(histogramSnimku_.Histogram, proMinimum->value(), proMaximum->value(),
-                                                snimek_.TridaDat, {limity_.SpodniPozice, limity_.HorniPozice});
+                                                snimek_.TridaDat, {limity_.SpodniPozice, limity_.HorniPozice},
+                                                kumulativni_);
     limity_.SpodniPozice = urovne.Spodni;
     limity_.HorniPozice = urovne.Horni;
     NastavPosuvniky();
