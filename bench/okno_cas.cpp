@@ -1,7 +1,8 @@
 // Times the viewer's window on one file: the load through the file list,
 // histogram, automatic stretch, mapping, and the first paint of the view
 // scaled to the window, under Qt's offscreen platform.
-// Usage: okno_cas FILE [RUNS]; prints "window: <min> ms (median <m> ms)".
+// Usage: okno_cas FILE [RUNS]; prints "window: <min> ms (median <m> ms)" over
+// all runs and the same for the runs after the first ("next frames").
 #include "hlavni.h"
 
 #include "engine/Vlakna.h"
@@ -52,7 +53,13 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", qUtf8Printable(okno.TextPanelu(5)));
     okno.close();
-    std::sort(casy.begin(), casy.end());
-    std::printf("window: %.3f ms (median %.3f ms)\n", casy.front(), casy[casy.size() / 2]);
+    // The first load meets fresh buffers; later ones reuse them, as when a
+    // user steps through frames of one size.
+    const auto vypis = [](const char* co, std::vector<double> hodnoty) {
+        std::sort(hodnoty.begin(), hodnoty.end());
+        std::printf("%s: %.3f ms (median %.3f ms)\n", co, hodnoty.front(), hodnoty[hodnoty.size() / 2]);
+    };
+    vypis("window", casy);
+    if (casy.size() > 1) vypis("next frames", std::vector<double>(casy.begin() + 1, casy.end()));
     return 0;
 }

@@ -49,3 +49,6 @@ r = okno[0] / cli[0]
 print(f"window / cli, min: {r:.2f} (target <= 1.3) " + ("ok" if r <= 1.3 else "OVER"))
 print(f"window / cli, median: {statistics.median(okno) / statistics.median(cli):.2f}")
 PYEOF
+# Stepping on to frames of the same size in an open window, whose buffers are
+# then kept.
+"$OKNO" "$DATA/u16.fits" 8 2>/dev/null | sed -n 's/^next frames: \(.*\)/window, next frames of the same size: \1/p'

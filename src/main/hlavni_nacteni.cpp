@@ -152,7 +152,6 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     ZobrazPanelyProDruh(false);
     snimek_.PocetSnimku = 0;
     TVysledekNacteni vysledek;
-    vysledek.Data = std::move(snimek_.SurovaData); // reuse the block of the previous image
     // The histogram is counted while the samples are converted: one pass
     // over the data fewer than counting it afterwards.
     TPocitaniPriNacteni pocitani(vlakna_.VlaknaPrepoctu);
@@ -180,7 +179,6 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
     ZobrazPanelyProDruh(false);
     snimek_.PocetSnimku = 0;
     TVysledekNacteni vysledek;
-    vysledek.Data = std::move(snimek_.SurovaData);
     kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
     stav = vysledek.Stav;
     if (stav != kNacteno) return false;
