@@ -2,6 +2,7 @@
 
 #include "formats/Stranky.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kveldor {
@@ -12,19 +13,23 @@ void TPametObrazu::Priprav(int sirka, int vyska)
     const std::size_t bajtu = std::size_t(sirka) * std::size_t(vyska) * 4;
     if (bajtu <= pamet_.capacity() && pamet_.data() != nullptr) return;
     obraz_ = QImage(); // no image may point into a block about to be replaced
-    if (!pamet_.Reserve(bajtu)) return;
-    PredpripravStranky(pamet_.data(), bajtu);
-    std::memset(pamet_.data(), 0, bajtu);
+    // Half as much again as the old block, so that a window dragged larger
+    // makes a new block only now and then.
+    const std::size_t blok = std::max(bajtu, pamet_.capacity() + pamet_.capacity() / 2);
+    if (!pamet_.Reserve(blok) && !pamet_.Reserve(bajtu)) return;
+    PredpripravStranky(pamet_.data(), pamet_.capacity());
+    std::memset(pamet_.data(), 0, pamet_.capacity());
 }
 
 QImage& TPametObrazu::Obraz(int sirka, int vyska)
 {
-    if (obraz_.size() == QSize(sirka, vyska) && obraz_.constBits() == pamet_.data()) return obraz_;
+    if (obraz_.size() == QSize(sirka, vyska)) return obraz_;
     obraz_ = QImage();
     if (sirka <= 0 || vyska <= 0) return obraz_;
-    Priprav(sirka, vyska);
-    if (pamet_.capacity() < std::size_t(sirka) * std::size_t(vyska) * 4) return obraz_;
-    obraz_ = QImage(pamet_.data(), sirka, vyska, sirka * 4, QImage::Format_RGB32);
+    if (std::size_t(sirka) * std::size_t(vyska) * 4 <= pamet_.capacity())
+        obraz_ = QImage(pamet_.data(), sirka, vyska, sirka * 4, QImage::Format_RGB32);
+    else
+        obraz_ = QImage(sirka, vyska, QImage::Format_RGB32); // larger than the box: held only while shown
     return obraz_;
 }
 
