@@ -99,6 +99,21 @@ void BM_PrumerovaniK8_6000x4000(benchmark::State& state)
 }
 BENCHMARK(BM_PrumerovaniK8_6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As the window scales the image to a 721 x 480 view: blocks by 8, stretched
+// to the view in the same pass.
+void BM_PrumerovaniDoPohledu_6000x4000(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& zdroj = Bitmapa();
+    const TPohled pohled{721, 480};
+    std::vector<std::uint8_t> cil(std::size_t(pohled.Sirka) * pohled.Vyska * 4);
+    for (auto _ : state) {
+        PrekresliPrumerovanim(cil.data(), zdroj.data(), kVyska / 8, kSirka / 8, 8, kSirka, Vlakna().VlaknaPrumerovani,
+                              pohled);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PrumerovaniDoPohledu_6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PreskakovaniK8_6000x4000(benchmark::State& state)
 {
     const std::vector<std::uint8_t>& zdroj = Bitmapa();
