@@ -1,7 +1,5 @@
 #include "PametObrazu.h"
 
-#include "formats/Stranky.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -17,8 +15,7 @@ void TPametObrazu::Priprav(int sirka, int vyska)
     // makes a new block only now and then.
     const std::size_t blok = std::max(bajtu, pamet_.capacity() + pamet_.capacity() / 2);
     if (!pamet_.Reserve(blok) && !pamet_.Reserve(bajtu)) return;
-    PredpripravStranky(pamet_.data(), pamet_.capacity());
-    std::memset(pamet_.data(), 0, pamet_.capacity());
+    std::memset(pamet_.data(), 0, pamet_.capacity()); // every page touched now
 }
 
 QImage& TPametObrazu::Obraz(int sirka, int vyska)
