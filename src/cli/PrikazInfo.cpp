@@ -24,6 +24,10 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "width: " << obraz.Sirka << "\n";
         std::cout << "height: " << obraz.Vyska << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
+        if (soubor.druh == kDruhFits) {
+            std::cout << "hdu: " << obraz.Puvod.hdu << "\n";
+            std::cout << "compression: " << obraz.Puvod.TextKomprese() << "\n";
+        }
     }
     for (const RadekTabulky& radek : soubor.tabulka)
         std::cout << "card: " << radek.Klic << " = " << radek.Hodnota << "\n";

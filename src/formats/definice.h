@@ -90,6 +90,17 @@ using TabulkaHlavicky = std::vector<RadekTabulky>;
 constexpr std::size_t kMaxDelkaRetezce = 255;
 std::string OrizniNa255(std::string_view text);
 
+// Where in its file a FITS image was found. Only an uncompressed image of
+// the primary HDU can have its header rewritten in place.
+struct PuvodObrazu {
+    std::uint32_t hdu = 0;     // 0: the primary HDU, n: the n-th extension
+    std::string komprese;      // tile compression ("RICE_1", ...), empty when none
+    bool gzip = false;         // the whole file is gzip-compressed
+    bool Primarni() const { return hdu == 0 && komprese.empty() && !gzip; }
+    // "none", "RICE_1", "gzip", "gzip + RICE_1"
+    std::string TextKomprese() const;
+};
+
 // What the FITS and RAW load routines return.
 struct TVysledekNacteni {
     SampleBuffer Data;
@@ -102,6 +113,7 @@ struct TVysledekNacteni {
     std::int32_t TridaDat = 0;
     std::uint64_t PocetPrvku = 0;
     std::string Chyba; // a reader's own error text, when it has one
+    PuvodObrazu Puvod;
 };
 
 // The current image: one set per owner (the main window, a test, the CLI).
@@ -119,6 +131,7 @@ struct TStavSnimku {
     bool NacitaniBezi = false;
     std::uint8_t ChybaSouboru = 0;
     bool HistogramZjisten = false;
+    PuvodObrazu Puvod; // FITS: the HDU and compression of the samples
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }
     // Takes the samples and description of a successful load.
