@@ -43,16 +43,16 @@ Hledani NajdiObraz(const ZdrojFits& zdroj, fitsfile* soubor, NalezenyObraz& obra
             return Hledani::Poskozeny;
         }
         fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stav);
-        if (stav == 0 && static_cast<std::uint64_t>(konec) > (zdroj.Velikost() + kBlok - 1) / kBlok * kBlok) {
-            chyba = "HDU " + std::to_string(hdu - 1) + " announces more data than the file holds";
-            return Hledani::Poskozeny;
-        }
         if (stav == 0 && typ == IMAGE_HDU) fits_get_img_dim(soubor, &rozmeru, &stav);
         if (stav != 0) {
             chyba = TextCfitsio(stav);
             return Hledani::Poskozeny;
         }
         if (typ != IMAGE_HDU || rozmeru == 0) continue;
+        if (static_cast<std::uint64_t>(konec) > (zdroj.Velikost() + kBlok - 1) / kBlok * kBlok) {
+            chyba = "HDU " + std::to_string(hdu - 1) + " announces more data than the file holds";
+            return Hledani::Poskozeny;
+        }
         obraz.hdu = hdu;
         obraz.zacatek = static_cast<std::uint64_t>(zacatek);
         if (fits_is_compressed_image(soubor, &stav)) {
@@ -83,6 +83,36 @@ bool ObnovenaHlavicka(fitsfile* soubor, std::string& bloky, std::string& chyba)
     bloky.assign(karty, std::strlen(karty));
     fits_free_memory(karty, &stav);
     bloky.resize((bloky.size() + kBlok - 1) / kBlok * kBlok, ' ');
+    return true;
+}
+
+// The table must hold a row for every tile that ZNAXISn and ZTILEn make:
+// otherwise the image it announces is not in the file.
+bool DlazdiceVTabulce(fitsfile* soubor, std::string& chyba)
+{
+    int stav = 0, os = 0;
+    LONGLONG radku = 0;
+    fits_read_key(soubor, TINT, "ZNAXIS", &os, nullptr, &stav);
+    fits_read_key(soubor, TLONGLONG, "NAXIS2", &radku, nullptr, &stav);
+    unsigned __int128 dlazdic = 1;
+    for (int i = 1; i <= os && stav == 0; ++i) {
+        LONGLONG delka = 0, dlazdice = 1;
+        int bezDlazdice = 0;
+        fits_read_key(soubor, TLONGLONG, ("ZNAXIS" + std::to_string(i)).c_str(), &delka, nullptr, &stav);
+        fits_read_key(soubor, TLONGLONG, ("ZTILE" + std::to_string(i)).c_str(), &dlazdice, nullptr, &bezDlazdice);
+        if (bezDlazdice != 0) dlazdice = i == 1 ? delka : 1; // rows by default
+        if (delka <= 0 || dlazdice <= 0) stav = BAD_NAXIS;
+        else dlazdic *= static_cast<unsigned __int128>((delka + dlazdice - 1) / dlazdice);
+        if (dlazdic > static_cast<unsigned __int128>(radku)) break;
+    }
+    if (stav != 0) {
+        chyba = TextCfitsio(stav);
+        return false;
+    }
+    if (dlazdic > static_cast<unsigned __int128>(radku)) {
+        chyba = "ZNAXISn announce more tiles than the table's " + std::to_string(radku) + " rows";
+        return false;
+    }
     return true;
 }
 
@@ -128,7 +158,8 @@ bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
     if (obraz.komprese.empty()) {
         hlavicka = zdroj.Ctecka();
         prijata = hlavicka->CtiHlavicku(obraz.zacatek);
-    } else if (ObnovenaHlavicka(soubor.get(), obnovena, vysledek.Chyba)) {
+    } else if (DlazdiceVTabulce(soubor.get(), vysledek.Chyba) &&
+               ObnovenaHlavicka(soubor.get(), obnovena, vysledek.Chyba)) {
         hlavicka = std::make_unique<TFitsReader>(reinterpret_cast<const std::uint8_t*>(obnovena.data()),
                                                  obnovena.size());
         prijata = hlavicka->CtiHlavicku();
