@@ -50,13 +50,8 @@ int PrikazRender(Argumenty& argumenty)
     const auto urovne = argumenty.Volba("levels", 2);
     const auto procenta = CtiProcentaAuto(argumenty);
     if (urovne && procenta) throw ChybaPouziti("--levels and --auto exclude each other");
-    TTabulkaGamma gamma;
-    if (const auto g = argumenty.Volba("gamma", 1)) {
-        const double hodnota = Argumenty::Cislo((*g)[0], "--gamma");
-        if (!(hodnota >= 0.1 && hodnota <= 9.9)) throw ChybaPouziti("--gamma takes 0.1 .. 9.9");
-        PostavTabulkuGamma(gamma, ExponentGammy(hodnota));
-        nastaveni.Gamma = &gamma;
-    }
+    const auto gamma = CtiGammu(argumenty);
+    nastaveni.Gamma = gamma.get();
     nastaveni.Inverze = argumenty.Prepinac("invert");
     nastaveni.TypMasky = CtiMasku(argumenty);
     nastaveni.Superpixel = argumenty.Prepinac("superpixel");
