@@ -28,5 +28,7 @@ int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
 int PrikazThumbs(Argumenty&);
+int PrikazExport(Argumenty&);
+int PrikazPixel(Argumenty&);
 
 } // namespace kveldor::cli
