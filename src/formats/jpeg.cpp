@@ -32,7 +32,7 @@ bool Chyba(DekodovanyJpeg& popis, const char* text)
 
 bool RozmeryJpeg(std::span<const std::uint8_t> jpeg, std::uint32_t& sirka, std::uint32_t& vyska)
 {
-    const std::unique_ptr<void, ZrusDekoder> dekoder(tjInitDecompress());
+    const std::unique_ptr<void, ZrusKodek> dekoder(tjInitDecompress());
     int w = 0, h = 0, podvzorkovani = 0, barvy = 0;
     if (!dekoder || jpeg.empty() ||
         tjDecompressHeader3(dekoder.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &w, &h,
