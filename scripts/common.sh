@@ -18,6 +18,7 @@ KVELDOR_PACKAGES=(
   ffmpeg libcfitsio-dev
   xvfb xauth
   xdotool imagemagick
+  help2man desktop-file-utils appstream
 )
 
 kveldor_install_packages() {

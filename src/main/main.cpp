@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto kod = kveldor::OdpovezNaInformacniVolbu(argc, argv)) return *kod;
     QApplication aplikace(argc, argv);
     return kveldor::SpustProgram(QApplication::arguments());
 }
