@@ -46,7 +46,8 @@ v_koreni env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-r
   "/tmp/$(basename "$balik")" man-db xdg-utils desktop-file-utils
 
 echo "== kveldor-cli info /tmp/$vzorek"
-v_koreni kveldor-cli info "/tmp/$vzorek" | head -n 8
+v_koreni kveldor-cli info "/tmp/$vzorek" > "$koren/tmp/info.txt"
+head -n 8 "$koren/tmp/info.txt"
 echo "== kveldor --version"
 v_koreni kveldor --version
 echo "== man -w kveldor-cli"
