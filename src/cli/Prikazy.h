@@ -27,5 +27,7 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazExport(Argumenty&);
+int PrikazPixel(Argumenty&);
 
 } // namespace kveldor::cli
