@@ -8,8 +8,8 @@ namespace kveldor {
 
 void Tfrm_hlavni::tl_VlastniRazeniClick()
 {
-    // A load lets events run; the dialog would change the table in its middle.
-    if (snimek_.NacitaniBezi) return;
+    // Work lets events run; the dialog would change the table in its middle.
+    if (straz_->Bezi()) return;
     if (!oknoRazeni_) oknoRazeni_ = new ui::Tfrm_razeni(this);
     std::vector<std::string> klice;
     for (const RadekTabulky& radek : ZobrazeneParametry()) klice.push_back(radek.Klic);
