@@ -1,0 +1,69 @@
+#include "MereniSouboru.h"
+
+#include "Histogram.h"
+
+#include "formats/NacteniSouboru.h"
+#include "formats/pripony.h"
+
+namespace kveldor {
+
+TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna)
+{
+    TMereniSouboru mereni;
+    if (JeSer(cesta)) {
+        mereni.druh = kDruhSer;
+        mereni.duvod = TDuvod::Ser;
+        return mereni;
+    }
+    TPocitaniPriNacteni pocitani(vlakna);
+    VolbyNacteni volby;
+    volby.nahledRaw = nahledRaw;
+    volby.rozdelovac = &vlakna;
+    volby.sledovac = &pocitani;
+    NactenySoubor soubor;
+    NactiSoubor(cesta, volby, soubor);
+    mereni.stav = soubor.obraz.Stav;
+    mereni.chyba = soubor.obraz.Chyba;
+    mereni.druh = soubor.druh;
+    if (mereni.stav != kNacteno) {
+        mereni.duvod = TDuvod::Nenacteno;
+        return mereni;
+    }
+    TStavSnimku snimek;
+    snimek.Prevezmi(soubor.obraz);
+    const std::uint32_t kod = snimek.TypDatSnimku;
+    TStatistikySouboru& s = mereni.statistiky;
+    s.NahledRaw = nahledRaw;
+    s.CelaCisla = CelaCislaKodu(kod, snimek.Hodnoty);
+    THistogramSnimku histogram;
+    if (HistogramJePresny(kod) && pocitani.Dokonci(snimek, histogram)) {
+        s.Hodnoty = StatistikyZHistogramu(histogram.Histogram, kod, snimek.Hodnoty);
+    } else {
+        SpocitejMedian(s.Hodnoty, kod, snimek.PocetPrvku, snimek.SirkaSnimku, snimek.VyskaSnimku,
+                       snimek.SurovaData.data(), vlakna, &snimek.Hodnoty);
+    }
+    if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
+    return mereni;
+}
+
+std::string TextDuvodu(TDuvod duvod, const TMereniSouboru& mereni, Jazyk jazyk)
+{
+    const bool cz = jazyk == Jazyk::Cestina;
+    switch (duvod) {
+    case TDuvod::Zadny: return {};
+    case TDuvod::Ser: return cz ? "video SER se neměří" : "SER videos are not measured";
+    case TDuvod::Nenacteno: {
+        std::string text(ZpravaStavu(mereni.stav, jazyk));
+        if (!mereni.chyba.empty()) text += " (" + mereni.chyba + ")";
+        return text;
+    }
+    case TDuvod::BezStatistik: return cz ? "pro tento typ dat nejsou statistiky" : "no statistics for this data type";
+    case TDuvod::ReferenceNezmerena: return cz ? "reference nebyla změřena" : "the reference was not measured";
+    case TDuvod::JinyDruh: return cz ? "jiný druh souboru než reference" : "another kind of file than the reference";
+    case TDuvod::SedyProtiBarevne: return cz ? "šedý snímek proti barevné referenci" : "grey image against a colour reference";
+    case TDuvod::BarevnyProtiSedemu: return cz ? "barevný snímek proti šedé referenci" : "colour image against a grey reference";
+    }
+    return {};
+}
+
+} // namespace kveldor
