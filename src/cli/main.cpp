@@ -31,6 +31,12 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"medians", "FILE... [--reference F [--tolerance P]] [--threads N] [--raw-preview|--raw-decoded]",
+           "Measures each FILE as the bulk move does and prints its name, then 'R: MIN MAX MEDIAN'\n"
+           "  (and G, B) in the file's own values; with a reference, 'keep' or 'move' at P whole\n"
+           "  per cent (default 5), or why the file was not measured or compared. Moves nothing.\n"
+           "  Exit status 1 when a file could not be measured.",
+           &PrikazMedians},
     Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
            "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
            "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"
