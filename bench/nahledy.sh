@@ -24,18 +24,7 @@ fi
 CLI="$(find "$BUILD" -name kveldor-cli -type f -perm -u+x | head -1)"
 
 mkdir -p "$DATA/in" "$DATA/kveldor" "$DATA/vips" "$DATA/skript"
-/usr/bin/python3 - "$DATA/in" "$FILES" <<'PYEOF'
-import sys
-import numpy as np
-from astropy.io import fits
-rng = np.random.default_rng(1)
-y, x = np.mgrid[0:2000, 0:3000]
-zaklad = 1000 + 2 * np.hypot(x - 1500.0, y - 1000.0)
-for i in range(int(sys.argv[2])):
-    d = np.clip(zaklad + 50 * i + rng.normal(0, 300, (2000, 3000)), 0, 65535)
-    fits.PrimaryHDU((d - 32768).astype(np.int16), header=fits.Header([("BZERO", 32768)])).writeto(
-        f"{sys.argv[1]}/snimek{i:03d}.fits")
-PYEOF
+/usr/bin/python3 "$ROOT/bench/snimky_noci.py" "$DATA/in" "$FILES"
 
 # The script: what a user of the Python stack writes, with the viewer's
 # individual stretch (lower level at MIN per mille, upper at MAX percent).

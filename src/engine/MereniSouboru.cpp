@@ -5,7 +5,21 @@
 #include "formats/NacteniSouboru.h"
 #include "formats/pripony.h"
 
+#include <cmath>
+
 namespace kveldor {
+
+namespace {
+
+// 64-bit integers come back from their rescale with rounding error: the
+// file's whole numbers, and the half of an even count's median, are restored.
+void ZaokrouhliNaCelaCisla(TVysledekMedianu& v)
+{
+    for (double* x : {&v.MinimumR, &v.MaximumR}) *x = std::round(*x);
+    v.MedianR = std::round(2 * v.MedianR) / 2;
+}
+
+} // namespace
 
 TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna)
 {
@@ -42,6 +56,7 @@ TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepo
         SpocitejMedian(s.Hodnoty, kod, snimek.PocetPrvku, snimek.SirkaSnimku, snimek.VyskaSnimku,
                        snimek.SurovaData.data(), vlakna, &snimek.Hodnoty);
     }
+    if (kod == kS64Sedy) ZaokrouhliNaCelaCisla(s.Hodnoty);
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
     return mereni;
 }

@@ -14,6 +14,7 @@ bool CelaCislaKodu(std::uint32_t kod, const HodnotySouboru& hodnoty)
     case kF32Barva:
     case kF64Sedy:
     case kF80Sedy: return false;
+    case kS64Sedy: return true; // rescaled in memory, but whole numbers in the file
     default: return hodnoty.A == 1 && hodnoty.B == std::trunc(hodnoty.B);
     }
 }
