@@ -21,6 +21,19 @@ void ZaokrouhliNaCelaCisla(TVysledekMedianu& v)
 
 } // namespace
 
+TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdelovac, bool nahledRaw,
+                              std::uint64_t snimekSer)
+{
+    TStatistikySouboru s;
+    s.NahledRaw = nahledRaw;
+    s.Snimek = snimekSer;
+    s.CelaCisla = CelaCislaKodu(snimek.TypDatSnimku, snimek.Hodnoty);
+    SpocitejMedian(s.Hodnoty, snimek.TypDatSnimku, snimek.PocetPrvku, snimek.SirkaSnimku, snimek.VyskaSnimku,
+                   snimek.SurovaData.data(), rozdelovac, &snimek.Hodnoty);
+    if (snimek.TypDatSnimku == kS64Sedy) ZaokrouhliNaCelaCisla(s.Hodnoty);
+    return s;
+}
+
 TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna)
 {
     TMereniSouboru mereni;
@@ -47,16 +60,14 @@ TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepo
     snimek.Prevezmi(soubor.obraz);
     const std::uint32_t kod = snimek.TypDatSnimku;
     TStatistikySouboru& s = mereni.statistiky;
-    s.NahledRaw = nahledRaw;
-    s.CelaCisla = CelaCislaKodu(kod, snimek.Hodnoty);
     THistogramSnimku histogram;
     if (HistogramJePresny(kod) && pocitani.Dokonci(snimek, histogram)) {
+        s.NahledRaw = nahledRaw;
+        s.CelaCisla = CelaCislaKodu(kod, snimek.Hodnoty);
         s.Hodnoty = StatistikyZHistogramu(histogram.Histogram, kod, snimek.Hodnoty);
     } else {
-        SpocitejMedian(s.Hodnoty, kod, snimek.PocetPrvku, snimek.SirkaSnimku, snimek.VyskaSnimku,
-                       snimek.SurovaData.data(), vlakna, &snimek.Hodnoty);
+        s = ZmerSnimek(snimek, vlakna, nahledRaw, 1);
     }
-    if (kod == kS64Sedy) ZaokrouhliNaCelaCisla(s.Hodnoty);
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
     return mereni;
 }

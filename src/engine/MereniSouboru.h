@@ -34,6 +34,11 @@ struct TMereniSouboru {
     bool Zmereno() const { return statistiky.Spocitano(); }
 };
 
+// The statistics of an image in memory (the shown one, a SER frame), keyed to
+// the RAW mode and frame it was loaded in.
+TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdelovac, bool nahledRaw,
+                              std::uint64_t snimekSer);
+
 // Loads `cesta` (RAW in the given mode) on `vlakna` and measures it. 8- and
 // 16-bit samples take their statistics from the histogram counted while
 // they are converted; other codes are sorted. The samples are freed before

@@ -10,6 +10,7 @@
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
+#include "engine/StatistikySouboru.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
@@ -47,6 +48,7 @@ class QWidget;
 
 namespace kveldor {
 
+class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelStavu;
 class THlavniScrollBox;
@@ -63,6 +65,7 @@ class TUkazatelPrubehu;
 struct TStrukturaSouboru {
     bool Vybran = false;
     bool NahledHotov = false;
+    TStatistikySouboru Statistiky;
 };
 
 // A view of a bitmap's pixels as an image, without a copy.
@@ -162,6 +165,13 @@ private:
     void ZmenTypBayerFiltru();
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
+
+    // hlavni_median.cpp: the median panel and the bulk move.
+    TStatistikySouboru* StatistikyZobrazeneho();
+    std::uint64_t SnimekProStatistiky() const;
+    void ZobrazPanelMedianu();
+    void tl_medianClick();
+    void mi_HromadneMazaniClick();
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -307,7 +317,7 @@ private:
     QWidget* pnl_Informace = nullptr;
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
-    QWidget* pnl_median = nullptr;
+    TPanelMedianu* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;

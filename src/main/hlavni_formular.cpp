@@ -6,6 +6,8 @@
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
+
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 
@@ -240,8 +242,9 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     vlParametry->horizontalHeader()->setStretchLastSection(true);
     vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sloupec->addWidget(vlParametry, 1);
-    pnl_median = new QWidget(pnl_Informace);
+    pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
+    connect(pnl_median, &TPanelMedianu::spocitatMedian, this, &Tfrm_hlavni::tl_medianClick);
     sloupec->addWidget(pnl_median);
     pbSachovnice = new QWidget(pnl_Informace);
     pbSachovnice->setMinimumSize(200, 200);
@@ -311,7 +314,8 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_Editor = PridejPolozku(kont_vystup);
     mi_Editor->setVisible(false); // the header editor comes with its own window
     mi_HromadneMazani = PridejPolozku(kont_vystup);
-    mi_HromadneMazani->setVisible(false);
+    mi_HromadneMazani->setEnabled(false);
+    connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setVisible(false);
 

@@ -3,6 +3,8 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
+
 #include "engine/Vlakna.h"
 #include "PlochaObrazu.h"
 #include "PoradiHlavicky.h"
@@ -143,6 +145,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         PrekresliObraz();
     }
     snimek_.NacitaniBezi = false;
+    ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();
@@ -248,6 +251,7 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     lbl_Souradnice->move(0, 0);
     lbl_Souradnice->clear();
     pnl_median->hide();
+    mi_HromadneMazani->setEnabled(false); // nothing to measure the folder against
     snimek_.ChybaSouboru = stav;
     snimek_.NacitaniBezi = false;
     pbVystup->update();
