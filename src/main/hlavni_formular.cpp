@@ -314,6 +314,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_Editor = PridejPolozku(kont_vystup);
     mi_Editor->setVisible(false); // the header editor comes with its own window
     mi_HromadneMazani = PridejPolozku(kont_vystup);
+    mi_HromadneMazani->setObjectName(QStringLiteral("mi_HromadneMazani"));
     mi_HromadneMazani->setEnabled(false);
     connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
