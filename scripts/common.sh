@@ -14,13 +14,23 @@ KVELDOR_PACKAGES=(
   libexif-dev libturbojpeg0-dev libpng-dev hyperfine
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-numpy python3-astropy
+  python3 python3-numpy python3-astropy python3-pil libvips-tools
   ffmpeg libcfitsio-dev
   xvfb xauth
   xdotool imagemagick
+  locales python3-pil
+  help2man desktop-file-utils appstream
 )
 
-kveldor_install_packages() {
+# A comma-decimal locale for the tests of locale-independent output.
+kveldor_make_locale() {
+  locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8 || true
+}
+
+kveldor_install_missing_packages() {
   local missing=()
   for p in "${KVELDOR_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,6 +41,11 @@ kveldor_install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+kveldor_install_packages() {
+  kveldor_install_missing_packages
+  kveldor_make_locale
 }
 
 kveldor_build() {

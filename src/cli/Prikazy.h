@@ -30,5 +30,8 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazThumbs(Argumenty&);
+int PrikazExport(Argumenty&);
+int PrikazPixel(Argumenty&);
 
 } // namespace kveldor::cli
