@@ -14,7 +14,8 @@ namespace {
 const std::array kPrikazy{
     Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Loads FILE as the viewer does and prints status, message, kind, code, class,\n"
-           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row.",
+           "  width, height, 'value: A B' (a sample s in memory is the file's value A*s+B),\n"
+           "  frames (SER) and one 'card: KEY = VALUE' line per header row.",
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
            "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},
@@ -29,8 +30,10 @@ const std::array kPrikazy{
     Prikaz{"time", "FILE [--auto MIN MAX]",
            "Loads FILE with the automatic stretch as the viewer does and prints each phase's\n"
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
-    Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
-           "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"stats", "FILE [--stored] [--frame N] [--raw-preview|--raw-decoded]",
+           "Prints 'R: MIN MAX MEDIAN' in the file's own values (BZERO and BSCALE applied),\n"
+           "  then G and B for colour, and 'nonfinite: N', the NaN and infinite samples left out.\n"
+           "  --stored: the samples as held in memory instead, one decimal at most.", &PrikazStats},
     Prikaz{"medians", "FILE... [--reference F [--tolerance P]] [--threads N] [--raw-preview|--raw-decoded]",
            "Measures each FILE as the bulk move does and prints its name, then 'R: MIN MAX MEDIAN'\n"
            "  (and G, B) in the file's own values; with a reference, 'keep' or 'move' at P whole\n"

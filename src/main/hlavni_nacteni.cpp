@@ -216,6 +216,7 @@ bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predc
     snimek_.DruhSouboru = kDruhSer;
     snimek_.HistogramZjisten = false;
     snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
+    snimek_.Hodnoty = {}; // SER frames hold the values as stored
     ZobrazVPaneluDatovyTypSouboru();
     PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
     NastavMaximumUrovni();
