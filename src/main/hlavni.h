@@ -88,7 +88,8 @@ public:
     void NactiSoubor(const std::string& jmeno);
     void ZobrazChybuNacteni(std::uint8_t stav);
     void ZmenTypRawDat(bool nahled);
-    void PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp);
+    // Carries the levels from the class they are on to `trida`.
+    void PrevedLimityNa(std::int32_t trida);
 
     // File list.
     void NactiAdresar(const std::string& adresar, const std::string& jmeno);
@@ -189,7 +190,7 @@ private:
 
     // hlavni_nacteni.cpp
     bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav);
+    bool NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav);
     bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
     // Installs a successful FITS or RAW load as the current image.
     void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
@@ -271,6 +272,7 @@ private:
 
     // Levels and loading.
     TLimity limity_;
+    std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;

@@ -257,12 +257,8 @@ void Tfrm_hlavni::VytvorStavovyRadek()
         auto* panel = new TPanelStavu(this);
         panel->NastavSirku(sirky[i]);
         panel->setFrameShape(QFrame::StyledPanel);
-        if (i == 5) {
-            panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            statusBar()->addPermanentWidget(panel);
-        } else {
-            statusBar()->addWidget(panel);
-        }
+        // The timings panel takes whatever width the others leave.
+        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
         panelyStavu_.push_back(panel);
     }
 }

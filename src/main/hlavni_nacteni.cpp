@@ -15,6 +15,7 @@
 #include "formats/SER_format.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
+#include "support/Dialog.h"
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 #include "support/jazyk.h"
@@ -75,7 +76,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
-    const std::uint32_t predchoziTyp = snimek_.TypDatSnimku;
 
     UvolniSnimek(false);
     mi_b_zadny->setChecked(true);
@@ -94,17 +94,17 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     if (JeFits(jmeno)) {
         ZapisDoLogu("Je to FITS soubor");
         if (NactiFitsDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+            PrevedLimityNa(snimek_.TridaDat);
             ZobrazPozice();
             ZobrazVPaneluDatovyTypSouboru();
         }
     } else if (JeSer(jmeno)) {
         ZapisDoLogu("Je to SER soubor");
-        NactiSerDoSnimku(cesta, predchoziTyp, stav);
+        NactiSerDoSnimku(cesta, stav);
     } else if (JeRaw(jmeno)) {
         ZapisDoLogu("Je to RAW soubor");
         if (NactiRawDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0, predchoziTyp);
+            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
             ZobrazPozice();
             ZobrazVPaneluDatovyTypSouboru();
         }
@@ -185,14 +185,20 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
     TVysledekNacteni vysledek;
     kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
     stav = vysledek.Stav;
-    if (stav != kNacteno) return false;
+    if (stav != kNacteno) {
+        // LibRaw's own words say more than the status line can.
+        if (!vysledek.Chyba.empty())
+            ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(vysledek.Chyba), ui::Text(76),
+                             ui::TypDialogu::Varovani, this);
+        return false;
+    }
     PrevezmiSnimek(vysledek, kDruhRaw);
     mi_Editor->setEnabled(false);
     mi_HromadneMazani->setEnabled(true);
     return true;
 }
 
-bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav)
+bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
 {
     stav = kPoskozeny;
     serSoubor_ = std::make_unique<TSERsoubor>();
@@ -214,7 +220,7 @@ bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predc
     snimek_.HistogramZjisten = false;
     snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
     ZobrazVPaneluDatovyTypSouboru();
-    PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+    PrevedLimityNa(snimek_.TridaDat);
     NastavMaximumUrovni();
     ZobrazRozliseni();
     snimek_.AktualniSnimek = 1;
@@ -259,6 +265,7 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
 {
     if (snimek_.PocetPrvku != 0) ZapisDoLogu("Uklízím paměť");
     snimek_.UvolniData();
+    serSoubor_.reset(); // the open video goes with its frame
     if (!sBitmapami) return;
     zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
     zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
@@ -275,9 +282,10 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
     NactiSoubor(soubory_[std::size_t(SeznamSouboru_->currentRow())].Nazev);
 }
 
-void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp)
+void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
 {
-    PrevedLimity(limity_, TridaDatKodu(predchoziTyp), trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    tridaLimitu_ = trida;
     NastavPosuvniky();
 }
 
