@@ -81,6 +81,12 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
     NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
+    NastavIkonu(mi_doleva, "ROT_VLEVO");
+    NastavIkonu(mi_doprava, "ROT_VPRAVO");
+    NastavIkonu(mi_otoc_180, "ROT_180");
+    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
+    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
+    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
     NastavIkonu(mi_b_zadny, "SKRYJ");
     NastavIkonu(mi_b_rggb, "B_RGGB");
     NastavIkonu(mi_b_grbg, "B_GRBG");
