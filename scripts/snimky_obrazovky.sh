@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
-# stretched automatically, and samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu. Uses the build in $KVELDOR_BUILD.
+# stretched automatically, samples/starfield_bayer_rggb.fits with the
+# RGGB pattern chosen in the image's menu, and the window at its default
+# size. Uses the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 kveldor_build
@@ -36,7 +37,7 @@ snimek() { # FILE OUT.png [xdotool steps after the window is up]
   sleep 4
   [ $# -gt 0 ] && "$@"
   sleep 2
-  import -window root "$vystup"
+  import -window root ${VYREZ:+-crop "$VYREZ" +repage} "$vystup"
   kill "$pid"
   wait "$pid" || true
 }
@@ -48,5 +49,9 @@ vyber_rggb() {
 }
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# The window at its default size (no saved bounds: 1000 x 650 at 100, 100),
+# every status panel whole.
+printf '[nastaveni]\npamatovat=3\nproMinimum=1.0\nproMaximum=99.9\njazyk=ENG\n' > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
+VYREZ=1000x650+100+100 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-default-size.png"
 SNIMKY
 echo "Screenshots in $docs"

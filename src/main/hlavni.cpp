@@ -106,12 +106,12 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }
 
-QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->text(); }
+QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->Text(); }
 
 void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 {
     TPanelStavu* panel = panelyStavu_.at(index);
-    panel->setText(text);
+    panel->NastavText(text);
     panel->NastavSirku(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
 }
 

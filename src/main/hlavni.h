@@ -58,6 +58,7 @@ namespace ui {
 class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
+class Tfrm_razeni;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -91,7 +92,8 @@ public:
     void NactiSoubor(const std::string& jmeno);
     void ZobrazChybuNacteni(std::uint8_t stav);
     void ZmenTypRawDat(bool nahled);
-    void PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp);
+    // Carries the levels from the class they are on to `trida`.
+    void PrevedLimityNa(std::int32_t trida);
 
     // File list.
     void NactiAdresar(const std::string& adresar, const std::string& jmeno);
@@ -123,7 +125,9 @@ public:
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
     const TLimity& Limity() const { return limity_; }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
-    const TabulkaHlavicky& Parametry() const { return parametry_; }
+    const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
+    // The header table as shown: the preferred keywords first.
+    TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
 
 protected:
@@ -199,7 +203,7 @@ private:
 
     // hlavni_nacteni.cpp
     bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav);
+    bool NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav);
     bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
     // Installs a successful FITS or RAW load as the current image.
     void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
@@ -254,6 +258,9 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
+    // hlavni_podpora.cpp: the support dialogs the window opens.
+    void tl_VlastniRazeniClick();
+
     // The worker pools.
     TPracovniVlakna& vlakna_;
     TStrazPrace* straz_ = nullptr; // a child of the window
@@ -281,9 +288,11 @@ private:
 
     // Levels and loading.
     TLimity limity_;
+    std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
-    std::vector<std::string> poradiKlicu_;
+    std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
+    ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -319,6 +328,7 @@ private:
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
+    QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;
     QToolButton* tl_Razeni = nullptr;

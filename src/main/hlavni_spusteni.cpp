@@ -6,6 +6,7 @@
 #include "PlochaObrazu.h"
 
 #include "engine/Vlakna.h"
+#include "formats/PoradiKlicu.h"
 #include "formats/instalace.h"
 #include "formats/runlog.h"
 #include "support/Posuvnik.h"
@@ -46,18 +47,6 @@ QString VerzeProgramu()
     return QStringLiteral("v.") + cislice;
 }
 
-std::vector<std::string> RozdelSeznam(const std::string& seznam)
-{
-    std::vector<std::string> klice;
-    std::size_t zacatek = 0;
-    while (zacatek <= seznam.size()) {
-        const std::size_t konec = std::min(seznam.find(';', zacatek), seznam.size());
-        if (konec > zacatek) klice.push_back(seznam.substr(zacatek, konec - zacatek));
-        zacatek = konec + 1;
-    }
-    return klice;
-}
-
 void NastavIkonu(QToolButton* tlacitko, const char* jmeno)
 {
     tlacitko->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
@@ -87,11 +76,17 @@ void Tfrm_hlavni::PrvotniSpusteni()
     PouzijNastaveni();
 
     NastavIkonuRazeni();
-    poradiKlicu_ = RozdelSeznam(ui::NactiSeznamRazeni(cesta));
+    poradiKlicu_ = NactiPoradiKlicu(ui::NactiSeznamRazeni(cesta));
 
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
     NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
+    NastavIkonu(mi_doleva, "ROT_VLEVO");
+    NastavIkonu(mi_doprava, "ROT_VPRAVO");
+    NastavIkonu(mi_otoc_180, "ROT_180");
+    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
+    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
+    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
     NastavIkonu(mi_b_zadny, "SKRYJ");
     NastavIkonu(mi_b_rggb, "B_RGGB");
     NastavIkonu(mi_b_grbg, "B_GRBG");
@@ -110,7 +105,10 @@ void Tfrm_hlavni::PouzijNastaveni()
     if (n.maximalizovano) setWindowState(Qt::WindowMaximized);
 
     uzivatelskyLimit_ = n.vlastnilimit;
-    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : 65535.0;
+    // The positions are on the scale of the last image shown; the first
+    // load carries them from there.
+    tridaLimitu_ = n.tridalimitu;
+    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
     limity_.SpodniMaximum = limity_.HorniMaximum - 1;
     limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
     limity_.SpodniPozice = std::min(double(n.limit2pozice), limity_.SpodniMaximum);
@@ -218,6 +216,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.limit1max = std::int64_t(std::trunc(HorniHranice->Maximum()));
     n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
     n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
+    n.tridalimitu = tridaLimitu_;
     n.vlastnilimit = uzivatelskyLimit_;
     n.gamma_korekce = cbGammaKorekce->isChecked();
     n.gamma = fseGamma->value();

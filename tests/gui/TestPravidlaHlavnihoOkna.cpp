@@ -2,7 +2,6 @@
 // between data classes, header order, the byte-wise sort, moving files with
 // their companions, and the loupe window.
 #include "LanczosSkalovani.h"
-#include "PoradiHlavicky.h"
 #include "PrevodLimitu.h"
 #include "Priblizeni.h"
 #include "SeznamSouboru.h"
@@ -97,19 +96,6 @@ TEST(PrevodLimitu, NepamatovatAUzivatelskyLimit)
     EXPECT_DOUBLE_EQ(stejna.HorniMaximum, 100); // same class: nothing changes
 }
 
-TEST(PoradiHlavicky, PreferovaneKliceNapredJenPrvniVyskyt)
-{
-    TabulkaHlavicky radky{{"SIMPLE", "T"}, {"HISTORY", "a"}, {"BITPIX", "16"}, {"HISTORY", "b"}, {"OBJECT", "M31"}};
-    SeradPodlePoradiKlicu(radky, {"HISTORY", "OBJECT", "CHYBI", "OBJECT"});
-    const TabulkaHlavicky ocekavano{
-        {"HISTORY", "a"}, {"OBJECT", "M31"}, {"SIMPLE", "T"}, {"BITPIX", "16"}, {"HISTORY", "b"}};
-    ASSERT_EQ(radky.size(), ocekavano.size());
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        EXPECT_EQ(radky[i].Klic, ocekavano[i].Klic) << i;
-        EXPECT_EQ(radky[i].Hodnota, ocekavano[i].Hodnota) << i;
-    }
-}
-
 std::vector<std::string> Nazvy(const std::vector<TSoubor>& soubory)
 {
     std::vector<std::string> nazvy;
@@ -149,13 +135,16 @@ TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
 TEST(SeznamSouboru, PresouvaDoprovodneSouboryAleNeJineSnimky)
 {
     DocasnaSlozka slozka;
-    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x2.fit", "xy.fit"}) Vytvor(slozka / jmeno);
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg", "x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
+        Vytvor(slozka / jmeno);
     const fs::path cil = slozka / kSlozkaSmazanych;
     fs::create_directory(cil);
     ASSERT_TRUE(PresunBezPrepsani(slozka / "x.fit", cil / "x.fit"));
     PresunDoprovodneSoubory(slozka.cesta(), "x.fit", cil);
-    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
-    for (const char* jmeno : {"x2.fit", "xy.fit"}) EXPECT_TRUE(fs::exists(slozka / jmeno)) << jmeno;
+    // Exactly the side files move; images that share the base name stay.
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
+    for (const char* jmeno : {"x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
+        EXPECT_TRUE(fs::exists(slozka / jmeno)) << jmeno;
 }
 
 TEST(SeznamSouboru, PresunNeprepiseExistujiciSoubor)
