@@ -7,6 +7,7 @@
 #include "StrazPrace.h"
 
 #include "engine/MereniSouboru.h"
+#include "engine/Vlakna.h"
 #include "formats/runlog.h"
 
 #include <QApplication>

@@ -56,9 +56,18 @@ protected:
         okno_.reset();
     }
     void Otevri(const std::string& jmeno) { okno_->NactiAdresar(slozka_.cesta().string(), jmeno); }
+    // Shows another file of the folder read, as a click on its line does.
+    void Vyber(const char* jmeno)
+    {
+        const auto radky = okno_->SeznamSouboru()->findItems(QString::fromLatin1(jmeno), Qt::MatchExactly);
+        ASSERT_EQ(radky.size(), 1) << jmeno;
+        okno_->SeznamSouboru()->setCurrentItem(radky.front());
+        okno_->SeznamSouboruClick();
+    }
     template <typename T> T* Prvek(const char* jmeno) const { return okno_->findChild<T*>(QString::fromLatin1(jmeno)); }
     QString Text(const char* jmeno) const { return Prvek<QLabel>(jmeno)->text(); }
-    bool Videt(const char* jmeno) const { return Prvek<QWidget>(jmeno)->isVisibleTo(okno_.get()); }
+    // Shown within the median panel (the information column may be folded away).
+    bool Videt(const char* jmeno) const { return Prvek<QWidget>(jmeno)->isVisibleTo(Prvek<QWidget>("pnl_median")); }
 
     // Opens the bulk move on the shown file, sets the tolerance and runs
     // `behem` with the dialog once it is up; the dialog is closed after.
@@ -111,8 +120,9 @@ TEST_F(MedianyAHromadneMazani, PanelShowsTheFilesOwnValues)
         {"checksum.fits", {"4", "342", "227"}, false},
         {"rgb.fits", {"1", "2", "1.5"}, true},
     };
+    Otevri("");
     for (const Pripad& p : pripady) {
-        Otevri(p.soubor);
+        Vyber(p.soubor);
         ASSERT_TRUE(Videt("tl_median")) << p.soubor;
         Prvek<QPushButton>("tl_median")->click();
         EXPECT_FALSE(Videt("tl_median")) << p.soubor;
@@ -123,7 +133,8 @@ TEST_F(MedianyAHromadneMazani, PanelShowsTheFilesOwnValues)
                                  QStringList({"500", "600", "550"}));
     }
     // The statistics stay with their file: back on it, the values show again.
-    Otevri("ctyri.fits");
+    Vyber("ctyri.fits");
+    ASSERT_EQ(okno_->Snimek().SirkaSnimku, 4u);
     EXPECT_FALSE(Videt("tl_median"));
     EXPECT_EQ(Text("lbl_meR"), "4");
 }
