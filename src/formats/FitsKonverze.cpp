@@ -13,7 +13,8 @@ void Extremy::Pridej(const Extremy& jine)
 {
     minimum = std::min(minimum, jine.minimum);
     maximum = std::max(maximum, jine.maximum);
-    for (std::size_t k = 0; k < nekonecnych.size(); ++k) nekonecnych[k] += jine.nekonecnych[k];
+    nekonecnych += jine.nekonecnych;
+    for (std::size_t k = 0; k < nekonecnychVRovine.size(); ++k) nekonecnychVRovine[k] += jine.nekonecnychVRovine[k];
 }
 
 namespace {
@@ -77,7 +78,8 @@ template <typename Vystup> void Zapocti(Vystup v, int rovina, Extremy& ex)
     const double d = static_cast<double>(v);
     if constexpr (std::is_floating_point_v<Vystup>) {
         if (!std::isfinite(d)) {
-            ++ex.nekonecnych[rovina];
+            ++ex.nekonecnych;
+            ++ex.nekonecnychVRovine[rovina];
             return;
         }
     }
@@ -134,7 +136,7 @@ void SingleNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, 
         mistni.minimum = mn;
         mistni.maximum = mx;
     }
-    mistni.nekonecnych[0] = nekonecnych;
+    mistni.nekonecnych = mistni.nekonecnychVRovine[0] = nekonecnych;
     ex.Pridej(mistni);
 }
 

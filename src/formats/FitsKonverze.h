@@ -22,7 +22,8 @@ struct KonverzniUloha {
 struct Extremy {
     double minimum = std::numeric_limits<double>::infinity();
     double maximum = -std::numeric_limits<double>::infinity();
-    std::array<std::uint64_t, 3> nekonecnych{};
+    std::uint64_t nekonecnych = 0;
+    std::array<std::uint64_t, 3> nekonecnychVRovine{};
     void Pridej(const Extremy& jine);
     bool Prazdne() const { return minimum > maximum; }
 };

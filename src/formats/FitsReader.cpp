@@ -317,8 +317,8 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
     }
     for (const Extremy& e : useky) extremy.Pridej(e);
     if (volba.meriExtremy) {
-        NekonecnychVKanalu = extremy.nekonecnych;
-        NekonecnychVzorku = NekonecnychVKanalu[0] + NekonecnychVKanalu[1] + NekonecnychVKanalu[2];
+        NekonecnychVzorku = extremy.nekonecnych;
+        NekonecnychVKanalu = extremy.nekonecnychVRovine;
         Minimum = extremy.Prazdne() ? 0 : extremy.minimum;
         Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
     }

@@ -31,6 +31,7 @@
 
 class QActionGroup;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
@@ -50,7 +51,9 @@ namespace kveldor {
 
 class TPanelMedianu;
 class TPlochaObrazu;
+class TPanelNahledu;
 class TPanelStavu;
+class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
@@ -59,6 +62,7 @@ class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
 class Tfrm_razeni;
+class Tfrm_barevna_schemata;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -129,6 +133,9 @@ public:
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
+    bool RezimNahledu() const { return rezimNahledu_; }
+    TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
+    const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -176,6 +183,17 @@ private:
     void ZobrazPanelMedianu();
     void tl_medianClick();
     void mi_HromadneMazaniClick();
+    // hlavni_nahledy.cpp: thumbnail mode.
+    void VytvorNahledy(QBoxLayout* sloupec);
+    void PopiskyNahledu();
+    void tl_NahledyClick();
+    void OpustRezimNahledu(bool nacist);
+    void ObnovNahledy(std::int32_t pozice);
+    void PredNovouSlozkou();
+    void SeznamDoNahledu();
+    void VyberDoNahledu(bool posunout);
+    void NahledKlik(int a, Qt::KeyboardModifiers modifikatory);
+    bool KlavesaNahledu(int klavesa);
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -258,8 +276,14 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
-    // hlavni_podpora.cpp: the support dialogs the window opens.
+    // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
     void tl_VlastniRazeniClick();
+    void VytvorNabidkuSchemat();
+    void PripojBarevneSchema();
+    void PouzijUlozeneSchema();
+    void UlozBarevneSchema();
+    void PoZmeneSchematu();
+    void mi_Upravit_vlastniClick();
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
@@ -293,6 +317,7 @@ private:
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
+    ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -356,6 +381,16 @@ private:
     std::vector<TPanelStavu*> panelyStavu_;
     QTimer* CasovacInterpolace = nullptr;
 
+    // Thumbnail mode.
+    TRizeniNahledu* rizeniNahledu_ = nullptr;
+    TPanelNahledu* PanelNahledu_ = nullptr;
+    QPushButton* tl_Nahledy = nullptr;
+    QWidget* pnl_ovl_nah = nullptr;
+    QRadioButton *rb_Nahledy_spolecne = nullptr, *rb_Nahledy_individualne = nullptr;
+    ui::TUkazatelPrubehu* PrubehNahledu = nullptr;
+    bool rezimNahledu_ = false;
+    int kotvaVyberu_ = -1; // where a run of Shift-clicks in the grid started
+
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
     QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,
           *mi_Kroky = nullptr;
@@ -366,6 +401,8 @@ private:
     QAction *mi_b_zadny = nullptr, *mi_b_rggb = nullptr, *mi_b_grbg = nullptr, *mi_b_gbrg = nullptr,
             *mi_b_bggr = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
+    QMenu* mi_BarevnaSchemata = nullptr;
+    QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %

@@ -70,6 +70,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_horni);
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
+    VytvorNahledy(sloupec);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -158,6 +159,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
     tl_Razeni = new QToolButton(pnl_hlavni);
+    tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
     radekRazeni->addStretch(1);
@@ -338,6 +340,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_JazykAnglicky = kont_nastaveni->addAction(QStringLiteral("English"));
     mi_JazykCesky->setData(0);
     mi_JazykAnglicky->setData(1);
+    VytvorNabidkuSchemat();
     MenuItem11 = kont_nastaveni->addMenu(QString());
     MenuItem13 = PridejPolozku(MenuItem11);
     MenuItem14 = PridejPolozku(MenuItem11);

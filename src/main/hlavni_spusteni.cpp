@@ -4,6 +4,7 @@
 #include "hlavni.h"
 
 #include "PlochaObrazu.h"
+#include "RizeniNahledu.h"
 
 #include "engine/Vlakna.h"
 #include "formats/PoradiKlicu.h"
@@ -94,6 +95,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(mi_b_bggr, "B_BGGR");
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
+    PouzijUlozeneSchema();
 }
 
 void Tfrm_hlavni::PouzijNastaveni()
@@ -190,6 +192,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     HlavniScrollBox->PriZmeneVelikosti = nullptr;
     HlavniScrollBox->PriKolecku = nullptr;
 
+    rizeniNahledu_->ZastavNahledy();
     soubory_.clear();
     strukturySouboru_.clear();
     UvolniSnimek(true);
@@ -237,6 +240,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.metoda_prekresleni = MetodaPrekresleni();
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }
 
