@@ -30,6 +30,10 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
+           "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
+           "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
+           "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
 };
 
 void Napoveda(std::ostream& out)
