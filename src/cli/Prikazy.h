@@ -27,6 +27,11 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+<<<<<<< HEAD
 int PrikazHeader(Argumenty&);
+=======
+int PrikazExport(Argumenty&);
+int PrikazPixel(Argumenty&);
+>>>>>>> main
 
 } // namespace kveldor::cli

@@ -4,6 +4,7 @@
 #include "formats/runlog.h"
 
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -30,10 +31,20 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+<<<<<<< HEAD
     Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
            "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
            "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
            "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
+=======
+    Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
+           "Writes the stretched image (or with --corners its four corners and middle in\n"
+           "  W x H) as a JPEG beside FILE under the viewer's names (M31_1.jpg, M31_sachovnice_1.jpg),\n"
+           "  never replacing a file, and prints the path written. Quality 90 by default.", &PrikazExport},
+    Prikaz{"pixel", "FILE X Y [--frame N] [--raw-preview|--raw-decoded]",
+           "Prints the loupe's read-out of pixel (X, Y), counted from 0 as the viewer shows\n"
+           "  coordinates, in the file's own values.", &PrikazPixel},
+>>>>>>> main
 };
 
 void Napoveda(std::ostream& out)
@@ -54,6 +65,7 @@ int main(int argc, char** argv)
 {
     using namespace kveldor::cli;
     kveldor::OtevriLog();
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails instead of ending the tool
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
