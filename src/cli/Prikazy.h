@@ -27,11 +27,8 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
-<<<<<<< HEAD
-int PrikazHeader(Argumenty&);
-=======
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);
->>>>>>> main
+int PrikazHeader(Argumenty&);
 
 } // namespace kveldor::cli

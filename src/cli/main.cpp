@@ -31,12 +31,6 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
-<<<<<<< HEAD
-    Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
-           "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
-           "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
-           "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
-=======
     Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
            "Writes the stretched image (or with --corners its four corners and middle in\n"
            "  W x H) as a JPEG beside FILE under the viewer's names (M31_1.jpg, M31_sachovnice_1.jpg),\n"
@@ -44,7 +38,10 @@ const std::array kPrikazy{
     Prikaz{"pixel", "FILE X Y [--frame N] [--raw-preview|--raw-decoded]",
            "Prints the loupe's read-out of pixel (X, Y), counted from 0 as the viewer shows\n"
            "  coordinates, in the file's own values.", &PrikazPixel},
->>>>>>> main
+    Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
+           "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
+           "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
+           "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
 };
 
 void Napoveda(std::ostream& out)
