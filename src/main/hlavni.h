@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -232,6 +233,11 @@ private:
     void ZmenitRazeni();
     void NastavIkonuRazeni();
     void PosunVSeznamu(int radek);
+
+    // hlavni_editor.cpp
+    void OtevriEditorHlavicky();
+    // The paths a save of the header editor wrote.
+    void PoZapisuHlavicek(const QStringList& cesty);
 
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
