@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -207,9 +208,9 @@ std::vector<int> Tfrm_editor::VybraneZapisovatelne() const
 
 bool Tfrm_editor::eventFilter(QObject* objekt, QEvent* udalost)
 {
+    // An open cell editor has the focus and takes its own Delete keys.
     if (objekt == vlParametryEditor && udalost->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(udalost)->key() == Qt::Key_Delete &&
-        vlParametryEditor->state() != QAbstractItemView::EditingState) {
+        static_cast<QKeyEvent*>(udalost)->key() == Qt::Key_Delete) {
         model_->PrepniSmazani(vlParametryEditor->currentIndex().row());
         return true;
     }
@@ -293,12 +294,16 @@ bool Tfrm_editor::UlozHlavicky()
     pnl_ukazatel->show();
     Ukazatel->Zobraz();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const VysledekUlozeni vysledek =
-        kveldor::UlozHlavicky(soubory_, frm_nastaveni_ukladani->Volby(), JazykJadra(IndexJazyka),
-                              [this](std::size_t hotovo, std::size_t) {
-                                  Ukazatel->NastavPozici(static_cast<int>(hotovo));
-                                  Ukazatel->ZpracujZpravy();
-                              });
+    VysledekUlozeni vysledek;
+    const auto uloz = [&] {
+        vysledek = kveldor::UlozHlavicky(soubory_, frm_nastaveni_ukladani->Volby(), JazykJadra(IndexJazyka),
+                                         [this](std::size_t hotovo, std::size_t) {
+                                             Ukazatel->NastavPozici(static_cast<int>(hotovo));
+                                             Ukazatel->ZpracujZpravy();
+                                         });
+    };
+    if (spustPraci_) spustPraci_(uloz);
+    else uloz();
     QApplication::restoreOverrideCursor();
     pnl_ukazatel->hide();
     ukladani_ = false;

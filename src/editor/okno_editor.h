@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     // only when all of them were written.
     bool UlozHlavicky();
     void NastavBarvy(const TBarvyEditoru& barvy) { model_->NastavBarvy(barvy); }
+    // The host runs the writing as its work (its rule for events during
+    // work); without a host it runs directly.
+    using SpousteniPrace = std::function<void(const std::function<void()>&)>;
+    void NastavSpousteniPrace(SpousteniPrace spust) { spustPraci_ = std::move(spust); }
     const std::vector<TSouborEditoru>& SouboryEditoru() const { return soubory_; }
     bool MaZmeny() const;
 
@@ -88,6 +93,7 @@ private:
     std::string adresar_;
     std::vector<TSouborEditoru> soubory_;
     TModelKaret* model_ = nullptr;
+    SpousteniPrace spustPraci_;
     bool ukladani_ = false; // a save runs: no second one, no closing
 };
 

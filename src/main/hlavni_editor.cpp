@@ -5,7 +5,7 @@
 #include "editor/okno_editor.h"
 #include "formats/pripony.h"
 
-#include <QTableWidget>
+#include <QListWidget>
 
 #include <filesystem>
 
@@ -21,12 +21,22 @@ void Tfrm_hlavni::OtevriEditorHlavicky()
     std::vector<std::string> jmena;
     for (const TSoubor& s : soubory_) jmena.push_back(s.Nazev);
     ui::Tfrm_editor editor(this);
+    // A save is work: input to the editor and to this window waits for it.
+    StrazPrace().Hlidej(&editor);
+    editor.NastavSpousteniPrace([this](const std::function<void()>& prace) {
+        const TStrazPrace::TPrace bezi(StrazPrace());
+        prace();
+    });
     connect(&editor, &ui::Tfrm_editor::zapsano, this, &Tfrm_hlavni::PoZapisuHlavicek);
     editor.OtevriEditor(adresar_, jmena, soubory_[std::size_t(i)].Nazev);
 }
 
 void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
 {
+    if (StrazPrace().Bezi()) {
+        StrazPrace().Odloz(QStringLiteral("nacteni"), [this, cesty] { PoZapisuHlavicek(cesty); });
+        return;
+    }
     std::error_code chyba;
     const fs::path slozka = fs::weakly_canonical(adresar_, chyba);
     bool znovuNacist = false, novySoubor = false;

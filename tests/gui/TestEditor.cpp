@@ -8,7 +8,10 @@
 
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
