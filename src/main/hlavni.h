@@ -57,6 +57,7 @@ namespace ui {
 class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
+class Tfrm_razeni;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -121,7 +122,9 @@ public:
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
     const TLimity& Limity() const { return limity_; }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
-    const TabulkaHlavicky& Parametry() const { return parametry_; }
+    const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
+    // The header table as shown: the preferred keywords first.
+    TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
 
 protected:
@@ -250,6 +253,9 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
+    // hlavni_podpora.cpp: the support dialogs the window opens.
+    void tl_VlastniRazeniClick();
+
     // The worker pools.
     TPracovniVlakna& vlakna_;
     TStrazPrace* straz_ = nullptr; // a child of the window
@@ -279,7 +285,8 @@ private:
     TLimity limity_;
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
-    std::vector<std::string> poradiKlicu_;
+    std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
+    ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -315,6 +322,7 @@ private:
     QWidget* pnl_ukazatel = nullptr;
     QWidget* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
+    QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;
     QToolButton* tl_Razeni = nullptr;
