@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
-# stretched automatically, and samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu. Uses the build in $KVELDOR_BUILD.
+# stretched automatically, samples/starfield_bayer_rggb.fits with the RGGB
+# pattern chosen in the image's menu, and the header editor with a changed,
+# an added and a marked card beside a file it shows read-only. Uses the
+# build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 kveldor_build
@@ -46,7 +48,39 @@ vyber_rggb() {
   sleep 1
   xdotool key Down Down Down Down Down Down Down Right Down Return
 }
+# A double click on the header table opens the editor: a card added,
+# EXPTIME changed, BSCALE marked; the pointer rests on the read-only file.
+uprav_hlavicku() {
+  xdotool mousemove 1000 100 click --repeat 2 --delay 80 1
+  sleep 3
+  xdotool mousemove 374 61 click 1
+  sleep 2
+  xdotool type --delay 30 "OBSERVER"
+  xdotool key Tab
+  xdotool type --delay 30 "'Kveldor'"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove 700 351 click 1
+  xdotool key F2 ctrl+a
+  xdotool type --delay 30 "300.0 / seconds"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove 480 291 click 1
+  xdotool key Delete
+  xdotool mousemove 200 114
+}
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+editor="$(mktemp -d)"
+cp "$KVELDOR_ROOT/samples/starfield.fits" "$editor/m43.fits"
+cp "$KVELDOR_ROOT/samples/fixed-1890.fits" "$editor/m42.fits"
+# A file with no primary image (NAXIS = 0): read-only in the editor.
+printf '%-2880s' "$(printf '%-80s%-80s%-80s%-80s' "SIMPLE  =                    T" \
+  "BITPIX  =                    8" "NAXIS   =                    0" "END")" > "$editor/mozaika.fits"
+# The last picture: the settings now show the header table.
+printf '[okno]\nshora=0\nzleva=0\nsirka=1200\nvyska=760\n[nastaveni]\nskalovat=1\nukazinformace=1\njazyk=ENG\n' \
+  > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
+snimek "$editor/m43.fits" "$docs/screenshot-editor.png" uprav_hlavicku
+rm -rf "$editor"
 SNIMKY
 echo "Screenshots in $docs"
