@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
-# stretched automatically, samples/starfield_bayer_rggb.fits with the RGGB
-# pattern chosen in the image's menu, and the header editor with a changed,
-# an added and a marked card beside a file it shows read-only. Uses the
-# build in $KVELDOR_BUILD.
+# stretched automatically, samples/starfield_bayer_rggb.fits with the
+# RGGB pattern chosen in the image's menu, the thumbnail grid of samples/
+# with each thumbnail stretched by its own levels, and the header editor with
+# a changed, an added and a marked card beside a file it shows read-only.
+# Uses the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 kveldor_build
@@ -48,6 +49,12 @@ vyber_rggb() {
   sleep 1
   xdotool key Down Down Down Down Down Down Down Right Down Return
 }
+# "Thumbnails" at the left of the top bar, then "Individual histogram".
+nahledy() {
+  xdotool mousemove 322 12 click 1
+  sleep 2
+  xdotool mousemove 524 12 click 1
+}
 # A double click on the header table opens the editor: a card added,
 # EXPTIME changed, BSCALE marked; the pointer rests on the read-only file.
 uprav_hlavicku() {
@@ -70,6 +77,7 @@ uprav_hlavicku() {
   xdotool mousemove 200 114
 }
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
+snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
 editor="$(mktemp -d)"
 cp "$KVELDOR_ROOT/samples/starfield.fits" "$editor/m43.fits"
