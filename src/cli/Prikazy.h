@@ -34,5 +34,6 @@ int PrikazMedians(Argumenty&);
 int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);
+int PrikazHeader(Argumenty&);
 
 } // namespace kveldor::cli

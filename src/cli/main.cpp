@@ -54,6 +54,10 @@ const std::array kPrikazy{
     Prikaz{"pixel", "FILE X Y [--frame N] [--raw-preview|--raw-decoded]",
            "Prints the loupe's read-out of pixel (X, Y), counted from 0 as the viewer shows\n"
            "  coordinates, in the file's own values.", &PrikazPixel},
+    Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
+           "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
+           "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
+           "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
 };
 
 void Napoveda(std::ostream& out)

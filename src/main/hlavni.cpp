@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -93,6 +94,8 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(rbCas, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
     connect(SeznamSouboru_, &QListWidget::currentRowChanged, this, [this] { SeznamSouboruClick(); });
     connect(mi_Smazat, &QAction::triggered, this, [this] { PresunDoSmazanych(); });
+    connect(mi_Editor, &QAction::triggered, this, [this] { OtevriEditorHlavicky(); });
+    connect(vlParametry, &QTableWidget::cellDoubleClicked, this, [this] { OtevriEditorHlavicky(); });
 
     connect(rbNahled, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(true); });
     connect(rbSurove, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(false); });

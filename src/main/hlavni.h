@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -270,6 +271,11 @@ private:
     void NastavIkonuRazeni();
     void PosunVSeznamu(int radek);
     void VyberSoubor(const std::string& jmeno);
+
+    // hlavni_editor.cpp
+    void OtevriEditorHlavicky();
+    // The paths a save of the header editor wrote.
+    void PoZapisuHlavicek(const QStringList& cesty);
 
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
