@@ -114,7 +114,15 @@ IKONY = {
                (obdelnik(5, 11, 15, 17), BILA)],
     "LOGO": [(kruh(10, 10, 9), (20, 24, 48)), (kruh(13, 7, 2.2), BILA), (kruh(6, 12, 1.4), BILA),
              (kruh(11, 15, 1), BILA), (kruh(5, 5, 0.9), BILA)],
+    # The thumbnail of a file that gives none: a red face with crossed-out
+    # eyes on black, drawn on a 100 x 100 canvas (VELIKOSTI).
+    "CHYBNY": [(obdelnik(0, 0, 100, 100), (0, 0, 0)), (kruh(50, 50, 40), CERVENA),
+               (usecka(27.5, 30, 42.5, 45, 6), (0, 0, 0)), (usecka(27.5, 45, 42.5, 30, 6), (0, 0, 0)),
+               (usecka(57.5, 30, 72.5, 45, 6), (0, 0, 0)), (usecka(57.5, 45, 72.5, 30, 6), (0, 0, 0)),
+               (mezikruzi(50, 85, 17.5, 23.5, 50, 130), (0, 0, 0))],
 }
+
+VELIKOSTI = {"CHYBNY": 100}
 
 
 def bayer(vzor):
@@ -144,7 +152,7 @@ if __name__ == "__main__":
     slozka = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony")
     os.makedirs(slozka, exist_ok=True)
     for jmeno, tvary in IKONY.items():
-        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary))
+        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary, VELIKOSTI.get(jmeno, VEL)))
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony.qrc"), "w") as f:
         f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/ikony\">\n")
         for jmeno in sorted(IKONY):

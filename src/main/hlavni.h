@@ -30,6 +30,7 @@
 
 class QActionGroup;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
@@ -48,7 +49,9 @@ class QWidget;
 namespace kveldor {
 
 class TPlochaObrazu;
+class TPanelNahledu;
 class TPanelStavu;
+class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
@@ -126,6 +129,9 @@ public:
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
+    bool RezimNahledu() const { return rezimNahledu_; }
+    TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
+    const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -166,6 +172,18 @@ private:
     void ZmenTypBayerFiltru();
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
+
+    // hlavni_nahledy.cpp: thumbnail mode.
+    void VytvorNahledy(QBoxLayout* sloupec);
+    void PopiskyNahledu();
+    void tl_NahledyClick();
+    void OpustRezimNahledu(bool nacist);
+    void ObnovNahledy(std::int32_t pozice);
+    void PredNovouSlozkou();
+    void SeznamDoNahledu();
+    void VyberDoNahledu(bool posunout);
+    void NahledKlik(int a, Qt::KeyboardModifiers modifikatory);
+    bool KlavesaNahledu(int klavesa);
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -345,6 +363,16 @@ private:
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     std::vector<TPanelStavu*> panelyStavu_;
     QTimer* CasovacInterpolace = nullptr;
+
+    // Thumbnail mode.
+    TRizeniNahledu* rizeniNahledu_ = nullptr;
+    TPanelNahledu* PanelNahledu_ = nullptr;
+    QPushButton* tl_Nahledy = nullptr;
+    QWidget* pnl_ovl_nah = nullptr;
+    QRadioButton *rb_Nahledy_spolecne = nullptr, *rb_Nahledy_individualne = nullptr;
+    ui::TUkazatelPrubehu* PrubehNahledu = nullptr;
+    bool rezimNahledu_ = false;
+    int kotvaVyberu_ = -1; // where a run of Shift-clicks in the grid started
 
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
     QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,

@@ -68,6 +68,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_horni);
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
+    VytvorNahledy(sloupec);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -156,6 +157,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
     tl_Razeni = new QToolButton(pnl_hlavni);
+    tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
     radekRazeni->addStretch(1);

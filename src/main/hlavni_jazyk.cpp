@@ -66,6 +66,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     });
     vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
     pnl_histogram->update(); // its two words are drawn in the current language
+    PopiskyNahledu();
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

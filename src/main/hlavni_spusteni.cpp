@@ -4,6 +4,7 @@
 #include "hlavni.h"
 
 #include "PlochaObrazu.h"
+#include "RizeniNahledu.h"
 
 #include "engine/Vlakna.h"
 #include "formats/PoradiKlicu.h"
@@ -190,6 +191,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     HlavniScrollBox->PriZmeneVelikosti = nullptr;
     HlavniScrollBox->PriKolecku = nullptr;
 
+    rizeniNahledu_->ZastavNahledy();
     soubory_.clear();
     strukturySouboru_.clear();
     UvolniSnimek(true);
