@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu, the thumbnail grid of samples/
-# with each thumbnail stretched by its own levels, and the window at its
+# RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
+# with each thumbnail stretched by its own levels; a copy of the shared
+# fixed-1890.fits with its header shown under the default and the custom colour
+# scheme, the scheme dialog, the header-order dialog, and the window at its
 # default size. Uses the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
-kveldor_build
+# Only the viewer is needed here.
+cmake -S "$KVELDOR_ROOT" -B "$KVELDOR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$KVELDOR_BUILD" --parallel --target kveldor
+fits_1890="$KVELDOR_ROOT/../shared/data/fits/fixed-1890.fits"
 
 docs="$KVELDOR_ROOT/docs"
 mkdir -p "$docs"
 config="$(mktemp -d)"
 trap 'rm -rf "$config"' EXIT
-mkdir -p "$config/kveldor"
+mkdir -p "$config/kveldor" "$config/data"
+# The shared file is only read, but the viewer gets a copy all the same.
+cp "$fits_1890" "$config/data/"
 # A window at the screen's corner, scaled to fit, levels stretched on load.
 cat > "$config/kveldor/nastaveni.ini" <<'INI'
 [okno]
@@ -26,9 +33,11 @@ proMinimum=1.0
 proMaximum=99.9
 skalovat=1
 jazyk=ENG
+ukazinformace=0
+barevne_schema=0
 INI
 
-export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs
+export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs config
 xvfb-run -a -s "-screen 0 1200x760x24" bash -s <<'SNIMKY'
 set -euo pipefail
 snimek() { # FILE OUT.png [xdotool steps after the window is up]
@@ -57,8 +66,35 @@ nahledy() {
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# The header panel shown, under the scheme given (0 default, 1 custom).
+nastav() { # INFORMACE SCHEMA
+  sed -i "s/^ukazinformace=.*/ukazinformace=$1/; s/^barevne_schema=.*/barevne_schema=$2/" \
+    "$config/kveldor/nastaveni.ini"
+}
+fits="$config/data/fixed-1890.fits"
+nastav 1 0
+snimek "$fits" "$docs/screenshot-scheme-default.png"
+nastav 1 1
+snimek "$fits" "$docs/screenshot-scheme-custom.png"
+nastav 1 0
+# The gear at the right of the top bar, "Color schemes", "Edit custom scheme":
+# its preview shows the custom colours over a window in the default ones.
+uprav_schema() {
+  xdotool mousemove 913 12 click 1
+  sleep 1
+  xdotool key Down Down Down Right
+  sleep 1
+  xdotool key Down Down Return
+}
+snimek "$fits" "$docs/screenshot-scheme-dialog.png" uprav_schema
+# "Custom sort order" below the header table.
+razeni() {
+  xdotool mousemove 1066 724 click 1
+}
+snimek "$fits" "$docs/screenshot-header-order.png" razeni
+nastav 0 0
 # The window at its default size (no saved bounds: 1000 x 650 at 100, 100),
-# every status panel whole.
+# its status panels as they fit there.
 printf '[nastaveni]\npamatovat=3\nproMinimum=1.0\nproMaximum=99.9\njazyk=ENG\n' > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
 VYREZ=1000x650+100+100 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-default-size.png"
 SNIMKY
