@@ -8,20 +8,7 @@
 # memory < 1 MiB per file.
 # Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
 # KVELDOR_BENCH_FILES (default 60), KVELDOR_BENCH_RUNS (default 5).
-set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-FILES="${KVELDOR_BENCH_FILES:-60}"
-RUNS="${KVELDOR_BENCH_RUNS:-5}"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-
-if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" --parallel 2 --target kveldor-cli
-fi
-CLI="$(find "$BUILD" -name kveldor-cli -type f -perm -u+x | head -1)"
+source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
 
 mkdir -p "$DATA/in" "$DATA/kveldor" "$DATA/vips" "$DATA/skript"
 /usr/bin/python3 "$ROOT/bench/snimky_noci.py" "$DATA/in" "$FILES"
