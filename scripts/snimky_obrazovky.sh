@@ -4,8 +4,9 @@
 # RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
 # with each thumbnail stretched by its own levels; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
-# scheme, the scheme dialog and the header-order dialog. Uses the build in
-# $KVELDOR_BUILD.
+# scheme, the scheme dialog and the header-order dialog; the header editor
+# with a changed, an added and a marked card beside a file it shows
+# read-only. Uses the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 # Only the viewer is needed here.
@@ -63,6 +64,27 @@ nahledy() {
   sleep 2
   xdotool mousemove 524 12 click 1
 }
+# A double click on the header table opens the editor: a card added,
+# EXPTIME changed, BSCALE marked; the pointer rests on the read-only file.
+uprav_hlavicku() {
+  xdotool mousemove 1000 100 click --repeat 2 --delay 80 1
+  sleep 3
+  xdotool mousemove 374 61 click 1
+  sleep 2
+  xdotool type --delay 30 "OBSERVER"
+  xdotool key Tab
+  xdotool type --delay 30 "'Kveldor'"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove 700 351 click 1
+  xdotool key F2 ctrl+a
+  xdotool type --delay 30 "300.0 / seconds"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove 480 291 click 1
+  xdotool key Delete
+  xdotool mousemove 200 114
+}
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
@@ -93,5 +115,16 @@ razeni() {
 }
 snimek "$fits" "$docs/screenshot-header-order.png" razeni
 nastav 0 0
+editor="$(mktemp -d)"
+cp "$KVELDOR_ROOT/samples/starfield.fits" "$editor/m43.fits"
+cp "$KVELDOR_ROOT/samples/fixed-1890.fits" "$editor/m42.fits"
+# A file with no primary image (NAXIS = 0): read-only in the editor.
+printf '%-2880s' "$(printf '%-80s%-80s%-80s%-80s' "SIMPLE  =                    T" \
+  "BITPIX  =                    8" "NAXIS   =                    0" "END")" > "$editor/mozaika.fits"
+# The last picture: the settings now show the header table.
+printf '[okno]\nshora=0\nzleva=0\nsirka=1200\nvyska=760\n[nastaveni]\nskalovat=1\nukazinformace=1\njazyk=ENG\n' \
+  > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
+snimek "$editor/m43.fits" "$docs/screenshot-editor.png" uprav_hlavicku
+rm -rf "$editor"
 SNIMKY
 echo "Screenshots in $docs"

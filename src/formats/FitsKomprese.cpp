@@ -61,36 +61,37 @@ void ProlozRovinu(unsigned bajtu, const void* rovina, void* cil, std::uint64_t o
     }
 }
 
-template <typename T> void Zmer(const void* data, std::uint64_t od, std::uint64_t po, Extremy& ex)
+// Samples [od, po) of whole pixels of `kanalu` interleaved channels.
+template <typename T> void Zmer(const void* data, std::uint64_t od, std::uint64_t po, unsigned kanalu, Extremy& ex)
 {
     const T* v = static_cast<const T*>(data);
-    double mn = std::numeric_limits<double>::infinity(), mx = -mn;
-    std::uint64_t nekonecnych = 0;
+    Extremy mistni;
+    double mn = mistni.minimum, mx = mistni.maximum;
     for (std::uint64_t i = od; i < po; ++i) {
         const double d = static_cast<double>(v[i]);
         if constexpr (std::is_floating_point_v<T>) {
             if (!std::isfinite(d)) {
-                ++nekonecnych;
+                ++mistni.nekonecnychVRovine[kanalu == 1 ? 0 : i % kanalu];
                 continue;
             }
         }
         mn = std::min(mn, d);
         mx = std::max(mx, d);
     }
-    Extremy mistni;
     mistni.minimum = mn;
     mistni.maximum = mx;
-    mistni.nekonecnych = nekonecnych;
+    for (const std::uint64_t n : mistni.nekonecnychVRovine) mistni.nekonecnych += n;
     ex.Pridej(mistni);
 }
 
 void ZmerExtremy(std::uint32_t kod, const void* data, std::uint64_t od, std::uint64_t po, Extremy& ex)
 {
+    const unsigned kanalu = VzorkuNaPixel(kod);
     switch (kod) {
     case kF32Sedy:
-    case kF32Barva: Zmer<float>(data, od, po, ex); break;
-    case kF64Sedy: Zmer<double>(data, od, po, ex); break;
-    default: Zmer<std::int64_t>(data, od, po, ex); break;
+    case kF32Barva: Zmer<float>(data, od, po, kanalu, ex); break;
+    case kF64Sedy: Zmer<double>(data, od, po, kanalu, ex); break;
+    default: Zmer<std::int64_t>(data, od, po, kanalu, ex); break;
     }
 }
 
@@ -172,6 +173,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
         Extremy vse;
         for (const Extremy& e : extremy) vse.Pridej(e);
         hlavicka_.NekonecnychVzorku = vse.nekonecnych;
+        hlavicka_.NekonecnychVKanalu = vse.nekonecnychVRovine;
         hlavicka_.Minimum = vse.Prazdne() ? 0 : vse.minimum;
         hlavicka_.Maximum = vse.Prazdne() ? 0 : vse.maximum;
     }

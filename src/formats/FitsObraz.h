@@ -15,7 +15,7 @@ public:
     virtual bool Ulozeno() const = 0;
     // Reads and converts into `cil` (BajtuVPameti of the header's reader);
     // for the codes that are rescaled afterwards it sets that reader's
-    // Minimum, Maximum and NekonecnychVzorku.
+    // Minimum, Maximum, NekonecnychVzorku and NekonecnychVKanalu.
     virtual bool Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
                      SledovacVzorku* sledovac) = 0;
 };

@@ -81,6 +81,7 @@ void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
     TypDatSnimku = vysledek.TypDat;
     TridaDat = vysledek.TridaDat;
     Puvod = vysledek.Puvod;
+    Hodnoty = vysledek.Hodnoty;
 }
 
 void TStavSnimku::UvolniData()

@@ -42,6 +42,7 @@ def rescale(values, mn, mx, single):
 
 
 def image_hdu(hdul):
+    """The primary HDU when it holds an image, else the first extension that does."""
     if hdul[0].header.get("NAXIS", 0) != 0:
         return hdul[0]
     for hdu in hdul[1:]:
@@ -50,13 +51,17 @@ def image_hdu(hdul):
     raise SystemExit("no image HDU")
 
 
-def expected(path, code):
+def read_image(path):
+    """The image as stored (unscaled), its BZERO and its BSCALE."""
     with fits.open(path, do_not_scale_image_data=True, memmap=False) as hdul:
         hdu = image_hdu(hdul)
         header = hdu.header
         raw = np.asarray(hdu.data)
-    bzero = float(header.get("BZERO", 0.0))
-    bscale = float(header.get("BSCALE", 1.0))
+    return raw, float(header.get("BZERO", 0.0)), float(header.get("BSCALE", 1.0))
+
+
+def expected(path, code):
+    raw, bzero, bscale = read_image(path)
     colour = code in (1, 4, 6, 9, 11)
     if raw.ndim == 3:
         planes = raw[:3] if colour else raw[:1]
