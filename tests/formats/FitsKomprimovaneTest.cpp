@@ -192,8 +192,9 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
         NactiSoubor(cesta.string(), {}, soubor);
         EXPECT_EQ(soubor.obraz.Stav, kPoskozeny) << p.popis;
         EXPECT_LT(soubor.obraz.Data.capacity(), 64u << 10) << p.popis;
-        if (std::string(p.popis) != ".gz of a text file")
+        if (std::string(p.popis) != ".gz of a text file") {
             EXPECT_FALSE(soubor.obraz.Chyba.empty()) << p.popis;
+        }
     }
 }
 
