@@ -7,22 +7,11 @@
 #include "engine/VykresleniHistogramu.h"
 
 #include <iostream>
+#include <tuple>
 
 namespace kveldor::cli {
 
 namespace {
-
-std::int32_t CtiMasku(Argumenty& argumenty)
-{
-    const auto volba = argumenty.Volba("bayer", 1);
-    if (!volba) return kMaskaZadna;
-    const std::string& nazev = (*volba)[0];
-    if (nazev == "RGGB") return kRggb;
-    if (nazev == "GRBG") return kGrbg;
-    if (nazev == "GBRG") return kGbrg;
-    if (nazev == "BGGR") return kBggr;
-    throw ChybaPouziti("--bayer takes RGGB, GRBG, GBRG or BGGR");
-}
 
 // Turns and mirrors the samples as the viewer applies a remembered
 // orientation: the rotation first, then the mirror.
@@ -47,7 +36,7 @@ int PrikazRender(Argumenty& argumenty)
 {
     const VolbyNacteni volby = CtiVolbyNacteni(argumenty);
     TNastaveniZobrazeni nastaveni;
-    const auto urovne = argumenty.Volba("levels", 2);
+    const auto urovne = CtiUrovne(argumenty);
     const auto procenta = CtiProcentaAuto(argumenty);
     if (urovne && procenta) throw ChybaPouziti("--levels and --auto exclude each other");
     TTabulkaGamma gamma;
@@ -60,11 +49,7 @@ int PrikazRender(Argumenty& argumenty)
     nastaveni.Inverze = argumenty.Prepinac("invert");
     nastaveni.TypMasky = CtiMasku(argumenty);
     nastaveni.Superpixel = argumenty.Prepinac("superpixel");
-    long long uhel = 0;
-    if (const auto r = argumenty.Volba("rotate", 1)) {
-        uhel = Argumenty::CeleCislo((*r)[0], "--rotate");
-        if (uhel != 90 && uhel != 180 && uhel != 270) throw ChybaPouziti("--rotate takes 90, 180 or 270");
-    }
+    const long long uhel = CtiUhel(argumenty);
     std::string zrcadlo;
     if (const auto f = argumenty.Volba("flip", 1)) {
         zrcadlo = (*f)[0];
@@ -87,11 +72,7 @@ int PrikazRender(Argumenty& argumenty)
         return 1;
     }
     if (urovne) {
-        const long long spodni = Argumenty::CeleCislo((*urovne)[0], "--levels L");
-        const long long horni = Argumenty::CeleCislo((*urovne)[1], "--levels U");
-        if (spodni < 0 || horni < 0) throw ChybaPouziti("--levels takes non-negative integers");
-        nastaveni.SpodniMez = static_cast<std::uint64_t>(spodni);
-        nastaveni.HorniMez = static_cast<std::uint64_t>(horni);
+        std::tie(nastaveni.SpodniMez, nastaveni.HorniMez) = *urovne;
     } else {
         const auto [minimum, maximum] = procenta.value_or(std::pair{kVychoziMinimum, kVychoziMaximum});
         const TUrovne u = z.AutomatickeUrovne(minimum, maximum);

@@ -27,5 +27,6 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazPlay(Argumenty&);
 
 } // namespace kveldor::cli

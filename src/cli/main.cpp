@@ -30,6 +30,12 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"play", "VIDEO.ser [--levels L U] [--bayer RGGB|GRBG|GBRG|BGGR] [--rotate 90|180|270] | FOLDER",
+           "Plays every frame of a SER video as the viewer does, with no rate limit, and prints\n"
+           "  frames per second; or steps through a FOLDER as the slide show does (SER videos\n"
+           "  skipped; load, histogram, mapping) and prints files per second. Levels default to\n"
+           "  the data class's full range.",
+           &PrikazPlay},
 };
 
 void Napoveda(std::ostream& out)
