@@ -18,9 +18,18 @@ KVELDOR_PACKAGES=(
   ffmpeg libcfitsio-dev
   xvfb xauth
   xdotool imagemagick
+  locales python3-pil
 )
 
-kveldor_install_packages() {
+# A comma-decimal locale for the tests of locale-independent output.
+kveldor_make_locale() {
+  locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8 || true
+}
+
+kveldor_install_missing_packages() {
   local missing=()
   for p in "${KVELDOR_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,6 +40,11 @@ kveldor_install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+kveldor_install_packages() {
+  kveldor_install_missing_packages
+  kveldor_make_locale
 }
 
 kveldor_build() {

@@ -28,5 +28,7 @@ int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
 int PrikazPlay(Argumenty&);
+int PrikazExport(Argumenty&);
+int PrikazPixel(Argumenty&);
 
 } // namespace kveldor::cli

@@ -1,7 +1,10 @@
 #include "ZapisObrazku.h"
 
+#include "formats/ZapisExportu.h"
+#include "formats/jpeg.h"
+
 #include <png.h>
-#include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,17 +59,9 @@ bool ZapisPng(const TBitmapa& bitmapa, std::FILE* soubor)
 
 bool ZapisJpeg(const TBitmapa& bitmapa, int kvalita, std::FILE* soubor)
 {
-    const tjhandle kompresor = tjInitCompress();
-    if (!kompresor) return false;
-    unsigned char* jpeg = nullptr;
-    unsigned long bajtu = 0;
-    const bool ok = tjCompress2(kompresor, bitmapa.Pixely.data(), static_cast<int>(bitmapa.Sirka), 0,
-                                static_cast<int>(bitmapa.Vyska), TJPF_BGRX, &jpeg, &bajtu, TJSAMP_420, kvalita,
-                                TJFLAG_ACCURATEDCT) == 0 &&
-                    std::fwrite(jpeg, 1, bajtu, soubor) == bajtu;
-    tjFree(jpeg);
-    tjDestroy(kompresor);
-    return ok;
+    std::vector<std::uint8_t> jpeg;
+    return KodujJpeg(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, kvalita, jpeg) &&
+           std::fwrite(jpeg.data(), 1, jpeg.size(), soubor) == jpeg.size();
 }
 
 } // namespace
@@ -83,13 +78,20 @@ bool ZapisObrazek(const TBitmapa& bitmapa, const std::string& cesta, int kvalita
         chyba = "nothing to write (empty picture)";
         return false;
     }
-    const std::string docasna = cesta + ".part";
-    std::FILE* soubor = std::fopen(docasna.c_str(), "wb");
+    // A temporary file of its own in the target's folder, flushed, then
+    // renamed over the target: a failed write leaves the old file whole.
+    std::string adresar = fs::path(cesta).parent_path().string();
+    if (!adresar.empty()) adresar += '/';
+    std::string docasna;
+    const int fd = VytvorDocasnySoubor(adresar, docasna);
+    std::FILE* soubor = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!soubor) {
-        chyba = "cannot create " + docasna;
+        if (fd >= 0) ::close(fd);
+        chyba = "cannot create a file in the folder of " + cesta;
         return false;
     }
     bool ok = png ? ZapisPng(bitmapa, soubor) : ZapisJpeg(bitmapa, kvalitaJpeg, soubor);
+    ok = std::fflush(soubor) == 0 && ::fsync(::fileno(soubor)) == 0 && ok;
     ok = std::fclose(soubor) == 0 && ok;
     std::error_code e;
     if (ok) fs::rename(docasna, cesta, e);

@@ -1,5 +1,5 @@
 // Writes a display bitmap as PNG or JPEG (chosen by the file's extension),
-// through a temporary file renamed over the target.
+// through a temporary file of its own renamed over the target.
 #pragma once
 
 #include "engine/Bitmapa.h"

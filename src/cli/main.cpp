@@ -4,6 +4,7 @@
 #include "formats/runlog.h"
 
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -36,6 +37,13 @@ const std::array kPrikazy{
            "  skipped; load, histogram, mapping) and prints files per second. Levels default to\n"
            "  the data class's full range.",
            &PrikazPlay},
+    Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
+           "Writes the stretched image (or with --corners its four corners and middle in\n"
+           "  W x H) as a JPEG beside FILE under the viewer's names (M31_1.jpg, M31_sachovnice_1.jpg),\n"
+           "  never replacing a file, and prints the path written. Quality 90 by default.", &PrikazExport},
+    Prikaz{"pixel", "FILE X Y [--frame N] [--raw-preview|--raw-decoded]",
+           "Prints the loupe's read-out of pixel (X, Y), counted from 0 as the viewer shows\n"
+           "  coordinates, in the file's own values.", &PrikazPixel},
 };
 
 void Napoveda(std::ostream& out)
@@ -56,6 +64,7 @@ int main(int argc, char** argv)
 {
     using namespace kveldor::cli;
     kveldor::OtevriLog();
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails instead of ending the tool
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;

@@ -1,6 +1,7 @@
 #include "jpeg.h"
 
 #include <memory>
+#include <new>
 #include <turbojpeg.h>
 
 namespace kveldor {
@@ -13,8 +14,11 @@ namespace {
 constexpr std::uint64_t kPixeluNaBajt = 1024;
 constexpr std::uint64_t kPixeluVzdy = 1u << 20;
 
-struct ZrusDekoder {
-    void operator()(void* dekoder) const { tjDestroy(dekoder); }
+struct ZrusKodek {
+    void operator()(void* kodek) const { tjDestroy(kodek); }
+};
+struct ZrusPamet {
+    void operator()(unsigned char* pamet) const { tjFree(pamet); }
 };
 
 bool Chyba(DekodovanyJpeg& popis, const char* text)
@@ -30,7 +34,7 @@ bool DekodujJpeg(std::span<const std::uint8_t> jpeg, SampleBuffer& cil, Dekodova
 {
     popis.chyba.clear();
     if (delitel != 1 && delitel != 2 && delitel != 4 && delitel != 8) return Chyba(popis, "unsupported JPEG scale");
-    const std::unique_ptr<void, ZrusDekoder> dekoder(tjInitDecompress());
+    const std::unique_ptr<void, ZrusKodek> dekoder(tjInitDecompress());
     if (!dekoder) return Chyba(popis, tjGetErrorStr2(nullptr));
     const auto* data = jpeg.data();
     const auto delka = static_cast<unsigned long>(jpeg.size());
@@ -55,6 +59,30 @@ bool DekodujJpeg(std::span<const std::uint8_t> jpeg, SampleBuffer& cil, Dekodova
     }
     popis.sirka = static_cast<std::uint32_t>(cilSirka);
     popis.vyska = static_cast<std::uint32_t>(cilVyska);
+    return true;
+}
+
+bool KodujJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, int kvalita,
+               std::vector<std::uint8_t>& jpeg)
+{
+    jpeg.clear();
+    if (!pixely || sirka == 0 || vyska == 0 || sirka > kNejvetsiStranaJpeg || vyska > kNejvetsiStranaJpeg ||
+        kvalita < 1 || kvalita > 100)
+        return false;
+    const std::unique_ptr<void, ZrusKodek> koder(tjInitCompress());
+    if (!koder) return false;
+    unsigned char* vystup = nullptr;
+    unsigned long bajtu = 0;
+    const int stav = tjCompress2(koder.get(), pixely, int(sirka), int(sirka) * 4, int(vyska), TJPF_BGRX, &vystup,
+                                 &bajtu, TJSAMP_420, kvalita, TJFLAG_ACCURATEDCT);
+    const std::unique_ptr<unsigned char, ZrusPamet> drzak(vystup);
+    if (stav != 0 || !vystup) return false;
+    try {
+        jpeg.assign(vystup, vystup + bajtu);
+    } catch (const std::bad_alloc&) {
+        jpeg.clear();
+        return false;
+    }
     return true;
 }
 

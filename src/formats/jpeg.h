@@ -1,5 +1,6 @@
 // JPEG decoding to 8-bit RGB (red first, rows top to bottom), optionally
-// scaled down while decoding, for RAW previews and their thumbnails.
+// scaled down while decoding, for RAW previews and their thumbnails; and
+// encoding of display bitmaps for the exports.
 #pragma once
 
 #include "SampleBuffer.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kveldor {
 
@@ -21,5 +23,15 @@ struct DekodovanyJpeg {
 // cannot be decoded, or that announces more pixels than its bytes can hold.
 bool DekodujJpeg(std::span<const std::uint8_t> jpeg, SampleBuffer& cil, DekodovanyJpeg& popis,
                  unsigned delitel = 1);
+
+// The largest side a JPEG stream can state.
+constexpr std::uint32_t kNejvetsiStranaJpeg = 65535;
+
+// Encodes sirka × vyska pixels of 4 bytes (blue, green, red, unused; rows
+// without padding) at `kvalita` (1..100) into `jpeg`, 4:2:0 with the
+// accurate DCT. False, with `jpeg` empty, for an empty picture, a side over
+// kNejvetsiStranaJpeg or a codec failure.
+bool KodujJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, int kvalita,
+               std::vector<std::uint8_t>& jpeg);
 
 } // namespace kveldor

@@ -8,14 +8,16 @@
 namespace kveldor {
 
 struct TVyrezLupy {
-    QRect Ramecek; // view coordinates; right and bottom are exclusive edges
-    QRect Vyrez;   // full-resolution image pixels, right and bottom inclusive
+    QRect Ramecek; // view coordinates: exactly the window's pixels at the view's zoom
+    QRect Vyrez;   // full-resolution image pixels the loupe shows (PixeluLupy of each side)
     double Priblizeni = 1.0;
 };
 
 // `bod`: the point in view coordinates; `sirkaLupy` x `vyskaLupy`: the loupe
 // paint box; `priblizeni`: zoom in percent; `zdroj...`: the source bitmap
-// (the half-size superpixel bitmap when `superpixel`).
+// (the half-size superpixel bitmap when `superpixel`). The window is centred
+// on the point and kept inside the image; on an image smaller than the
+// loupe it starts at 0.
 TVyrezLupy SpocitejVyrezLupy(QPoint bod, int sirkaLupy, int vyskaLupy, int priblizeni, bool superpixel,
                              int zdrojSirka, int zdrojVyska);
 

@@ -3,8 +3,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails with an error the exports
+    // report, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication aplikace(argc, argv);
     return kveldor::SpustProgram(QApplication::arguments());
 }

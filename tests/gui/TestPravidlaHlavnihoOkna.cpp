@@ -175,17 +175,22 @@ TEST(SeznamSouboru, PresunNeprepiseExistujiciSoubor)
 
 TEST(VyrezLupy, UBokuObrazuDrziPlnouSirkuUvnitr)
 {
-    // Loupe box 200 x 200 at 100 %: half sizes 50; the image is 400 x 300.
+    // Loupe box 200 x 200 (99 x 99 image pixels inside its border); the image is 400 x 300.
     const TVyrezLupy u = SpocitejVyrezLupy({390, 150}, 200, 200, 100, false, 400, 300);
-    EXPECT_EQ(u.Ramecek.left(), 300);
-    EXPECT_EQ(u.Ramecek.right() + 1, 400);
-    EXPECT_EQ(u.Vyrez.left(), 301);
-    EXPECT_EQ(u.Vyrez.right(), 400);
+    EXPECT_EQ(u.Vyrez, QRect(301, 100, 99, 99)); // ends at the last column, 399
+    EXPECT_EQ(u.Ramecek, u.Vyrez);              // the red frame is the window itself
 
     const TVyrezLupy roh = SpocitejVyrezLupy({3, 2}, 200, 200, 50, false, 400, 300);
-    EXPECT_EQ(roh.Ramecek.topLeft(), QPoint(0, 0));
-    EXPECT_EQ(roh.Ramecek.right() + 1, 50);
-    EXPECT_EQ(roh.Vyrez.topLeft(), QPoint(1, 1));
+    EXPECT_EQ(roh.Vyrez.topLeft(), QPoint(0, 0)); // column 0 and row 0 are shown
+    EXPECT_EQ(roh.Ramecek, QRect(0, 0, 50, 50));
+
+    // Superpixel: the view shows half-size pixels, the window counts full ones.
+    const TVyrezLupy sp = SpocitejVyrezLupy({190, 140}, 200, 200, 100, true, 200, 150);
+    EXPECT_EQ(sp.Vyrez, QRect(301, 201, 99, 99));
+    EXPECT_EQ(sp.Ramecek.right() + 1, 200);
+
+    // An image smaller than the loupe: from 0, black beyond (nothing negative).
+    EXPECT_EQ(SpocitejVyrezLupy({20, 20}, 330, 330, 100, false, 30, 40).Vyrez, QRect(0, 0, 164, 164));
 }
 
 TEST(LanczosSkalovani, ZachovaPlochouBarvuAVyhladiSachovnici)
