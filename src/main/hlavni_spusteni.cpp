@@ -174,7 +174,7 @@ void Tfrm_hlavni::closeEvent(QCloseEvent* udalost)
 
 bool Tfrm_hlavni::FormCloseQuery()
 {
-    if (prepocetBezi_) return false;
+    if (prepocetBezi_ || straz_->OdlozZavreni(this)) return false;
     if (aplikaceKonci_) return true; // the close sequence has run already
     ZapisDoLogu("Zavírám hlavní okno");
     QApplication::setOverrideCursor(Qt::WaitCursor);
