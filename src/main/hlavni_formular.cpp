@@ -6,6 +6,8 @@
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "PanelSer.h"
+
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 
@@ -59,6 +61,7 @@ void Tfrm_hlavni::VytvorOvladace()
     VytvorLevyPanel();
     VytvorHorniListu();
     VytvorObrazovouPlochu();
+    VytvorPanelyPrehravani();
     VytvorInformacniPanel();
 
     auto* stred = new QWidget(rozdeleni);
@@ -67,6 +70,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->setSpacing(0);
     sloupec->addWidget(pnl_horni);
     sloupec->addWidget(HlavniScrollBox, 1);
+    sloupec->addWidget(panelSer_);
     sloupec->addWidget(pnl_ukazatel);
 
     rozdeleni->addWidget(pnl_hlavni);
@@ -313,7 +317,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_HromadneMazani = PridejPolozku(kont_vystup);
     mi_HromadneMazani->setVisible(false);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
-    mi_RezimPrehravani->setVisible(false);
+    connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
 
     kont_priblizeni = new QMenu(this);
     for (int tag : {100, 75, 50, 25, 10}) {

@@ -3,6 +3,9 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
+
 #include "engine/Vlakna.h"
 #include "PlochaObrazu.h"
 #include "PoradiHlavicky.h"
@@ -195,6 +198,9 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
 bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav)
 {
     stav = kPoskozeny;
+    // Sequence playback and SER videos exclude each other.
+    if (mi_RezimPrehravani->isChecked()) mi_RezimPrehravani->trigger();
+    prehravacSer_.Ukonci(); // the old video is closed here
     serSoubor_ = std::make_unique<TSERsoubor>();
     std::int64_t snimku = 0;
     try {
@@ -232,11 +238,15 @@ void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
 {
     mi_RezimPrehravani->setEnabled(!ser);
     pnl_ovl_raw->setEnabled(!ser);
+    pnl_ovl_prehravani->setEnabled(!ser);
+    SerZobrazeno(ser);
 }
 
 void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
 {
     ZapisDoLogu("Surová data nelze načíst");
+    SerZobrazeno(false);
+    pnl_ovl_prehravani->setEnabled(true);
     UvolniSnimek(true);
     HlavniScrollBox->ZarovnejNaKlienta(true);
     pbVystup->unsetCursor();
