@@ -317,6 +317,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_HromadneMazani = PridejPolozku(kont_vystup);
     mi_HromadneMazani->setVisible(false);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
+    mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
     connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
 
     kont_priblizeni = new QMenu(this);
