@@ -28,6 +28,7 @@ int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
 int PrikazPlay(Argumenty&);
+int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);
 

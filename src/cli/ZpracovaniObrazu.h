@@ -8,6 +8,8 @@
 #include "engine/Vlakna.h"
 #include "engine/Zobrazeni.h"
 
+#include <memory>
+
 namespace kveldor::cli {
 
 // --auto's percentages when none are given: the settings' defaults.
@@ -44,6 +46,8 @@ long long CtiUhel(Argumenty& argumenty);
 // --levels L U; nullopt when absent. The values are read when the option is
 // found, so a bad number is a usage error before anything is loaded.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> CtiUrovne(Argumenty& argumenty);
+// Reads "--gamma G" (0.1 .. 9.9) into a new gamma table; null when absent.
+std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty);
 
 // The arguments of the verbs that take only FILE and --auto MIN MAX.
 struct SouborAProcenta {

@@ -37,6 +37,12 @@ const std::array kPrikazy{
            "  skipped; load, histogram, mapping) and prints files per second. Levels default to\n"
            "  the data class's full range.",
            &PrikazPlay},
+    Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
+           "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
+           "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"
+           "  99.0) or all by L and U; --rerun maps the kept samples once more with other levels and\n"
+           "  prints both runs' milliseconds.",
+           &PrikazThumbs},
     Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
            "Writes the stretched image (or with --corners its four corners and middle in\n"
            "  W x H) as a JPEG beside FILE under the viewer's names (M31_1.jpg, M31_sachovnice_1.jpg),\n"
@@ -48,7 +54,8 @@ const std::array kPrikazy{
 
 void Napoveda(std::ostream& out)
 {
-    out << "usage: kveldor-cli VERB ARGUMENTS\n\nVerbs:\n";
+    out << "usage: kveldor-cli VERB ARGUMENTS\n"
+           "       kveldor-cli --help | --version\n\nVerbs:\n";
     for (const Prikaz& p : kPrikazy) out << "  " << p.jmeno << " " << p.pouziti << "\n  " << p.popis << "\n\n";
     out << "Options of every verb that loads a file:\n"
            "  --frame N        SER: the 1-based frame to load (default 1)\n"
@@ -68,6 +75,10 @@ int main(int argc, char** argv)
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "kveldor-cli " << KVELDOR_VERZE << "\n";
+        return 0;
     }
     for (const Prikaz& p : kPrikazy) {
         if (std::strcmp(argv[1], p.jmeno) != 0) continue;

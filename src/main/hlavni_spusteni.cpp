@@ -6,6 +6,7 @@
 #include "PlochaObrazu.h"
 
 #include "engine/Vlakna.h"
+#include "formats/instalace.h"
 #include "formats/runlog.h"
 #include "support/Posuvnik.h"
 #include "support/jazyk.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QIcon>
 #include <QListWidget>
@@ -152,7 +154,9 @@ void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
 {
     std::error_code chyba;
     if (parametr.empty()) {
-        NactiAdresar(QCoreApplication::applicationDirPath().toStdString(), std::string());
+        // An installed program's own folder holds no images: the home folder does.
+        const QString slozka = BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath();
+        NactiAdresar(slozka.toStdString(), std::string());
     } else {
         const fs::path cesta = fs::absolute(parametr, chyba);
         // A folder is opened on its first file, a file on itself.
