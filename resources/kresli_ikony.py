@@ -106,8 +106,20 @@ IKONY = {
     "ROHY": [(obdelnik(1, 1, 7, 7), MODRA), (obdelnik(13, 1, 19, 7), MODRA), (obdelnik(1, 13, 7, 19), MODRA),
              (obdelnik(13, 13, 19, 19), MODRA), (obdelnik(7, 7, 13, 13), ZELENA)],
     "SKRYJ": [(usecka(4, 4, 16, 16, 3), CERVENA), (usecka(4, 16, 16, 4, 3), CERVENA)],
+    "PRIDAT": [(obdelnik(8, 3, 12, 17), ZELENA), (obdelnik(3, 8, 17, 12), ZELENA)],
+    "ODEBRAT": [(obdelnik(3, 8, 17, 12), CERVENA)],
+    "VLASTNI": [(usecka(4, 16, 14, 6, 3.5), ZLUTA), (usecka(14, 6, 16, 4, 3.5), CERVENA),
+                (trojuhelnik((2.5, 17.5), (3, 14), (6, 17)), TMAVA)],
+    "ULOZIT": [(obdelnik(3, 3, 17, 17), MODRA), (obdelnik(6, 3, 14, 8), BILA), (obdelnik(11, 4, 13, 7), MODRA),
+               (obdelnik(5, 11, 15, 17), BILA)],
     "LOGO": [(kruh(10, 10, 9), (20, 24, 48)), (kruh(13, 7, 2.2), BILA), (kruh(6, 12, 1.4), BILA),
              (kruh(11, 15, 1), BILA), (kruh(5, 5, 0.9), BILA)],
+    # The thumbnail of a file that gives none: a red face with crossed-out
+    # eyes on black, drawn on a 100 x 100 canvas (VELIKOSTI).
+    "CHYBNY": [(obdelnik(0, 0, 100, 100), (0, 0, 0)), (kruh(50, 50, 40), CERVENA),
+               (usecka(27.5, 30, 42.5, 45, 6), (0, 0, 0)), (usecka(27.5, 45, 42.5, 30, 6), (0, 0, 0)),
+               (usecka(57.5, 30, 72.5, 45, 6), (0, 0, 0)), (usecka(57.5, 45, 72.5, 30, 6), (0, 0, 0)),
+               (mezikruzi(50, 85, 17.5, 23.5, 50, 130), (0, 0, 0))],
 }
 
 # Playback: start, pause, once, repeat, direction, and the SER bar's steps.
@@ -125,6 +137,7 @@ IKONY.update({
     "PRE_VPRED": [(obdelnik(16, 4, 18, 16), TMAVA), (trojuhelnik((2, 4), (2, 16), (9, 10)), TMAVA),
                   (trojuhelnik((9, 4), (9, 16), (16, 10)), TMAVA)],
 })
+VELIKOSTI = {"CHYBNY": 100}
 
 
 def bayer(vzor):
@@ -140,7 +153,7 @@ if __name__ == "__main__":
     slozka = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony")
     os.makedirs(slozka, exist_ok=True)
     for jmeno, tvary in IKONY.items():
-        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary))
+        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary, VELIKOSTI.get(jmeno, VEL)))
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony.qrc"), "w") as f:
         f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/ikony\">\n")
         for jmeno in sorted(IKONY):

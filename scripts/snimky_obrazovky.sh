@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
-# stretched automatically, and samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu. Uses the build in $KVELDOR_BUILD.
+# stretched automatically, samples/starfield_bayer_rggb.fits with the
+# RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
+# with each thumbnail stretched by its own levels. Uses the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 kveldor_build
@@ -46,7 +47,14 @@ vyber_rggb() {
   sleep 1
   xdotool key Down Down Down Down Down Down Down Right Down Return
 }
+# "Thumbnails" at the left of the top bar, then "Individual histogram".
+nahledy() {
+  xdotool mousemove 322 12 click 1
+  sleep 2
+  xdotool mousemove 524 12 click 1
+}
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
+snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
 SNIMKY
 echo "Screenshots in $docs"

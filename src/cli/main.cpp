@@ -12,9 +12,10 @@ namespace kveldor::cli {
 namespace {
 
 const std::array kPrikazy{
-    Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded]",
+    Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded] [--order \"KEY1;KEY2\"]",
            "Loads FILE as the viewer does and prints status, message, kind, code, class,\n"
-           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row.",
+           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row;\n"
+           "  --order puts the cards of the listed keywords first, as the viewer's preferred order does.",
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
            "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},

@@ -31,6 +31,7 @@
 
 class QActionGroup;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
@@ -49,7 +50,9 @@ class QWidget;
 namespace kveldor {
 
 class TPlochaObrazu;
+class TPanelNahledu;
 class TPanelStavu;
+class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
@@ -60,6 +63,7 @@ namespace ui {
 class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
+class Tfrm_razeni;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -124,8 +128,13 @@ public:
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
     const TLimity& Limity() const { return limity_; }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
-    const TabulkaHlavicky& Parametry() const { return parametry_; }
+    const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
+    // The header table as shown: the preferred keywords first.
+    TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
+    bool RezimNahledu() const { return rezimNahledu_; }
+    TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
+    const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -166,6 +175,18 @@ private:
     void ZmenTypBayerFiltru();
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
+
+    // hlavni_nahledy.cpp: thumbnail mode.
+    void VytvorNahledy(QBoxLayout* sloupec);
+    void PopiskyNahledu();
+    void tl_NahledyClick();
+    void OpustRezimNahledu(bool nacist);
+    void ObnovNahledy(std::int32_t pozice);
+    void PredNovouSlozkou();
+    void SeznamDoNahledu();
+    void VyberDoNahledu(bool posunout);
+    void NahledKlik(int a, Qt::KeyboardModifiers modifikatory);
+    bool KlavesaNahledu(int klavesa);
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -267,6 +288,9 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
+    // hlavni_podpora.cpp: the support dialogs the window opens.
+    void tl_VlastniRazeniClick();
+
     // The worker pools.
     TPracovniVlakna& vlakna_;
     TStrazPrace* straz_ = nullptr; // a child of the window
@@ -297,7 +321,8 @@ private:
     TLimity limity_;
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
-    std::vector<std::string> poradiKlicu_;
+    std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
+    ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -333,6 +358,7 @@ private:
     QWidget* pnl_ukazatel = nullptr;
     QWidget* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
+    QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;
     QToolButton* tl_Razeni = nullptr;
@@ -362,6 +388,16 @@ private:
     TPanelPrehravani* pnl_ovl_prehravani = nullptr;
     TPanelSer* panelSer_ = nullptr; // pnl_ser_prehravani and pnl_ser_fps
     std::unique_ptr<TPropojeniPrehravani, SmazPropojeni> propojeniPrehravani_;
+
+    // Thumbnail mode.
+    TRizeniNahledu* rizeniNahledu_ = nullptr;
+    TPanelNahledu* PanelNahledu_ = nullptr;
+    QPushButton* tl_Nahledy = nullptr;
+    QWidget* pnl_ovl_nah = nullptr;
+    QRadioButton *rb_Nahledy_spolecne = nullptr, *rb_Nahledy_individualne = nullptr;
+    ui::TUkazatelPrubehu* PrubehNahledu = nullptr;
+    bool rezimNahledu_ = false;
+    int kotvaVyberu_ = -1; // where a run of Shift-clicks in the grid started
 
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
     QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,

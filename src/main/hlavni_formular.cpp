@@ -69,9 +69,10 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->setContentsMargins(0, 0, 0, 0);
     sloupec->setSpacing(0);
     sloupec->addWidget(pnl_horni);
-    sloupec->addWidget(HlavniScrollBox, 1);
-    sloupec->addWidget(panelSer_);
     sloupec->addWidget(pnl_ukazatel);
+    sloupec->addWidget(HlavniScrollBox, 1);
+    VytvorNahledy(sloupec);
+    sloupec->addWidget(panelSer_);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -160,6 +161,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
     tl_Razeni = new QToolButton(pnl_hlavni);
+    tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
     radekRazeni->addStretch(1);
@@ -220,13 +222,19 @@ void Tfrm_hlavni::VytvorObrazovouPlochu()
     lbl_Souradnice->setPalette(popisek);
     lbl_Souradnice->hide();
 
+    // An 8-pixel black strip atop the image; the progress fills it from the left.
     pnl_ukazatel = new QWidget(this);
+    pnl_ukazatel->setObjectName(QStringLiteral("pnl_ukazatel"));
+    QPalette cerna = pnl_ukazatel->palette();
+    cerna.setColor(QPalette::Window, Qt::black);
+    pnl_ukazatel->setPalette(cerna);
+    pnl_ukazatel->setAutoFillBackground(true);
     auto* radek = new QHBoxLayout(pnl_ukazatel);
-    radek->setContentsMargins(1, 1, 1, 1);
+    radek->setContentsMargins(0, 0, 0, 0);
     Prubeh = new ui::TUkazatelPrubehu(pnl_ukazatel);
     Prubeh->Maximum = 100;
     radek->addWidget(Prubeh);
-    pnl_ukazatel->setFixedHeight(7);
+    pnl_ukazatel->setFixedHeight(8);
     pnl_ukazatel->hide();
 
     CasovacInterpolace = new QTimer(this);
@@ -247,6 +255,10 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     pnl_median = new QWidget(pnl_Informace);
     pnl_median->hide();
     sloupec->addWidget(pnl_median);
+    tl_VlastniRazeni = new QPushButton(pnl_Informace);
+    tl_VlastniRazeni->setObjectName(QStringLiteral("tl_VlastniRazeni"));
+    connect(tl_VlastniRazeni, &QPushButton::clicked, this, [this] { tl_VlastniRazeniClick(); });
+    sloupec->addWidget(tl_VlastniRazeni);
     pbSachovnice = new QWidget(pnl_Informace);
     pbSachovnice->setMinimumSize(200, 200);
     pbSachovnice->hide();

@@ -53,6 +53,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {MenuItem13, 55},
         {MenuItem14, 56},
         {MenuItem15, 57},
+        {tl_VlastniRazeni, 61},
         {mi_RezimPrehravani, 87},
         {mi_Editor, 89},
         {mi_doprava, 118},
@@ -69,6 +70,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
     pnl_histogram->update(); // its two words are drawn in the current language
     pnl_ovl_prehravani->NastavPopisky();
+    PopiskyNahledu();
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

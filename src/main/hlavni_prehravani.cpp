@@ -78,9 +78,10 @@ void Tfrm_hlavni::mi_RezimPrehravaniClick()
 
 void Tfrm_hlavni::ZobrazListuPrehravani()
 {
+    // Over the thumbnail grid neither bar is up.
     const bool lista = mi_RezimPrehravani->isChecked();
-    pnl_ovl_prehravani->setVisible(lista);
-    pnl_ovl_raw->setVisible(!lista);
+    pnl_ovl_prehravani->setVisible(lista && !rezimNahledu_);
+    pnl_ovl_raw->setVisible(!lista && !rezimNahledu_);
 }
 
 std::vector<QWidget*> Tfrm_hlavni::OvladaniBehemPrehravani() const
@@ -96,7 +97,7 @@ void Tfrm_hlavni::SerZobrazeno(bool ser)
 {
     if (ser) {
         prehravacSer_.Zacni(*serSoubor_);
-        panelSer_->Zobraz(std::int64_t(snimek_.PocetSnimku));
+        if (!rezimNahledu_) panelSer_->Zobraz(std::int64_t(snimek_.PocetSnimku));
         return;
     }
     // No SER frame is shown any more (another kind, or a failed load): the

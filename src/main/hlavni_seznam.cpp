@@ -3,6 +3,7 @@
 #include "hlavni.h"
 
 #include "PlochaObrazu.h"
+#include "RizeniNahledu.h"
 
 #include "formats/pripony.h"
 #include "formats/runlog.h"
@@ -70,6 +71,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     adresar_ = SlozkaSOddelovacem(adresar);
     setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
 
+    PredNovouSlozkou();
     strukturySouboru_.clear();
     {
         const QSignalBlocker blokace(SeznamSouboru_);
@@ -83,6 +85,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
         SeradSeznam(jmeno);
     } else {
         VycistiZobrazeni();
+        SeznamDoNahledu();
     }
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
     HlavniScrollBox->setFocus();
@@ -121,6 +124,7 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
         aktualniIndex_ = -1;
         SeznamSouboruClick();
     }
+    SeznamDoNahledu();
     ZapisDoLoguF("Seřazení trvalo %.3f ms", stopky.Ms());
 }
 
@@ -141,9 +145,7 @@ void Tfrm_hlavni::SeznamSouboruClick()
     }
     aktualniIndex_ = i;
     NactiSoubor(soubory_[std::size_t(i)].Nazev);
-    for (int radek = 0; radek < SeznamSouboru_->count(); ++radek)
-        strukturySouboru_[std::size_t(soubory_[std::size_t(radek)].IndexStruktury)].Vybran =
-            SeznamSouboru_->item(radek)->isSelected();
+    VyberDoNahledu(true);
 }
 
 void Tfrm_hlavni::PosunVSeznamu(int radek)
@@ -169,6 +171,9 @@ void Tfrm_hlavni::PresunDoSmazanych()
     const fs::path cil = slozka / kSlozkaSmazanych;
     std::error_code chyba;
     fs::create_directory(cil, chyba);
+    // No worker reads a file while it is moved; a stopped run starts again.
+    const bool nahledyBezely = rizeniNahledu_->GenerujiNahledy();
+    rizeniNahledu_->ZastavNahledy();
 
     int vybrat = -1;
     std::vector<int> presunute;
@@ -190,6 +195,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         const QSignalBlocker blokace(SeznamSouboru_);
         for (int c : presunute) delete SeznamSouboru_->takeItem(c);
     }
+    SeznamDoNahledu();
     if (soubory_.empty()) {
         VycistiZobrazeni();
         NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));
@@ -203,6 +209,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         SeznamSouboru_->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
     }
     SeznamSouboruClick();
+    if (nahledyBezely) ObnovNahledy(-1);
 }
 
 void Tfrm_hlavni::VycistiZobrazeni()
