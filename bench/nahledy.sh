@@ -82,9 +82,13 @@ for nazev, cil in (("vipsthumbnail", 20), ("skript", 8)):
           f"{r:.1f} x faster (target >= {cil}) " + ("ok" if r >= cil else "UNDER"))
 text = open(sys.argv[2]).read()
 prvni = float(re.search(r"first run: ([0-9.]+)", text).group(1))
+zapis = float(re.search(r"writing the pictures: ([0-9.]+)", text).group(1))
 znovu = float(re.search(r"rerun: ([0-9.]+)", text).group(1))
-print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms, {znovu / prvni:.3f} of it (target <= 0.1) "
-      + ("ok" if znovu <= prvni / 10 else "OVER"))
+# The rerun writes nothing, as the viewer's redraw after a level change; the
+# first run's share of writing (summed over 2 workers) is left out of it.
+bez = prvni - zapis / 2
+print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms ({bez:.1f} ms without writing the PNGs), "
+      f"{znovu / bez:.3f} of it (target <= 0.1) " + ("ok" if znovu <= bez / 10 else "OVER"))
 kib = int(open(sys.argv[3]).read().split()[-1])
 n = int(sys.argv[4])
 print(f"peak memory: {kib / 1024:.1f} MiB for {n} files, {kib / n:.0f} KiB per file (target < 1024) "

@@ -102,6 +102,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     for (QAction* jazyk : {mi_JazykCesky, mi_JazykAnglicky})
         connect(jazyk, &QAction::triggered, this, [this, jazyk] { ZmenaJazyka(jazyk->data().toUInt()); });
     PripojOvladaceUrovni();
+    PripojBarevneSchema();
 }
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }

@@ -64,6 +64,7 @@ class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
 class Tfrm_razeni;
+class Tfrm_barevna_schemata;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -288,8 +289,14 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
-    // hlavni_podpora.cpp: the support dialogs the window opens.
+    // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
     void tl_VlastniRazeniClick();
+    void VytvorNabidkuSchemat();
+    void PripojBarevneSchema();
+    void PouzijUlozeneSchema();
+    void UlozBarevneSchema();
+    void PoZmeneSchematu();
+    void mi_Upravit_vlastniClick();
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
@@ -323,6 +330,7 @@ private:
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
+    ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -409,6 +417,8 @@ private:
     QAction *mi_b_zadny = nullptr, *mi_b_rggb = nullptr, *mi_b_grbg = nullptr, *mi_b_gbrg = nullptr,
             *mi_b_bggr = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
+    QMenu* mi_BarevnaSchemata = nullptr;
+    QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %

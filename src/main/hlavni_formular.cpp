@@ -344,6 +344,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_JazykAnglicky = kont_nastaveni->addAction(QStringLiteral("English"));
     mi_JazykCesky->setData(0);
     mi_JazykAnglicky->setData(1);
+    VytvorNabidkuSchemat();
     MenuItem11 = kont_nastaveni->addMenu(QString());
     MenuItem13 = PridejPolozku(MenuItem11);
     MenuItem14 = PridejPolozku(MenuItem11);

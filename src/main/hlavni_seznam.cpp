@@ -7,6 +7,7 @@
 
 #include "formats/pripony.h"
 #include "formats/runlog.h"
+#include "support/BarevneSchema.h"
 #include "support/Dialog.h"
 #include "support/Posuvnik.h"
 #include "support/jazyk.h"
@@ -233,6 +234,7 @@ void Tfrm_hlavni::VycistiZobrazeni()
 void Tfrm_hlavni::tl_OtevriClick()
 {
     QFileDialog dialog(this, ui::Text(42), QString::fromStdString(adresar_));
+    ui::TBarevneSchema::Instance().Chran(&dialog); // the chooser keeps the start-up colours
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
     const QStringList filtry = FiltrDialogu();

@@ -89,6 +89,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(mi_b_bggr, "B_BGGR");
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
+    PouzijUlozeneSchema();
 }
 
 void Tfrm_hlavni::PouzijNastaveni()
@@ -230,6 +231,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.metoda_prekresleni = MetodaPrekresleni();
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }
 

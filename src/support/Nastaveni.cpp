@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace kveldor::ui {
 
@@ -156,10 +157,14 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     if (!VRozsahu(n.zobrazeni, 0, 2)) n.zobrazeni = 0;
     nast.Cti("exif_rotace", n.exif_rotace);
     nast.Cti("barevne_schema", n.barevne_schema);
-    nast.Cti("b1", n.b1);
-    nast.Cti("b2", n.b2);
-    nast.Cti("b3", n.b3);
-    nast.Cti("b4", n.b4);
+    // A colour is 0x00BBGGRR; anything else (a system-colour reference
+    // among them) gives the key's default.
+    const TNastaveni vychozi;
+    for (auto [klic, barva, vychoziBarva] : {std::tuple{"b1", &n.b1, vychozi.b1}, std::tuple{"b2", &n.b2, vychozi.b2},
+                                             std::tuple{"b3", &n.b3, vychozi.b3}, std::tuple{"b4", &n.b4, vychozi.b4}}) {
+        nast.Cti(klic, *barva);
+        if (!VRozsahu(*barva, 0, 0xFFFFFF)) *barva = vychoziBarva;
+    }
     return n;
 }
 
