@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -93,6 +94,8 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(rbCas, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
     connect(SeznamSouboru_, &QListWidget::currentRowChanged, this, [this] { SeznamSouboruClick(); });
     connect(mi_Smazat, &QAction::triggered, this, [this] { PresunDoSmazanych(); });
+    connect(mi_Editor, &QAction::triggered, this, [this] { OtevriEditorHlavicky(); });
+    connect(vlParametry, &QTableWidget::cellDoubleClicked, this, [this] { OtevriEditorHlavicky(); });
 
     connect(rbNahled, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(true); });
     connect(rbSurove, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(false); });
@@ -107,12 +110,12 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }
 
-QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->text(); }
+QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->Text(); }
 
 void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 {
     TPanelStavu* panel = panelyStavu_.at(index);
-    panel->setText(text);
+    panel->NastavText(text);
     panel->NastavSirku(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
 }
 

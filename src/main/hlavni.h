@@ -11,6 +11,7 @@
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
+#include "engine/StatistikySouboru.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,7 @@ class QWidget;
 
 namespace kveldor {
 
+class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelNahledu;
 class TPanelStavu;
@@ -72,6 +75,7 @@ class Tfrm_barevna_schemata;
 struct TStrukturaSouboru {
     bool Vybran = false;
     bool NahledHotov = false;
+    TStatistikySouboru Statistiky;
 };
 
 // A view of a bitmap's pixels as an image, without a copy.
@@ -97,7 +101,8 @@ public:
     void NactiSoubor(const std::string& jmeno);
     void ZobrazChybuNacteni(std::uint8_t stav);
     void ZmenTypRawDat(bool nahled);
-    void PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp);
+    // Carries the levels from the class they are on to `trida`.
+    void PrevedLimityNa(std::int32_t trida);
 
     // File list.
     void NactiAdresar(const std::string& adresar, const std::string& jmeno);
@@ -177,6 +182,12 @@ private:
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
 
+    // hlavni_median.cpp: the median panel and the bulk move.
+    TStatistikySouboru* StatistikyZobrazeneho();
+    std::uint64_t SnimekProStatistiky() const;
+    void ZobrazPanelMedianu();
+    void tl_medianClick();
+    void mi_HromadneMazaniClick();
     // hlavni_nahledy.cpp: thumbnail mode.
     void VytvorNahledy(QBoxLayout* sloupec);
     void PopiskyNahledu();
@@ -215,7 +226,7 @@ private:
 
     // hlavni_nacteni.cpp
     bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav);
+    bool NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav);
     bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
     // Installs a successful FITS or RAW load as the current image.
     void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
@@ -283,6 +294,10 @@ private:
     bool ZobrazSnimekSer(std::int64_t cislo);
     void ZastavPrehravani();
     bool PrehravaniSerBezi() const;
+    // hlavni_editor.cpp
+    void OtevriEditorHlavicky();
+    // The paths a save of the header editor wrote.
+    void PoZapisuHlavicek(const QStringList& cesty);
 
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
@@ -326,6 +341,7 @@ private:
 
     // Levels and loading.
     TLimity limity_;
+    std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
@@ -364,7 +380,7 @@ private:
     QWidget* pnl_Informace = nullptr;
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
-    QWidget* pnl_median = nullptr;
+    TPanelMedianu* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;

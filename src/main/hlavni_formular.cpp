@@ -7,6 +7,7 @@
 #include "hlavni.h"
 
 #include "PanelSer.h"
+#include "PanelMedianu.h"
 
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
@@ -252,8 +253,9 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     vlParametry->horizontalHeader()->setStretchLastSection(true);
     vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sloupec->addWidget(vlParametry, 1);
-    pnl_median = new QWidget(pnl_Informace);
+    pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
+    connect(pnl_median, &TPanelMedianu::spocitatMedian, this, &Tfrm_hlavni::tl_medianClick);
     sloupec->addWidget(pnl_median);
     tl_VlastniRazeni = new QPushButton(pnl_Informace);
     tl_VlastniRazeni->setObjectName(QStringLiteral("tl_VlastniRazeni"));
@@ -273,12 +275,8 @@ void Tfrm_hlavni::VytvorStavovyRadek()
         auto* panel = new TPanelStavu(this);
         panel->NastavSirku(sirky[i]);
         panel->setFrameShape(QFrame::StyledPanel);
-        if (i == 5) {
-            panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            statusBar()->addPermanentWidget(panel);
-        } else {
-            statusBar()->addWidget(panel);
-        }
+        // The timings panel takes whatever width the others leave.
+        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
         panelyStavu_.push_back(panel);
     }
 }
@@ -327,7 +325,9 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_Editor = PridejPolozku(kont_vystup);
     mi_Editor->setVisible(false); // the header editor comes with its own window
     mi_HromadneMazani = PridejPolozku(kont_vystup);
-    mi_HromadneMazani->setVisible(false);
+    mi_HromadneMazani->setObjectName(QStringLiteral("mi_HromadneMazani"));
+    mi_HromadneMazani->setEnabled(false);
+    connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
     connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });

@@ -2,6 +2,7 @@
 // into the side folder and clearing the view when nothing is left.
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
 #include "PlochaObrazu.h"
 #include "RizeniNahledu.h"
 

@@ -82,6 +82,12 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
     NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
+    NastavIkonu(mi_doleva, "ROT_VLEVO");
+    NastavIkonu(mi_doprava, "ROT_VPRAVO");
+    NastavIkonu(mi_otoc_180, "ROT_180");
+    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
+    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
+    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
     NastavIkonu(mi_b_zadny, "SKRYJ");
     NastavIkonu(mi_b_rggb, "B_RGGB");
     NastavIkonu(mi_b_grbg, "B_GRBG");
@@ -101,7 +107,10 @@ void Tfrm_hlavni::PouzijNastaveni()
     if (n.maximalizovano) setWindowState(Qt::WindowMaximized);
 
     uzivatelskyLimit_ = n.vlastnilimit;
-    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : 65535.0;
+    // The positions are on the scale of the last image shown; the first
+    // load carries them from there.
+    tridaLimitu_ = n.tridalimitu;
+    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
     limity_.SpodniMaximum = limity_.HorniMaximum - 1;
     limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
     limity_.SpodniPozice = std::min(double(n.limit2pozice), limity_.SpodniMaximum);
@@ -211,6 +220,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.limit1max = std::int64_t(std::trunc(HorniHranice->Maximum()));
     n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
     n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
+    n.tridalimitu = tridaLimitu_;
     n.vlastnilimit = uzivatelskyLimit_;
     n.gamma_korekce = cbGammaKorekce->isChecked();
     n.gamma = fseGamma->value();

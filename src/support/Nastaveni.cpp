@@ -132,6 +132,8 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     if (n.limit1max < 1 || n.limit1max > kNejvyssiLimit) n.limit1max = 65535;
     nast.Cti("limit1pozice", n.limit1pozice);
     nast.Cti("limit2pozice", n.limit2pozice);
+    nast.Cti("tridalimitu", n.tridalimitu);
+    if (!VRozsahu(n.tridalimitu, 0, 2)) n.tridalimitu = 1;
     nast.Cti("gamma", n.gamma);
     if (!(n.gamma >= 0.1 && n.gamma <= 9.9)) n.gamma = 2.2;
     nast.Cti("gamma_korekce", n.gamma_korekce);
@@ -186,6 +188,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("limit1max", limit1max);
     nast.Pis("limit1pozice", limit1pozice);
     nast.Pis("limit2pozice", limit2pozice);
+    nast.Pis("tridalimitu", tridalimitu);
     nast.Pis("vlastnilimit", vlastnilimit);
     nast.Pis("gamma_korekce", gamma_korekce);
     nast.Pis("gamma", gamma);
