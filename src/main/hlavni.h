@@ -47,6 +47,7 @@ class QWidget;
 namespace kveldor {
 
 class TPlochaObrazu;
+class TPanelInformaci;
 class TPanelStavu;
 class THlavniScrollBox;
 class TPracovniVlakna;
@@ -117,6 +118,10 @@ public:
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; }
     const TOrientace& Orientace() const { return orientace_; }
+    TPanelInformaci* PanelInformaci() const { return pnl_Informace; }
+    int KvalitaJpeg() const { return kvalitaJpeg_; }
+    QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
+    QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -225,6 +230,17 @@ private:
     QImage ZdrojovaBitmapa() const;
     int MetodaPrekresleni() const;
 
+    // hlavni_export.cpp: JPEG exports and picked coordinates.
+    void ZmenaKvalityJPEG();
+    void mi_UlozZobrazeniDoJpg(int tag);
+    void mi_UlozSachovniciClick();
+    void UlozSouradniceZLupy(float x, float y);
+    void ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona);
+    void PovolUlozeni();
+    void tl_InformaceClick();
+    void DokonciOdlozeneUlozeni();
+    void PripojPanelInformaci();
+
     // hlavni_seznam.cpp
     void tl_OtevriClick();
     void tl_obnovitClick();
@@ -278,7 +294,6 @@ private:
     bool tazeniPosuvniku_ = false;
     bool aplikaceKonci_ = false;
     int rezimInterpolace_ = 1;
-    int rezimSachovnice_ = 0;
     double meritkoUI_ = 1.0;
     bool posouvani_ = false, pohnuto_ = false, lupaSleduje_ = false;
     QPoint bodStisku_, zacatekPosunu_;
@@ -297,10 +312,9 @@ private:
     QWidget* pnl_hlavni = nullptr;
     QWidget* pnl_horni = nullptr;
     QWidget* pnl_ovl_raw = nullptr;
-    QWidget* pnl_Informace = nullptr;
+    TPanelInformaci* pnl_Informace = nullptr;
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
-    QWidget* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;
@@ -341,7 +355,11 @@ private:
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
-    std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %
+    std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
+    int kvalitaJpeg_ = 70;                // KvalitaJpeg
+    QMenu* MenuItem8 = nullptr;           // "Save image"
+    QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
+    int odlozeneUlozeni_ = -1;            // a save asked for mid-load: its tag, run when the work ends
     std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
     QToolButton* tl_rotace_obrazu = nullptr;

@@ -2,10 +2,12 @@
 // image view, the information panel, the status bar and the pop-up menus.
 // Captions are set by NastavJazyk; texts that are the same in both
 // languages are set here.
+#include "PanelInformaci.h"
 #include "PanelStavu.h"
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 
@@ -232,21 +234,9 @@ void Tfrm_hlavni::VytvorObrazovouPlochu()
 
 void Tfrm_hlavni::VytvorInformacniPanel()
 {
-    pnl_Informace = new QWidget(this);
-    auto* sloupec = new QVBoxLayout(pnl_Informace);
-    sloupec->setContentsMargins(2, 2, 2, 2);
-    vlParametry = new QTableWidget(1, 2, pnl_Informace);
-    vlParametry->verticalHeader()->hide();
-    vlParametry->horizontalHeader()->setStretchLastSection(true);
-    vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sloupec->addWidget(vlParametry, 1);
-    pnl_median = new QWidget(pnl_Informace);
-    pnl_median->hide();
-    sloupec->addWidget(pnl_median);
-    pbSachovnice = new QWidget(pnl_Informace);
-    pbSachovnice->setMinimumSize(200, 200);
-    pbSachovnice->hide();
-    sloupec->addWidget(pbSachovnice);
+    pnl_Informace = new TPanelInformaci(snimek_, zobrazeni_, vlakna_.VlaknaPrumerovani, this);
+    vlParametry = pnl_Informace->TabulkaParametru();
+    pbSachovnice = pnl_Informace->Sachovnice();
     pnl_Informace->hide();
 }
 
@@ -314,6 +304,11 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_HromadneMazani->setVisible(false);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setVisible(false);
+    MenuItem8 = kont_vystup->addMenu(QString());
+    mi_UlozVyrez = PridejPolozku(MenuItem8);
+    mi_UlozCelySnimek = PridejPolozku(MenuItem8);
+    mi_UlozVyrez->setData(0);
+    mi_UlozCelySnimek->setData(1);
 
     kont_priblizeni = new QMenu(this);
     for (int tag : {100, 75, 50, 25, 10}) {
@@ -336,7 +331,7 @@ void Tfrm_hlavni::VytvorNabidky()
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);
     for (int procent : {70, 75, 80, 85, 90, 95, 100}) {
-        QAction* polozka = MenuItem12->addAction(QString::number(procent) + QStringLiteral(" %"));
+        QAction* polozka = MenuItem12->addAction(QString::number(procent) + QLatin1Char('%'));
         polozka->setCheckable(true);
         kvalita->addAction(polozka);
         miKvalita_.push_back(polozka);

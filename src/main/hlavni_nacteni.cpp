@@ -4,6 +4,7 @@
 #include "hlavni.h"
 
 #include "engine/Vlakna.h"
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "PoradiHlavicky.h"
 #include "Priblizeni.h"
@@ -139,12 +140,16 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         PrekresliObraz();
     }
     snimek_.NacitaniBezi = false;
+    pnl_Informace->NastavMapuHodnot(MapaHodnotKodu(snimek_.TypDatSnimku));
+    pnl_Informace->Obnov();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();
     const bool barevny = JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku);
     MenuItem10->setEnabled(!barevny);
     ZapisDoLoguF("Načtení a vykreslení do bitmapy trvalo %.3f ms", celkem.Ms());
+    PovolUlozeni();
+    DokonciOdlozeneUlozeni();
 }
 
 bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav)
@@ -243,12 +248,16 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     VyplnTabulkuParametru();
     lbl_Souradnice->move(0, 0);
     lbl_Souradnice->clear();
-    pnl_median->hide();
+    pnl_Informace->PanelMedianu()->hide();
     snimek_.ChybaSouboru = stav;
     snimek_.NacitaniBezi = false;
     pbVystup->update();
     ramecekLupy_ = vyrezLupy_ = QRect(QPoint(0, 0), QPoint(100, 100));
+    pnl_Informace->NastavVyrezLupy(vyrezLupy_);
+    pnl_Informace->Obnov();
     pnl_ukazatel->hide();
+    PovolUlozeni();
+    DokonciOdlozeneUlozeni();
 }
 
 void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)

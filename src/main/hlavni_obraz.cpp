@@ -2,6 +2,7 @@
 // histogram and the display mapping into VystupniBitmapa.
 #include "hlavni.h"
 
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 
 #include "engine/Histogram.h"
@@ -60,6 +61,10 @@ void Tfrm_hlavni::PrekresliObraz()
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();
     pnl_histogram->update();
+    pnl_Informace->NastavSuperpixel(nastaveni.Superpixel);
+    pnl_Informace->PripravNavigaci();
+    if (pbSachovnice->isVisible()) pbSachovnice->update();
+    DokonciOdlozeneUlozeni();
 }
 
 } // namespace kveldor

@@ -2,6 +2,7 @@
 // into the side folder and clearing the view when nothing is left.
 #include "hlavni.h"
 
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 
 #include "formats/pripony.h"
@@ -194,7 +195,7 @@ void Tfrm_hlavni::VycistiZobrazeni()
     pbVystup->update();
     parametry_.clear();
     VyplnTabulkuParametru();
-    pnl_median->hide();
+    pnl_Informace->PanelMedianu()->hide();
 }
 
 void Tfrm_hlavni::tl_OtevriClick()

@@ -5,6 +5,7 @@
 #include "hlavni.h"
 
 #include "LanczosSkalovani.h"
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "Priblizeni.h"
 #include "VyrezLupy.h"
@@ -94,7 +95,8 @@ void Tfrm_hlavni::cbSkalovaniChange()
     hladkeZobrazeno_ = false;
     pbVystup->update();
     if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
-    if (rezimSachovnice_ == 2) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
+    if (pnl_Informace->RezimSachovnice() == kLupa) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
+    pnl_Informace->ObnovNavigaci();
 }
 
 void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
@@ -148,7 +150,7 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         pocatekZobrazene_ = QPoint(0, 0);
         malir.drawImage(pocatekZobrazene_, zobrazena_.Obraz());
     }
-    if (rezimSachovnice_ == 2 && pnl_Informace->isVisible()) {
+    if (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()) {
         malir.setBrush(Qt::NoBrush);
         malir.setPen(QPen(QColor(255, 0, 0), 2));
         malir.drawRect(ramecekLupy_);
@@ -310,7 +312,7 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 void Tfrm_hlavni::pbVystupClick()
 {
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
-        (rezimSachovnice_ == 2 && pnl_Informace->isVisible()))
+        (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;
     hladkePozadovano_ = true;
     prekreslitVystup_ = true;
@@ -350,7 +352,7 @@ void Tfrm_hlavni::NastavVyrezLupy(int x, int y)
     priblizeniLupy_ = vyrez.Priblizeni;
     stredLupy_ = QPoint(x, y);
     pbVystup->update();
-    pbSachovnice->update();
+    pnl_Informace->NastavVyrezLupy(vyrezLupy_);
 }
 
 void Tfrm_hlavni::ZobrazRezimInterpolace()
