@@ -15,17 +15,18 @@ def png(cesta, pixely):
     radky = b"".join(b"\0" + bytes(v for p in radek for v in p) for radek in pixely)
     def blok(typ, data):
         return struct.pack(">I", len(data)) + typ + data + struct.pack(">I", zlib.crc32(typ + data) & 0xFFFFFFFF)
-    hlavicka = struct.pack(">IIBBBBB", VEL, VEL, 8, 6, 0, 0, 0)
+    hlavicka = struct.pack(">IIBBBBB", len(pixely[0]), len(pixely), 8, 6, 0, 0, 0)
     with open(cesta, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + blok(b"IHDR", hlavicka) + blok(b"IDAT", zlib.compress(radky, 9)) + blok(b"IEND", b""))
 
 
-def kresli(tvary):
-    """tvary: list of (test(x, y) -> bool, (r, g, b)); later shapes cover earlier ones."""
+def kresli(tvary, vel=VEL):
+    """tvary: list of (test(x, y) -> bool, (r, g, b) or barva(x, y) -> (r, g, b));
+    later shapes cover earlier ones. x and y run over 0..vel."""
     obraz = []
-    for y in range(VEL):
+    for y in range(vel):
         radek = []
-        for x in range(VEL):
+        for x in range(vel):
             soucty = [0, 0, 0, 0]
             for sy in range(SS):
                 for sx in range(SS):
@@ -33,7 +34,7 @@ def kresli(tvary):
                     barva = None
                     for test, b in tvary:
                         if test(px, py):
-                            barva = b
+                            barva = b(px, py) if callable(b) else b
                     if barva:
                         soucty[0] += barva[0]; soucty[1] += barva[1]; soucty[2] += barva[2]; soucty[3] += 255
             n = SS * SS

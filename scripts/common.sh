@@ -19,6 +19,7 @@ KVELDOR_PACKAGES=(
   xvfb xauth
   xdotool imagemagick
   locales python3-pil
+  help2man desktop-file-utils appstream
 )
 
 # A comma-decimal locale for the tests of locale-independent output.

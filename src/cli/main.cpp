@@ -42,7 +42,8 @@ const std::array kPrikazy{
 
 void Napoveda(std::ostream& out)
 {
-    out << "usage: kveldor-cli VERB ARGUMENTS\n\nVerbs:\n";
+    out << "usage: kveldor-cli VERB ARGUMENTS\n"
+           "       kveldor-cli --help | --version\n\nVerbs:\n";
     for (const Prikaz& p : kPrikazy) out << "  " << p.jmeno << " " << p.pouziti << "\n  " << p.popis << "\n\n";
     out << "Options of every verb that loads a file:\n"
            "  --frame N        SER: the 1-based frame to load (default 1)\n"
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "kveldor-cli " << KVELDOR_VERZE << "\n";
+        return 0;
     }
     for (const Prikaz& p : kPrikazy) {
         if (std::strcmp(argv[1], p.jmeno) != 0) continue;

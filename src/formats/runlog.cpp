@@ -1,5 +1,7 @@
 #include "runlog.h"
 
+#include "instalace.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +16,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// kveldor.log beside kveldor, kveldor-cli.log beside kveldor-cli; never
+// beside an installed program.
 fs::path CestaVedleProgramu()
 {
-    std::error_code chyba;
-    const fs::path program = fs::read_symlink("/proc/self/exe", chyba);
-    if (chyba || program.empty()) return {};
+    const fs::path program = CestaProgramu();
+    if (program.empty() || BeziZInstalace()) return {};
     fs::path log = program;
     log.replace_extension(".log");
     return access(program.parent_path().c_str(), W_OK) == 0 ? log : fs::path{};
 }
 
+// Each program keeps its own log name there, so the command-line tool never
+// replaces the viewer's log.
 fs::path CestaVeStavovemAdresari()
 {
+    fs::path jmeno = CestaProgramu().filename();
+    if (jmeno.empty()) jmeno = "kveldor";
+
     fs::path zaklad;
     if (const char* stav = std::getenv("XDG_STATE_HOME"); stav && *stav)
         zaklad = stav;
@@ -35,7 +43,7 @@ fs::path CestaVeStavovemAdresari()
         return {};
     std::error_code chyba;
     fs::create_directories(zaklad / "kveldor", chyba);
-    return zaklad / "kveldor" / "kveldor.log";
+    return zaklad / "kveldor" / jmeno.replace_extension(".log");
 }
 
 class RunLog {

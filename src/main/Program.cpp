@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
+
 namespace kveldor {
 
 int SpustProgram(const QStringList& argumenty)
@@ -28,6 +31,36 @@ int SpustProgram(const QStringList& argumenty)
     const int kod = QApplication::exec();
     ZapisDoLogu("Konec aplikace");
     return kod;
+}
+
+std::optional<int> OdpovezNaInformacniVolbu(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("kveldor %s\n", KVELDOR_VERZE);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf(
+                "Usage: kveldor [FILE|FOLDER]\n"
+                "A fast viewer for astronomical and photographic images: FITS frames, SER videos\n"
+                "and camera RAW files.\n\n"
+                "  FILE       opens the folder of FILE and shows FILE\n"
+                "  FOLDER     opens FOLDER on its first file\n"
+                "  (none)     opens the program's own folder; an installed program opens the\n"
+                "             home folder\n\n"
+                "Options:\n"
+                "  -h, --help     print this help and exit\n"
+                "  -v, --version  print the version and exit\n"
+                "Qt's own options (for example -platform offscreen) are accepted as well.\n\n"
+                "Settings are kept in $XDG_CONFIG_HOME/kveldor/nastaveni.ini (by default\n"
+                "~/.config/kveldor/). The run log is kveldor.log beside the executable when that\n"
+                "folder is writable and the program is not installed, otherwise in\n"
+                "$XDG_STATE_HOME/kveldor/ (by default ~/.local/state/kveldor/).\n");
+            return 0;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kveldor

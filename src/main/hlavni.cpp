@@ -36,6 +36,7 @@ namespace kveldor {
 Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(rodic), vlakna_(vlakna)
 {
     NactiIkony();
+    straz_ = new TStrazPrace(this);
     VytvorOvladace();
     kumulativni_.Priprav();
 

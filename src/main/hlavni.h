@@ -13,6 +13,7 @@
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
+#include "StrazPrace.h"
 #include "formats/definice.h"
 #include "support/Nastaveni.h"
 
@@ -106,6 +107,10 @@ public:
 
     // Captions.
     void NastavJazyk(unsigned index);
+
+    // The rule for events that arrive while work runs; every piece of work
+    // that lets pending events run goes through it.
+    TStrazPrace& StrazPrace() { return *straz_; }
 
     // Read-only views for tests and the status of what is shown.
     const TStavSnimku& Snimek() const { return snimek_; }
@@ -248,6 +253,7 @@ private:
     void ZmenitRazeni();
     void NastavIkonuRazeni();
     void PosunVSeznamu(int radek);
+    void VyberSoubor(const std::string& jmeno);
 
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
@@ -256,6 +262,7 @@ private:
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
+    TStrazPrace* straz_ = nullptr; // a child of the window
 
     // Current image and what is drawn from it.
     TStavSnimku snimek_;

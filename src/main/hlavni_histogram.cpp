@@ -302,10 +302,11 @@ void Tfrm_hlavni::potvrdLimitEnterem(int tag)
 void Tfrm_hlavni::AutomatickeRoztazeni()
 {
     if (zobrazeni_.VystupniBitmapa.Prazdna() || prepocetBezi_) return;
+    const TStrazPrace::TPrace prace(*straz_);
     // The sliders move several times below; their handlers stay idle.
+    const bool nacitani = snimek_.NacitaniBezi;
     snimek_.NacitaniBezi = true;
-    QApplication::processEvents();
-    if (aplikaceKonci_) return; // the window closed meanwhile: the pools are gone
+    straz_->ZpracujUdalosti();
 
     if (!snimek_.HistogramZjisten) {
         ZjistiHistogram();
@@ -322,10 +323,9 @@ void Tfrm_hlavni::AutomatickeRoztazeni()
     lbl_Spodni->repaint();
 
     PrekresliObraz();
-    QApplication::processEvents();
-    if (aplikaceKonci_) return;
+    straz_->ZpracujUdalosti();
     ObnovNahledyVRezimu(-1);
-    snimek_.NacitaniBezi = false;
+    snimek_.NacitaniBezi = nacitani;
     if (prekreslitVystup_) pbVystup->update();
 }
 

@@ -62,7 +62,11 @@ QString TextChyby(std::uint8_t stav)
 
 void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
 {
-    if (snimek_.NacitaniBezi) return;
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("nacteni"), [this, jmeno] { NactiSoubor(jmeno); });
+        return;
+    }
+    const TStrazPrace::TPrace prace(*straz_);
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;

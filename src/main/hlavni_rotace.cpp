@@ -17,17 +17,20 @@ namespace kveldor {
 
 namespace {
 
-// Hourglass for one operation on the samples.
+// Hourglass for one operation on the samples, shown before the work starts.
 class Hodiny {
 public:
-    Hodiny()
+    explicit Hodiny(TStrazPrace& straz) : prace_(straz)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
+        straz.ZpracujUdalosti();
     }
     ~Hodiny() { QApplication::restoreOverrideCursor(); }
     Hodiny(const Hodiny&) = delete;
     Hodiny& operator=(const Hodiny&) = delete;
+
+private:
+    const TStrazPrace::TPrace prace_;
 };
 
 } // namespace
@@ -81,7 +84,7 @@ void Tfrm_hlavni::ZmenOrientaci(const std::function<bool()>& operace, std::int16
 bool Tfrm_hlavni::RotujObraz(int smer)
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny;
+    const Hodiny hodiny(*straz_);
     if (!kveldor::RotujObraz(snimek_, smer, vlakna_.VlaknaPrepoctu)) return false;
     // The bitmap takes the turned size; a failure here leaves it empty, and
     // every drawing routine then does nothing.
@@ -92,21 +95,21 @@ bool Tfrm_hlavni::RotujObraz(int smer)
 bool Tfrm_hlavni::RotujObraz180()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny;
+    const Hodiny hodiny(*straz_);
     return kveldor::RotujObraz180(snimek_, vlakna_.VlaknaPrepoctu);
 }
 
 bool Tfrm_hlavni::PrevratHorizontalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny;
+    const Hodiny hodiny(*straz_);
     return kveldor::PrevratHorizontalne(snimek_, vlakna_.VlaknaPrepoctu);
 }
 
 bool Tfrm_hlavni::PrevratVertikalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny;
+    const Hodiny hodiny(*straz_);
     return kveldor::PrevratVertikalne(snimek_, vlakna_.VlaknaPrepoctu);
 }
 

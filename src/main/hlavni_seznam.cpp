@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kveldor {
@@ -59,6 +60,10 @@ QStringList FiltrDialogu()
 
 void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jmeno)
 {
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("adresar"), [this, adresar, jmeno] { NactiAdresar(adresar, jmeno); });
+        return;
+    }
     ZapisDoLogu("Načítám adresář \"" + adresar + "\"");
     if (!jmeno.empty()) ZapisDoLogu("Vybraný soubor: \"" + jmeno + "\"");
     noveNactenyAdresar_ = true;
@@ -124,6 +129,17 @@ void Tfrm_hlavni::SeznamSouboruClick()
 {
     const int i = SeznamSouboru_->currentRow();
     if (i < 0 || i == aktualniIndex_ || soubory_.empty()) return;
+    if (straz_->Bezi()) {
+        // The selection keeps naming the file shown; the last request made
+        // during the work is shown when it ends.
+        const std::string jmeno = soubory_[std::size_t(i)].Nazev;
+        {
+            const QSignalBlocker blokace(SeznamSouboru_);
+            SeznamSouboru_->setCurrentRow(aktualniIndex_, QItemSelectionModel::ClearAndSelect);
+        }
+        straz_->Odloz(QStringLiteral("navigace"), [this, jmeno] { VyberSoubor(jmeno); });
+        return;
+    }
     aktualniIndex_ = i;
     NactiSoubor(soubory_[std::size_t(i)].Nazev);
     for (int radek = 0; radek < SeznamSouboru_->count(); ++radek)
@@ -137,8 +153,18 @@ void Tfrm_hlavni::PosunVSeznamu(int radek)
     SeznamSouboruClick();
 }
 
+void Tfrm_hlavni::VyberSoubor(const std::string& jmeno)
+{
+    const auto soubor = std::find_if(soubory_.begin(), soubory_.end(), [&](const TSoubor& s) { return s.Nazev == jmeno; });
+    if (soubor != soubory_.end()) PosunVSeznamu(int(soubor - soubory_.begin()));
+}
+
 void Tfrm_hlavni::PresunDoSmazanych()
 {
+    if (straz_->Bezi()) {
+        straz_->Odloz(QString(), [this] { PresunDoSmazanych(); });
+        return;
+    }
     ZapisDoLogu("Přesunuji současný soubor do smazaných");
     const fs::path slozka(adresar_);
     const fs::path cil = slozka / kSlozkaSmazanych;
@@ -228,6 +254,10 @@ void Tfrm_hlavni::tl_RazeniClick()
 void Tfrm_hlavni::ZmenitRazeni()
 {
     if (soubory_.empty()) return;
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("razeni"), [this] { ZmenitRazeni(); });
+        return;
+    }
     const int i = SeznamSouboru_->currentRow();
     SeradSeznam(i >= 0 ? soubory_[std::size_t(i)].Nazev : std::string());
 }

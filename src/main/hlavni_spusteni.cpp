@@ -7,6 +7,7 @@
 #include "PlochaObrazu.h"
 
 #include "engine/Vlakna.h"
+#include "formats/instalace.h"
 #include "formats/runlog.h"
 #include "support/Posuvnik.h"
 #include "support/jazyk.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QIcon>
 #include <QListWidget>
@@ -154,7 +156,9 @@ void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
 {
     std::error_code chyba;
     if (parametr.empty()) {
-        NactiAdresar(QCoreApplication::applicationDirPath().toStdString(), std::string());
+        // An installed program's own folder holds no images: the home folder does.
+        const QString slozka = BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath();
+        NactiAdresar(slozka.toStdString(), std::string());
     } else {
         const fs::path cesta = fs::absolute(parametr, chyba);
         // A folder is opened on its first file, a file on itself.
@@ -176,7 +180,7 @@ void Tfrm_hlavni::closeEvent(QCloseEvent* udalost)
 
 bool Tfrm_hlavni::FormCloseQuery()
 {
-    if (prepocetBezi_) return false;
+    if (prepocetBezi_ || straz_->OdlozZavreni(this)) return false;
     if (aplikaceKonci_) return true; // the close sequence has run already
     ZapisDoLogu("Zavírám hlavní okno");
     QApplication::setOverrideCursor(Qt::WaitCursor);
