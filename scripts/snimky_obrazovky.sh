@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, and samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu. Uses the build in $KVELDOR_BUILD.
+# RGGB pattern chosen in the image's menu; the information panel with the
+# loupe and its read-out, and with the checkerboard. Uses the build in
+# $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 kveldor_build
@@ -26,7 +28,14 @@ skalovat=1
 jazyk=ENG
 INI
 
-export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs
+# The same with the information panel open: the loupe (2) or the checkerboard (1).
+for rezim in 1 2; do
+  mkdir -p "$config/panel$rezim/kveldor"
+  { cat "$config/kveldor/nastaveni.ini"; printf 'ukazinformace=1\nsirkainformaci=340\nzobrazeni=%s\n' "$rezim"; } \
+    > "$config/panel$rezim/kveldor/nastaveni.ini"
+done
+
+export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs config
 xvfb-run -a -s "-screen 0 1200x760x24" bash -s <<'SNIMKY'
 set -euo pipefail
 snimek() { # FILE OUT.png [xdotool steps after the window is up]
@@ -48,5 +57,14 @@ vyber_rggb() {
 }
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# The loupe on a point of the image, the pointer in the loupe for its read-out.
+lupa_s_hodnotou() {
+  xdotool mousemove 520 330 click 1
+  sleep 1
+  xdotool mousemove 1010 560
+}
+XDG_CONFIG_HOME="$config/panel2" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-loupe.png" \
+  lupa_s_hodnotou
+XDG_CONFIG_HOME="$config/panel1" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-corners.png"
 SNIMKY
 echo "Screenshots in $docs"

@@ -243,7 +243,6 @@ private:
     void ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona);
     void PovolUlozeni();
     void tl_InformaceClick();
-    void DokonciOdlozeneUlozeni();
     void PripojPanelInformaci();
 
     // hlavni_seznam.cpp
@@ -366,7 +365,6 @@ private:
     int kvalitaJpeg_ = 70;                // KvalitaJpeg
     QMenu* MenuItem8 = nullptr;           // "Save image"
     QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
-    int odlozeneUlozeni_ = -1;            // a save asked for mid-load: its tag, run when the work ends
     std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
     QToolButton* tl_rotace_obrazu = nullptr;

@@ -17,12 +17,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 
 namespace kveldor {
 
 namespace {
 
-constexpr int kUlozitVyrez = 0, kUlozitCelySnimek = 1, kUlozitSachovnici = 2;
+constexpr int kUlozitVyrez = 0;
 
 void ZobrazChybuZapisu(StavZapisu stav, QWidget* rodic)
 {
@@ -64,7 +65,8 @@ void Tfrm_hlavni::PripojPanelInformaci()
 void Tfrm_hlavni::tl_InformaceClick()
 {
     pnl_Informace->setVisible(pnl_Informace->isHidden());
-    // The scroll box changed its size.
+    // The scroll box takes its new size now, and the view is laid out for it.
+    rozdeleni_->refresh();
     cbSkalovaniChange();
 }
 
@@ -86,23 +88,12 @@ void Tfrm_hlavni::PovolUlozeni()
     pnl_Informace->PolozkaUlozSachovnici()->setEnabled(zobrazen);
 }
 
-void Tfrm_hlavni::DokonciOdlozeneUlozeni()
-{
-    if (odlozeneUlozeni_ < 0 || snimek_.NacitaniBezi || prepocetBezi_) return;
-    const int tag = odlozeneUlozeni_;
-    odlozeneUlozeni_ = -1;
-    if (tag == kUlozitSachovnici)
-        mi_UlozSachovniciClick();
-    else
-        mi_UlozZobrazeniDoJpg(tag);
-}
-
 void Tfrm_hlavni::mi_UlozZobrazeniDoJpg(int tag)
 {
-    // Mid-load or mid-mapping the bitmaps are not what will be shown: the
-    // save runs when that work ends.
-    if (snimek_.NacitaniBezi || prepocetBezi_) {
-        odlozeneUlozeni_ = tag;
+    // Mid-load the bitmaps are not what will be shown: the save runs when
+    // the work ends.
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("ulozeni"), [this, tag] { mi_UlozZobrazeniDoJpg(tag); });
         return;
     }
     if (zobrazeni_.VystupniBitmapa.Prazdna() || snimek_.ChybaSouboru != 0) return;
@@ -119,8 +110,8 @@ void Tfrm_hlavni::mi_UlozZobrazeniDoJpg(int tag)
 
 void Tfrm_hlavni::mi_UlozSachovniciClick()
 {
-    if (snimek_.NacitaniBezi || prepocetBezi_) {
-        odlozeneUlozeni_ = kUlozitSachovnici;
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("ulozeni"), [this] { mi_UlozSachovniciClick(); });
         return;
     }
     // Composed in the box's own size, whatever the screen's pixel ratio.

@@ -153,7 +153,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     MenuItem10->setEnabled(!barevny);
     ZapisDoLoguF("Načtení a vykreslení do bitmapy trvalo %.3f ms", celkem.Ms());
     PovolUlozeni();
-    DokonciOdlozeneUlozeni();
 }
 
 bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav)
@@ -261,7 +260,6 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     pnl_Informace->Obnov();
     pnl_ukazatel->hide();
     PovolUlozeni();
-    DokonciOdlozeneUlozeni();
 }
 
 void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)

@@ -64,7 +64,6 @@ void Tfrm_hlavni::PrekresliObraz()
     pnl_Informace->NastavSuperpixel(nastaveni.Superpixel);
     pnl_Informace->PripravNavigaci();
     if (pbSachovnice->isVisible()) pbSachovnice->update();
-    DokonciOdlozeneUlozeni();
 }
 
 } // namespace kveldor

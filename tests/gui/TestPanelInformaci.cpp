@@ -97,7 +97,7 @@ protected:
         panel_->setMaximumWidth(334);
         panel_->NastavRezim(rezim);
         QCoreApplication::processEvents();
-        ASSERT_EQ(Box()->size(), QSize(330, 330));
+        if (rezim != kNicNezobrazeno) ASSERT_EQ(Box()->size(), QSize(330, 330));
     }
 
     QWidget* Box() const { return panel_->Sachovnice(); }
@@ -229,6 +229,237 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
         Pohyb(Box(), p.bod);
         EXPECT_EQ(panel_->HodnotaLupy().toStdString(), p.text) << p.soubor;
     }
+}
+
+
+TEST_F(PanelInformaci, SachovnicePetDlazdicAMalyNahled)
+{
+    std::vector<std::uint16_t> vzorky(6000u * 4000u);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = std::uint16_t((i % 6000) * 7 + (i / 6000) * 13);
+    test::FitsFixture::Obraz(16, 6000, 4000).Karta("BZERO", "32768").Data(test::BigEndian(vzorky))
+        .Zapis(slozka_ / "a_velky.fit");
+    fs::copy_file(test::SdilenaData("raw/Panasonic.rw2"), slozka_ / "b_maly.rw2");
+    Otevri("a_velky.fit");
+    UkazPanel(kSachovnice);
+    const QImage obraz = Box()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TBitmapa& bitmapa = okno_->VystupniBitmapa();
+    struct Dlazdice {
+        int dx, dy;
+        std::uint32_t sx, sy;
+    };
+    for (const Dlazdice d : {Dlazdice{0, 0, 0, 0}, Dlazdice{220, 0, 5890, 0}, Dlazdice{110, 110, 2945, 1945},
+                             Dlazdice{0, 220, 0, 3890}, Dlazdice{220, 220, 5890, 3890}})
+        for (int y = 0; y < 110; ++y)
+            for (int x = 0; x < 110; ++x)
+                ASSERT_EQ(obraz.pixel(d.dx + x, d.dy + y) & 0xFFFFFFu, BodBitmapy(bitmapa, d.sx + x, d.sy + y))
+                    << d.dx << "," << d.dy << " + " << x << "," << y;
+
+    // The 8 x 8 preview: each tile clipped to the image, black elsewhere.
+    Vyber("b_maly.rw2");
+    ASSERT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    ASSERT_EQ(okno_->VystupniBitmapa().Sirka, 8u);
+    const QImage maly = Box()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TBitmapa& nahled = okno_->VystupniBitmapa();
+    EXPECT_EQ(maly.pixel(3, 5) & 0xFFFFFFu, BodBitmapy(nahled, 3, 5));
+    EXPECT_EQ(maly.pixel(329, 329) & 0xFFFFFFu, BodBitmapy(nahled, 7, 7));
+    EXPECT_EQ(maly.pixel(165, 165) & 0xFFFFFFu, BodBitmapy(nahled, 4, 4));
+    for (const QPoint cerny : {QPoint(8, 0), QPoint(100, 100), QPoint(321, 0), QPoint(0, 200)})
+        EXPECT_EQ(maly.pixel(cerny) & 0xFFFFFFu, 0u) << cerny.x() << "," << cerny.y();
+}
+
+TEST_F(PanelInformaci, NavigaceDrziOkrajAFPrestavi)
+{
+    ZapisRampu(slozka_ / "a.fit", 3000, 2000);
+    Otevri("a.fit");
+    UkazPanel(kNicNezobrazeno);
+    QScrollBar* vodorovny = okno_->findChild<QScrollArea*>()->horizontalScrollBar();
+    QScrollBar* svisly = okno_->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(vodorovny->maximum(), 0);
+    QWidget* navigace = panel_->Navigace();
+    // Dragged far past the picture's right and bottom: the view holds there.
+    Tlacitko(navigace, QEvent::MouseButtonPress, {navigace->width() / 2, 100});
+    Pohyb(navigace, {navigace->width() + 400, 900}, Qt::LeftButton);
+    EXPECT_EQ(vodorovny->value(), vodorovny->maximum());
+    EXPECT_EQ(svisly->value(), svisly->maximum());
+    Pohyb(navigace, {-500, -500}, Qt::LeftButton);
+    EXPECT_EQ(vodorovny->value(), 0);
+    EXPECT_EQ(svisly->value(), 0);
+    Tlacitko(navigace, QEvent::MouseButtonRelease, {-500, -500});
+    Pohyb(navigace, {navigace->width() / 2, 100}); // no button: nothing moves
+    EXPECT_EQ(vodorovny->value(), 0);
+
+    // Scaled to the window: F hides the panel and the zoom follows at once.
+    Klavesa(Qt::Key_S);
+    const int sPanelem = okno_->Priblizeni();
+    Klavesa(Qt::Key_F);
+    EXPECT_TRUE(panel_->isHidden());
+    EXPECT_GT(okno_->Priblizeni(), sPanelem);
+    Klavesa(Qt::Key_F);
+    EXPECT_EQ(okno_->Priblizeni(), sPanelem);
+}
+
+TEST_F(PanelInformaci, KlikPoZmeneSouboruZapiseNovyBod)
+{
+    ZapisRampu(slozka_ / "a.fit", 400, 300);
+    ZapisRampu(slozka_ / "b.fit", 200, 150, 1000000);
+    Otevri("a.fit");
+    UkazPanel(kLupa);
+    panel_->PolozkaUlozSouradnice()->trigger();
+    okno_->NastavVyrezLupy(399, 299);
+    ASSERT_EQ(panel_->VyrezLupy().topLeft(), QPoint(236, 136));
+    Pohyb(Box(), {11, 21});
+    EXPECT_EQ(panel_->SouradniceHodnoty(), QPointF(241, 146));
+    // A key shows b.fit; the pointer does not move before the click.
+    okno_->findChild<QScrollArea*>()->setFocus();
+    Klavesa(Qt::Key_Right);
+    ASSERT_EQ(okno_->Snimek().SirkaSnimku, 200u);
+    ASSERT_EQ(panel_->VyrezLupy().topLeft(), QPoint(36, 0));
+    Klik(Box(), {11, 21});
+    EXPECT_EQ(Text(slozka_ / "coordinates.txt"), "b.fit\t41.0\t10.0\n");
+}
+
+TEST_F(PanelInformaci, TriVyberyTriRadkyATeckyVCeskemProstredi)
+{
+    ZapisRampu(slozka_ / "M31.fit", 400, 300);
+    Otevri("M31.fit");
+    UkazPanel(kLupa);
+    panel_->PolozkaUlozSouradnice()->trigger();
+    okno_->NastavVyrezLupy(0, 0);
+    const std::string puvodni = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "cs_CZ.UTF-8");
+    okno_->NastavJazyk(0);
+    for (const QPoint bod : {QPoint(2, 1), QPoint(3, 4), QPoint(328, 328)}) Klik(Box(), bod);
+    okno_->NastavJazyk(1);
+    Klik(Box(), {1, 1});
+    Klik(Box(), {0, 5}); // the border names no pixel
+    std::setlocale(LC_ALL, puvodni.c_str());
+    EXPECT_EQ(Text(slozka_ / "souradnice.txt"), "M31.fit\t0.5\t0.0\nM31.fit\t1.0\t1.5\nM31.fit\t163.5\t163.5\n");
+    EXPECT_EQ(Text(slozka_ / "coordinates.txt"), "M31.fit\t0.0\t0.0\n");
+}
+
+TEST_F(PanelInformaci, SelhaniVyberuAUlozeni)
+{
+    ZapisRampu(slozka_ / "a.fit", 400, 300);
+    Otevri("a.fit");
+    UkazPanel(kLupa);
+    panel_->PolozkaUlozSouradnice()->trigger();
+    okno_->NastavVyrezLupy(0, 0);
+
+    // A pipe, then a folder named like the file: refused at once.
+    ASSERT_EQ(::mkfifo((slozka_ / "coordinates.txt").c_str(), 0666), 0);
+    EXPECT_EQ(test::HlaseniDialogu([&] { Klik(Box(), {5, 5}); }), QStringLiteral("Can not open current file"));
+    fs::remove(slozka_ / "coordinates.txt");
+    fs::create_directory(slozka_ / "coordinates.txt");
+    EXPECT_EQ(test::HlaseniDialogu([&] { Klik(Box(), {5, 5}); }), QStringLiteral("Can not open current file"));
+    fs::remove(slozka_ / "coordinates.txt");
+
+    // A file-size limit: no half line, no half JPEG.
+    ASSERT_EQ(test::HlaseniDialogu([&] { Klik(Box(), {5, 5}); }), QString());
+    const std::string prvni = Text(slozka_ / "coordinates.txt");
+    {
+        rlimit puvodni{};
+        ::getrlimit(RLIMIT_FSIZE, &puvodni);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit maly = puvodni;
+        maly.rlim_cur = prvni.size() + 4;
+        ::setrlimit(RLIMIT_FSIZE, &maly);
+        EXPECT_EQ(test::HlaseniDialogu([&] { Klik(Box(), {7, 7}); }), QStringLiteral("Can not write to file"));
+        EXPECT_EQ(test::HlaseniDialogu([&] { okno_->NabidkaUlozeni()->actions()[1]->trigger(); }),
+                  QStringLiteral("Can not write to file"));
+        ::setrlimit(RLIMIT_FSIZE, &puvodni);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_EQ(Text(slozka_ / "coordinates.txt"), prvni);
+    EXPECT_EQ(Soubory(slozka_.cesta()), (std::vector<std::string>{"a.fit", "coordinates.txt"}));
+
+    // The folder gone (as a read-only one would refuse): nothing to create.
+    const fs::path jinde = slozka_ / "jinde";
+    fs::create_directory(jinde);
+    ZapisRampu(jinde / "b.fit", 40, 30);
+    okno_->NactiAdresar(jinde.string(), "b.fit");
+    fs::remove_all(jinde);
+    EXPECT_EQ(test::HlaseniDialogu([&] { okno_->NabidkaUlozeni()->actions()[1]->trigger(); }),
+              QStringLiteral("Can not create file"));
+    EXPECT_EQ(test::HlaseniDialogu([&] { Klik(Box(), {5, 5}); }), QStringLiteral("Can not create file"));
+}
+
+TEST_F(PanelInformaci, JmenaAKvalitaExportu)
+{
+    ZapisRampu(slozka_ / "img_001.fit", 400, 300);
+    ZapisRampu(slozka_ / "M31.light.fit", 40, 30);
+    ZapisRampu(slozka_ / "dark.fits", 50, 40);
+    test::ZapisSoubor(slozka_ / "img_001_1.jpg", {'k', 'e', 'e', 'p'});
+    test::FitsFixture::Obraz(8, 70000, 2).Data(std::vector<std::uint8_t>(140000, 9)).Zapis(slozka_ / "w.fit");
+    test::ZapisSoubor(slozka_ / "x_broken.fit", {'n', 'o'});
+    Otevri("img_001.fit");
+    UkazPanel(kSachovnice);
+    QAction* vyrez = okno_->NabidkaUlozeni()->actions()[0];
+    QAction* cely = okno_->NabidkaUlozeni()->actions()[1];
+
+    vyrez->trigger();
+    vyrez->trigger();
+    okno_->NabidkaKvality()->actions()[5]->trigger(); // "95%"
+    ASSERT_EQ(okno_->KvalitaJpeg(), 95);
+    cely->trigger();
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "img_001_1.jpg"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::exists(slozka_ / "img_001_2.jpg"));
+    EXPECT_TRUE(fs::exists(slozka_ / "img_001_3.jpg"));
+    std::vector<std::uint8_t> ocekavany;
+    const TBitmapa& bitmapa = okno_->VystupniBitmapa();
+    ASSERT_TRUE(KodujJpeg(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, 95, ocekavany));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "img_001_4.jpg"), ocekavany);
+
+    Vyber("M31.light.fit");
+    cely->trigger();
+    EXPECT_TRUE(fs::exists(slozka_ / "M31_1.jpg"));
+    Vyber("dark.fits");
+    panel_->PolozkaUlozSachovnici()->trigger();
+    TBitmapa rohy;
+    ASSERT_TRUE(panel_->SlozObsah(rohy));
+    ASSERT_EQ(rohy.Sirka, 330u); // the box's own size, whatever the pixel ratio
+    ASSERT_TRUE(KodujJpeg(rohy.Pixely.data(), rohy.Sirka, rohy.Vyska, 95, ocekavany));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "dark_sachovnice_1.jpg"), ocekavany);
+
+    // A side no JPEG can hold.
+    Vyber("w.fit");
+    ASSERT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(test::HlaseniDialogu([&] { cely->trigger(); }), QStringLiteral("Can not write to file"));
+    EXPECT_FALSE(fs::exists(slozka_ / "w_1.jpg"));
+
+    // Over an error view there is nothing to save.
+    Vyber("x_broken.fit");
+    ASSERT_NE(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_FALSE(okno_->NabidkaUlozeni()->isEnabled());
+    EXPECT_FALSE(panel_->PolozkaUlozSachovnici()->isEnabled());
+    cely->trigger();
+    panel_->PolozkaUlozSachovnici()->trigger();
+    EXPECT_EQ(Soubory(slozka_.cesta()),
+              (std::vector<std::string>{"M31.light.fit", "M31_1.jpg", "dark.fits", "dark_sachovnice_1.jpg", "img_001.fit",
+                                        "img_001_1.jpg", "img_001_2.jpg", "img_001_3.jpg", "img_001_4.jpg", "w.fit",
+                                        "x_broken.fit"}));
+}
+
+TEST_F(PanelInformaci, UlozeniBehemNacteniPrijdeAzPoNem)
+{
+    std::vector<float> vzorky(300u * 200u);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = float(i % 300) - 150.5f;
+    test::FitsFixture::Obraz(-32, 300, 200).Data(test::BigEndian(vzorky)).Zapis(slozka_ / "f.fit");
+    ZapisRampu(slozka_ / "a.fit", 40, 30);
+    Otevri("a.fit");
+    // The float load lets timers run: the save is asked for in its middle.
+    bool behemNacteni = false;
+    QTimer::singleShot(0, okno_.get(), [&] {
+        behemNacteni = okno_->Snimek().NacitaniBezi;
+        okno_->NabidkaUlozeni()->actions()[1]->trigger();
+        EXPECT_FALSE(fs::exists(slozka_ / "f_1.jpg"));
+    });
+    Vyber("f.fit");
+    ASSERT_TRUE(behemNacteni);
+    ASSERT_TRUE(fs::exists(slozka_ / "f_1.jpg"));
+    std::vector<std::uint8_t> ocekavany;
+    const TBitmapa& bitmapa = okno_->VystupniBitmapa();
+    ASSERT_TRUE(KodujJpeg(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, okno_->KvalitaJpeg(), ocekavany));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "f_1.jpg"), ocekavany);
 }
 
 } // namespace
