@@ -106,6 +106,12 @@ IKONY = {
     "ROHY": [(obdelnik(1, 1, 7, 7), MODRA), (obdelnik(13, 1, 19, 7), MODRA), (obdelnik(1, 13, 7, 19), MODRA),
              (obdelnik(13, 13, 19, 19), MODRA), (obdelnik(7, 7, 13, 13), ZELENA)],
     "SKRYJ": [(usecka(4, 4, 16, 16, 3), CERVENA), (usecka(4, 16, 16, 4, 3), CERVENA)],
+    "PRIDAT": [(obdelnik(8, 3, 12, 17), ZELENA), (obdelnik(3, 8, 17, 12), ZELENA)],
+    "ODEBRAT": [(obdelnik(3, 8, 17, 12), CERVENA)],
+    "VLASTNI": [(usecka(4, 16, 14, 6, 3.5), ZLUTA), (usecka(14, 6, 16, 4, 3.5), CERVENA),
+                (trojuhelnik((2.5, 17.5), (3, 14), (6, 17)), TMAVA)],
+    "ULOZIT": [(obdelnik(3, 3, 17, 17), MODRA), (obdelnik(6, 3, 14, 8), BILA), (obdelnik(11, 4, 13, 7), MODRA),
+               (obdelnik(5, 11, 15, 17), BILA)],
     "LOGO": [(kruh(10, 10, 9), (20, 24, 48)), (kruh(13, 7, 2.2), BILA), (kruh(6, 12, 1.4), BILA),
              (kruh(11, 15, 1), BILA), (kruh(5, 5, 0.9), BILA)],
 }

@@ -14,7 +14,7 @@ KVELDOR_PACKAGES=(
   libexif-dev libturbojpeg0-dev libpng-dev hyperfine
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-numpy python3-astropy
+  python3 python3-numpy python3-astropy python3-pil libvips-tools
   ffmpeg libcfitsio-dev
   xvfb xauth
   xdotool imagemagick

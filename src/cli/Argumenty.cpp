@@ -49,6 +49,15 @@ std::string Argumenty::Dalsi(const char* coChybi)
     return slovo;
 }
 
+std::vector<std::string> Argumenty::Zbyvajici()
+{
+    std::vector<std::string> zbyva;
+    const auto konec = std::stable_partition(slova_.begin(), slova_.end(), JeVolba);
+    zbyva.assign(konec, slova_.end());
+    slova_.erase(konec, slova_.end());
+    return zbyva;
+}
+
 void Argumenty::Dokonceno() const
 {
     if (!slova_.empty()) throw ChybaPouziti("unexpected argument: " + slova_.front());

@@ -24,6 +24,8 @@ public:
     bool Prepinac(const std::string& nazev) { return Volba(nazev).has_value(); }
     // The next positional argument; a usage error when there is none.
     std::string Dalsi(const char* coChybi);
+    // Every positional argument left, in order.
+    std::vector<std::string> Zbyvajici();
     // Fails on anything left unread.
     void Dokonceno() const;
 

@@ -1,5 +1,7 @@
 #include "Prikazy.h"
 
+#include "formats/PoradiKlicu.h"
+
 #include <iostream>
 
 namespace kveldor::cli {
@@ -7,6 +9,7 @@ namespace kveldor::cli {
 int PrikazInfo(Argumenty& argumenty)
 {
     const VolbyNacteni volby = CtiVolbyNacteni(argumenty);
+    const auto poradi = argumenty.Volba("order", 1);
     const std::string cesta = argumenty.Dalsi("FILE");
     argumenty.Dokonceno();
 
@@ -25,7 +28,10 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "height: " << obraz.Vyska << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
     }
-    for (const RadekTabulky& radek : soubor.tabulka)
+    // The header table as the viewer shows it under the preferred order.
+    const TabulkaHlavicky tabulka =
+        SeradPodlePoradiKlicu(soubor.tabulka, poradi ? NactiPoradiKlicu(poradi->front()) : std::vector<std::string>());
+    for (const RadekTabulky& radek : tabulka)
         std::cout << "card: " << radek.Klic << " = " << radek.Hodnota << "\n";
     return ok ? 0 : 1;
 }

@@ -27,6 +27,7 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);
 

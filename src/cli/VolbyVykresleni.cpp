@@ -47,10 +47,8 @@ void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
     volby.procenta = CtiProcentaAuto(argumenty);
     if (volby.urovne && volby.procenta) throw ChybaPouziti("--levels and --auto exclude each other");
     TNastaveniZobrazeni& nastaveni = volby.nastaveni;
-    if (const auto g = argumenty.Volba("gamma", 1)) {
-        const double hodnota = Argumenty::Cislo((*g)[0], "--gamma");
-        if (!(hodnota >= 0.1 && hodnota <= 9.9)) throw ChybaPouziti("--gamma takes 0.1 .. 9.9");
-        PostavTabulkuGamma(volby.gamma, ExponentGammy(hodnota));
+    if (const auto gamma = CtiGammu(argumenty)) {
+        volby.gamma = *gamma;
         nastaveni.Gamma = &volby.gamma;
     }
     nastaveni.Inverze = argumenty.Prepinac("invert");

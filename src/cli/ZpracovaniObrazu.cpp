@@ -60,6 +60,17 @@ std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty)
     return std::pair{minimum, maximum};
 }
 
+std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty)
+{
+    const auto g = argumenty.Volba("gamma", 1);
+    if (!g) return nullptr;
+    const double hodnota = Argumenty::Cislo((*g)[0], "--gamma");
+    if (!(hodnota >= 0.1 && hodnota <= 9.9)) throw ChybaPouziti("--gamma takes 0.1 .. 9.9");
+    auto tabulka = std::make_shared<TTabulkaGamma>();
+    PostavTabulkuGamma(*tabulka, ExponentGammy(hodnota));
+    return tabulka;
+}
+
 SouborAProcenta CtiSouborAProcenta(Argumenty& argumenty)
 {
     SouborAProcenta a;

@@ -8,6 +8,8 @@
 #include "engine/Vlakna.h"
 #include "engine/Zobrazeni.h"
 
+#include <memory>
+
 namespace kveldor::cli {
 
 // --auto's percentages when none are given: the settings' defaults.
@@ -36,6 +38,9 @@ struct ZpracovaniObrazu {
 
 // Reads "--auto [MIN MAX]" (defaults 1.0 and 99.0); nullopt when absent.
 std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty);
+
+// Reads "--gamma G" (0.1 .. 9.9) into a new gamma table; null when absent.
+std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty);
 
 // The arguments of the verbs that take only FILE and --auto MIN MAX.
 struct SouborAProcenta {

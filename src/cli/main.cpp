@@ -12,9 +12,10 @@ namespace kveldor::cli {
 namespace {
 
 const std::array kPrikazy{
-    Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded]",
+    Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded] [--order \"KEY1;KEY2\"]",
            "Loads FILE as the viewer does and prints status, message, kind, code, class,\n"
-           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row.",
+           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row;\n"
+           "  --order puts the cards of the listed keywords first, as the viewer's preferred order does.",
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
            "Writes the loaded samples to OUT exactly as held in memory.", &PrikazDump},
@@ -31,6 +32,12 @@ const std::array kPrikazy{
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
     Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
            "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
+           "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
+           "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"
+           "  99.0) or all by L and U; --rerun maps the kept samples once more with other levels and\n"
+           "  prints both runs' milliseconds.",
+           &PrikazThumbs},
     Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
            "Writes the stretched image (or with --corners its four corners and middle in\n"
            "  W x H) as a JPEG beside FILE under the viewer's names (M31_1.jpg, M31_sachovnice_1.jpg),\n"

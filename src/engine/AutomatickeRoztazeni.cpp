@@ -46,6 +46,7 @@ void KumulativniHistogram(const THistogram& histogram, TKumulativniHistogram& ku
 void VyplnRovneUseky(TKumulativniHistogram& kumulativni)
 {
     for (auto& kanal : kumulativni.Kanal) {
+        if (kanal.empty()) continue; // a table of one channel (thumbnails)
         std::uint64_t zmena = 0;
         std::uint64_t hodnota = kanal[0];
         for (std::uint64_t i = 0; i < kanal.size(); ++i) {

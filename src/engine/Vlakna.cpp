@@ -38,11 +38,11 @@ void TPracovniVlakna::VytvorVlakna(unsigned pocet)
         VlaknaPreskakovani.PridejNove();
     }
     for (unsigned j = 0; j < PocetVlakenNahledu; ++j) {
-        VlaknaNahledu.push_back(std::make_unique<TVlaknoNahledu>(static_cast<std::int32_t>(j + 1)));
+        VlaknaNahledu.push_back(
+            std::make_unique<TVlaknoNahledu>(static_cast<std::int32_t>(j + 1), PredavaniNahledu));
         VlaknaNahledu.back()->Spust();
     }
-    OvladaciVlaknoNahledu =
-        std::make_unique<TOvladaciVlaknoNahledu>(UdalostSpustOvladaciVlakno, UdalostNahledyDokonceny);
+    OvladaciVlaknoNahledu = std::make_unique<TOvladaciVlaknoNahledu>(PredavaniNahledu);
     OvladaciVlaknoNahledu->Spust();
 }
 
@@ -53,18 +53,12 @@ void TPracovniVlakna::ZastavAUvolniVlakna()
     VlaknaPrepoctu.PozadujUkonceni();
     VlaknaPrumerovani.PozadujUkonceni();
     VlaknaPreskakovani.PozadujUkonceni();
-    for (auto& vlakno : VlaknaNahledu) {
-        vlakno->Necinne.store(true, std::memory_order_release);
-        vlakno->PozadujUkonceni();
-        vlakno->Udalost.Nastav();
-    }
+    for (auto& vlakno : VlaknaNahledu) vlakno->PozadujUkonceni();
     VlaknaPrepoctu.Udalost.Nastav();
     VlaknaPrumerovani.Udalost.Nastav();
     VlaknaPreskakovani.Udalost.Nastav();
-    OvladaciVlaknoNahledu->Necinne.store(true, std::memory_order_release);
-    OvladaciVlaknoNahledu->Zastavit.store(true, std::memory_order_release);
     OvladaciVlaknoNahledu->PozadujUkonceni();
-    UdalostSpustOvladaciVlakno.Nastav();
+    PredavaniNahledu.Ukonci();
 
     ZapisDoLogu("Uvolňuji vlákna přepočtu obrazu");
     Stopky stopky;

@@ -30,8 +30,7 @@ public:
     TVlaknaPrepoctu VlaknaPrepoctu{"spust"};
     TVlaknaPrumerovani VlaknaPrumerovani{"prumeruj"};
     TVlaknaPreskakovani VlaknaPreskakovani{"preskakuj"};
-    TUdalost UdalostNahledyDokonceny{"nahledy_dokonceny", TUdalost::Reset::Manualni};
-    TUdalost UdalostSpustOvladaciVlakno{"spust_ovladaci_vlakno_nahledu", TUdalost::Reset::Manualni};
+    TPredavaniNahledu PredavaniNahledu; // runs of the thumbnail workers
     std::vector<std::unique_ptr<TVlaknoNahledu>> VlaknaNahledu;
     std::unique_ptr<TOvladaciVlaknoNahledu> OvladaciVlaknoNahledu;
 };

@@ -1,48 +1,47 @@
 #include "VlaknaNahledu.h"
 
-#include <string>
-
 namespace kveldor {
 
-TVlaknoNahledu::TVlaknoNahledu(std::int32_t cislo)
-    : Udalost("nahled_" + std::to_string(cislo), TUdalost::Reset::Automaticky)
+TVysledekNahledu ZpracujUlohuNahledu(const TUlohaNahledu& uloha, const TNastaveniNahledu& nastaveni,
+                                     TPametNahledu& pamet)
+{
+    TVysledekNahledu vysledek;
+    vysledek.Zaznam = uloha.Zaznam;
+    vysledek.Vzorky = uloha.Vzorky ? uloha.Vzorky : NactiDataNahledu(uloha.Cesta);
+    if (vysledek.Vzorky) PripravBitmapuNahledu(*vysledek.Vzorky, nastaveni, pamet, vysledek.Obrazek);
+    return vysledek;
+}
+
+TVlaknoNahledu::TVlaknoNahledu(std::int32_t cislo, TPredavaniNahledu& predavani) : predavani_(predavani)
 {
     CisloVlakna = cislo;
-    Necinne.store(true, std::memory_order_release);
 }
 
 void TVlaknoNahledu::Execute()
 {
-    for (;;) {
-        Pracuje.store(false, std::memory_order_release);
-        Udalost.Cekej();
-        Pracuje.store(true, std::memory_order_release);
-        if (!Hotovo.load(std::memory_order_acquire)) {
-            if (Necinne.load(std::memory_order_acquire)) break;
-            if (PraceNahledu* prace = Prace.load(std::memory_order_acquire)) prace->Zpracuj(*this);
-            Hotovo.store(true, std::memory_order_release);
-            Udalost.Resetuj();
-        }
-        if (UkonceniPozadovano()) break;
+    TPredavaniNahledu::TPrace prace;
+    while (predavani_.VezmiPraci(prace)) {
+        Necinne.store(false, std::memory_order_release);
+        const TBehNahledu& beh = *prace.Beh;
+        TVysledekNahledu vysledek = ZpracujUlohuNahledu(beh.Ulohy[prace.Index], beh.Nastaveni, pamet_);
+        vysledek.Beh = prace.Cislo;
+        beh.Prijemce->Hotov(std::move(vysledek));
+        prace.Beh.reset();
+        Necinne.store(true, std::memory_order_release);
+        predavani_.OdevzdejPraci();
     }
-    Pracuje.store(false, std::memory_order_release);
 }
 
 void TOvladaciVlaknoNahledu::Execute()
 {
-    for (;;) {
-        spust_.Cekej();
-        if (!Necinne.load(std::memory_order_acquire) && !Zastavit.load(std::memory_order_acquire)) {
-            GenerujiNahledy.store(true, std::memory_order_release);
-            if (PraceOvladace* prace = Prace.load(std::memory_order_acquire)) prace->Rozdel(*this);
-        }
+    TPredavaniNahledu::TPrace beh;
+    while (predavani_.ZacniBeh(beh)) {
+        Necinne.store(false, std::memory_order_release);
+        const bool preruseno = predavani_.DokonciBeh();
+        beh.Beh->Prijemce->Konec(beh.Cislo, preruseno);
+        beh.Beh.reset();
         Necinne.store(true, std::memory_order_release);
-        GenerujiNahledy.store(false, std::memory_order_release);
-        // Reset before reporting the end, so that a run requested at once
-        // after the report is not swallowed.
-        spust_.Resetuj();
-        dokonceny_.Nastav();
-        if (UkonceniPozadovano()) break;
+        predavani_.BehOhlasen();
     }
 }
 

@@ -44,6 +44,13 @@ public:
     std::uint64_t CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac = nullptr,
                           SledovacVzorku* sledovac = nullptr);
 
+    // Reads `bajtu` stored bytes from `odDat` bytes past the data offset: the
+    // thumbnails read only the rows they take.
+    bool CtiUlozene(void* cil, std::uint64_t odDat, std::uint64_t bajtu)
+    {
+        return fd_ >= 0 && CtiBloky(static_cast<std::uint8_t*>(cil), static_cast<std::uint64_t>(PosunDat) + odDat, bajtu);
+    }
+
     std::uint64_t VelikostSouboru() const { return velikostSouboru_; }
     bool Otevreno() const { return fd_ >= 0; }
 

@@ -182,6 +182,24 @@ void Selhani(TVysledekNacteni& vysledek, std::uint8_t stav, std::string chyba)
 
 } // namespace
 
+bool CtiVlozenyJpeg(const std::string& jmenoSouboru, std::vector<std::uint8_t>& jpeg)
+{
+    const TKnihovnaRaw* f = KnihovnaLibRaw();
+    if (!f) return false;
+    try {
+        const ZpracovaniRaw raw(*f, jmenoSouboru);
+        if (f->libraw_open_buffer(*raw, raw.Bajty(), raw.Velikost()) != 0 || f->libraw_unpack_thumb(*raw) != 0)
+            return false;
+        const ObrazRaw nahled = VlozenyNahled(*f, raw);
+        if (!JeJpeg(nahled)) return false;
+        const auto data = Data(*nahled);
+        jpeg.assign(data.begin(), data.end());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool nahledRaw,
               UkazatelPrubehu* ukazatel, TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
 {

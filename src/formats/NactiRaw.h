@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kveldor {
 
@@ -15,5 +16,10 @@ namespace kveldor {
 // `orientaceExif` (if given) its EXIF orientation.
 void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool nahledRaw,
               UkazatelPrubehu* ukazatel, TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif = nullptr);
+
+// The embedded JPEG preview of a RAW file, as LibRaw extracts it; false
+// without LibRaw, for a file LibRaw refuses and when the preview is missing
+// or no JPEG.
+bool CtiVlozenyJpeg(const std::string& jmenoSouboru, std::vector<std::uint8_t>& jpeg);
 
 } // namespace kveldor

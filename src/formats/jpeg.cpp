@@ -30,6 +30,20 @@ bool Chyba(DekodovanyJpeg& popis, const char* text)
 
 } // namespace
 
+bool RozmeryJpeg(std::span<const std::uint8_t> jpeg, std::uint32_t& sirka, std::uint32_t& vyska)
+{
+    const std::unique_ptr<void, ZrusKodek> dekoder(tjInitDecompress());
+    int w = 0, h = 0, podvzorkovani = 0, barvy = 0;
+    if (!dekoder || jpeg.empty() ||
+        tjDecompressHeader3(dekoder.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &w, &h,
+                            &podvzorkovani, &barvy) != 0 ||
+        w <= 0 || h <= 0)
+        return false;
+    sirka = static_cast<std::uint32_t>(w);
+    vyska = static_cast<std::uint32_t>(h);
+    return true;
+}
+
 bool DekodujJpeg(std::span<const std::uint8_t> jpeg, SampleBuffer& cil, DekodovanyJpeg& popis, unsigned delitel)
 {
     popis.chyba.clear();

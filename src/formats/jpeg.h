@@ -24,6 +24,8 @@ struct DekodovanyJpeg {
 bool DekodujJpeg(std::span<const std::uint8_t> jpeg, SampleBuffer& cil, DekodovanyJpeg& popis,
                  unsigned delitel = 1);
 
+// The size a stream announces in its header; false when it has none.
+bool RozmeryJpeg(std::span<const std::uint8_t> jpeg, std::uint32_t& sirka, std::uint32_t& vyska);
 // The largest side a JPEG stream can state.
 constexpr std::uint32_t kNejvetsiStranaJpeg = 65535;
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -82,7 +83,8 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
     pnl_Sachovnice->setFixedHeight(kVyskaListy);
     auto* lista = new QHBoxLayout(pnl_Sachovnice);
     lista->setContentsMargins(0, 0, 0, 0);
-    tl_VlastniRazeni = new QToolButton(pnl_Sachovnice);
+    tl_VlastniRazeni = new QPushButton(pnl_Sachovnice);
+    tl_VlastniRazeni->setObjectName(QStringLiteral("tl_VlastniRazeni"));
     tl_Sachovnice = new QToolButton(pnl_Sachovnice);
     tl_Sachovnice->setToolButtonStyle(Qt::ToolButtonTextOnly);
     lista->addWidget(tl_VlastniRazeni);
@@ -110,7 +112,7 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
 
     connect(tl_Sachovnice, &QToolButton::clicked, this,
             [this] { kont_zobraz->popup(tl_Sachovnice->mapToGlobal(QPoint(0, tl_Sachovnice->height()))); });
-    connect(tl_VlastniRazeni, &QToolButton::clicked, this, &TPanelInformaci::VlastniRazeni);
+    connect(tl_VlastniRazeni, &QPushButton::clicked, this, &TPanelInformaci::VlastniRazeni);
     connect(mi_ZobrazSachovnici, &QAction::triggered, this, [this] { NastavRezim(kSachovnice); });
     connect(mi_ZobrazLupu, &QAction::triggered, this, [this] { NastavRezim(kLupa); });
     connect(mi_Skryj, &QAction::triggered, this, [this] { NastavRezim(kNicNezobrazeno); });
@@ -136,7 +138,6 @@ void TPanelInformaci::NastavPopisky()
         {mi_Skryj, 25},
         {mi_UlozSachovnici, 40},
         {mi_UlozSouradniceDoSouboru, 74},
-        {tl_VlastniRazeni, 61, "", true},
     });
     vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
     pbSachovnice->update();

@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QTableWidget;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -86,6 +87,7 @@ public:
     QWidget* Sachovnice() const;
     QWidget* PanelMedianu() const { return pnl_median; }
     QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
+    QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
     QMenu* NabidkaZobrazit() const { return kont_zobraz; }
     QMenu* NabidkaSachovnice() const { return kont_sachovnice; }
     QMenu* NabidkaLupy() const { return kont_lupa; }
@@ -143,7 +145,7 @@ private:
     QTableWidget* vlParametry = nullptr;
     QWidget* pnl_median = nullptr;
     QWidget* pnl_Sachovnice = nullptr;
-    QToolButton* tl_VlastniRazeni = nullptr;
+    QPushButton* tl_VlastniRazeni = nullptr;
     QToolButton* tl_Sachovnice = nullptr;
     TPlochaObrazu* pbSachovnice = nullptr;
     QMenu *kont_zobraz = nullptr, *kont_sachovnice = nullptr, *kont_lupa = nullptr;

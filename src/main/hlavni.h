@@ -57,6 +57,7 @@ namespace ui {
 class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
+class Tfrm_razeni;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -121,7 +122,9 @@ public:
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
     const TLimity& Limity() const { return limity_; }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
-    const TabulkaHlavicky& Parametry() const { return parametry_; }
+    const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
+    // The header table as shown: the preferred keywords first.
+    TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
     TPanelInformaci* PanelInformaci() const { return pnl_Informace; }
     int KvalitaJpeg() const { return kvalitaJpeg_; }
@@ -259,6 +262,9 @@ private:
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
+    // hlavni_podpora.cpp: the support dialogs the window opens.
+    void tl_VlastniRazeniClick();
+
     // The worker pools.
     TPracovniVlakna& vlakna_;
     TStrazPrace* straz_ = nullptr; // a child of the window
@@ -288,7 +294,8 @@ private:
     TLimity limity_;
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
-    std::vector<std::string> poradiKlicu_;
+    std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
+    ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -322,6 +329,7 @@ private:
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
     QWidget* pbSachovnice = nullptr;
+    QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
     QToolButton* tl_znovu_nacti = nullptr;
     QToolButton* tl_Razeni = nullptr;

@@ -68,8 +68,8 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->setContentsMargins(0, 0, 0, 0);
     sloupec->setSpacing(0);
     sloupec->addWidget(pnl_horni);
-    sloupec->addWidget(HlavniScrollBox, 1);
     sloupec->addWidget(pnl_ukazatel);
+    sloupec->addWidget(HlavniScrollBox, 1);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -218,13 +218,19 @@ void Tfrm_hlavni::VytvorObrazovouPlochu()
     lbl_Souradnice->setPalette(popisek);
     lbl_Souradnice->hide();
 
+    // An 8-pixel black strip atop the image; the progress fills it from the left.
     pnl_ukazatel = new QWidget(this);
+    pnl_ukazatel->setObjectName(QStringLiteral("pnl_ukazatel"));
+    QPalette cerna = pnl_ukazatel->palette();
+    cerna.setColor(QPalette::Window, Qt::black);
+    pnl_ukazatel->setPalette(cerna);
+    pnl_ukazatel->setAutoFillBackground(true);
     auto* radek = new QHBoxLayout(pnl_ukazatel);
-    radek->setContentsMargins(1, 1, 1, 1);
+    radek->setContentsMargins(0, 0, 0, 0);
     Prubeh = new ui::TUkazatelPrubehu(pnl_ukazatel);
     Prubeh->Maximum = 100;
     radek->addWidget(Prubeh);
-    pnl_ukazatel->setFixedHeight(7);
+    pnl_ukazatel->setFixedHeight(8);
     pnl_ukazatel->hide();
 
     CasovacInterpolace = new QTimer(this);
@@ -237,6 +243,8 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     pnl_Informace = new TPanelInformaci(snimek_, zobrazeni_, vlakna_.VlaknaPrumerovani, this);
     vlParametry = pnl_Informace->TabulkaParametru();
     pbSachovnice = pnl_Informace->Sachovnice();
+    tl_VlastniRazeni = pnl_Informace->TlacitkoVlastniRazeni();
+    connect(pnl_Informace, &TPanelInformaci::VlastniRazeni, this, [this] { tl_VlastniRazeniClick(); });
     pnl_Informace->hide();
 }
 

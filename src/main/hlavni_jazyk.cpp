@@ -53,6 +53,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {MenuItem13, 55},
         {MenuItem14, 56},
         {MenuItem15, 57},
+        {tl_VlastniRazeni, 61},
         {mi_RezimPrehravani, 87},
         {mi_Editor, 89},
         {mi_doprava, 118},

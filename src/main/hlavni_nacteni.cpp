@@ -6,13 +6,13 @@
 #include "engine/Vlakna.h"
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
-#include "PoradiHlavicky.h"
 #include "Priblizeni.h"
 
 #include "engine/Histogram.h"
 #include "engine/VykresleniHistogramu.h"
 #include "formats/FitsReader.h"
 #include "formats/NactiRaw.h"
+#include "formats/PoradiKlicu.h"
 #include "formats/SER_format.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
@@ -128,7 +128,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         return;
     }
 
-    SeradPodlePoradiKlicu(parametry_, poradiKlicu_);
     VyplnTabulkuParametru();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
@@ -306,13 +305,18 @@ void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
     NastavPanelStavu(3, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
 }
 
+// The cards stay in file order; the rows shown are built from them, so an
+// order taken back shows the file order again.
+TabulkaHlavicky Tfrm_hlavni::ZobrazeneParametry() const { return SeradPodlePoradiKlicu(parametry_, poradiKlicu_); }
+
 void Tfrm_hlavni::VyplnTabulkuParametru()
 {
-    vlParametry->setRowCount(std::max<int>(1, int(parametry_.size())));
+    const TabulkaHlavicky radky = ZobrazeneParametry();
+    vlParametry->setRowCount(std::max<int>(1, int(radky.size())));
     vlParametry->clearContents();
-    for (std::size_t i = 0; i < parametry_.size(); ++i) {
-        vlParametry->setItem(int(i), 0, new QTableWidgetItem(QString::fromStdString(parametry_[i].Klic)));
-        vlParametry->setItem(int(i), 1, new QTableWidgetItem(QString::fromStdString(parametry_[i].Hodnota)));
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        vlParametry->setItem(int(i), 0, new QTableWidgetItem(QString::fromStdString(radky[i].Klic)));
+        vlParametry->setItem(int(i), 1, new QTableWidgetItem(QString::fromStdString(radky[i].Hodnota)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "PlochaObrazu.h"
 
 #include "engine/Vlakna.h"
+#include "formats/PoradiKlicu.h"
 #include "formats/instalace.h"
 #include "formats/runlog.h"
 #include "support/Posuvnik.h"
@@ -47,18 +48,6 @@ QString VerzeProgramu()
     return QStringLiteral("v.") + cislice;
 }
 
-std::vector<std::string> RozdelSeznam(const std::string& seznam)
-{
-    std::vector<std::string> klice;
-    std::size_t zacatek = 0;
-    while (zacatek <= seznam.size()) {
-        const std::size_t konec = std::min(seznam.find(';', zacatek), seznam.size());
-        if (konec > zacatek) klice.push_back(seznam.substr(zacatek, konec - zacatek));
-        zacatek = konec + 1;
-    }
-    return klice;
-}
-
 void NastavIkonu(QToolButton* tlacitko, const char* jmeno)
 {
     tlacitko->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
@@ -88,7 +77,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
     PouzijNastaveni();
 
     NastavIkonuRazeni();
-    poradiKlicu_ = RozdelSeznam(ui::NactiSeznamRazeni(cesta));
+    poradiKlicu_ = NactiPoradiKlicu(ui::NactiSeznamRazeni(cesta));
 
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");

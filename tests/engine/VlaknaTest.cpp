@@ -97,43 +97,7 @@ TEST(VlaknaTest, CreationNumbersEveryThreadAndNamesEveryEvent)
     EXPECT_EQ(vlakna.VlaknaPrumerovani.Udalost.Nazev(), "prumeruj");
     EXPECT_EQ(vlakna.VlaknaPreskakovani.Udalost.Nazev(), "preskakuj");
     ASSERT_EQ(vlakna.VlaknaNahledu.size(), 2u);
-    EXPECT_EQ(vlakna.VlaknaNahledu[1]->Udalost.Nazev(), "nahled_2");
     EXPECT_EQ(vlakna.VlaknaNahledu[1]->CisloVlakna, 2);
-}
-
-// Thumbnail frame: the controller runs its work when started and signals the
-// end of the run; a worker woken with a file runs its work once.
-TEST(VlaknaTest, ThumbnailFrameRunsItsWorkAndReportsTheEndOfARun)
-{
-    struct Nahled : PraceNahledu {
-        std::atomic<int> souboru{0};
-        void Zpracuj(TVlaknoNahledu& v) override { souboru += v.IndexSouboru.load() + 1; }
-    } nahled;
-    struct Ovladac : PraceOvladace {
-        TVlaknoNahledu* vlakno = nullptr;
-        void Rozdel(TOvladaciVlaknoNahledu&) override
-        {
-            vlakno->Necinne = false;
-            vlakno->IndexSouboru = 4;
-            vlakno->Hotovo = false;
-            vlakno->Udalost.Nastav();
-            while (!vlakno->Hotovo.load()) std::this_thread::yield();
-        }
-    } ovladac;
-    TPracovniVlakna vlakna;
-    vlakna.VytvorVlakna(1);
-    ovladac.vlakno = vlakna.VlaknaNahledu[0].get();
-    ovladac.vlakno->Prace = &nahled;
-    vlakna.OvladaciVlaknoNahledu->Prace = &ovladac;
-    for (int beh = 0; beh < 3; ++beh) {
-        vlakna.OvladaciVlaknoNahledu->Necinne = false;
-        vlakna.OvladaciVlaknoNahledu->Zastavit = false;
-        vlakna.UdalostNahledyDokonceny.Resetuj();
-        vlakna.UdalostSpustOvladaciVlakno.Nastav();
-        vlakna.UdalostNahledyDokonceny.Cekej();
-    }
-    EXPECT_EQ(nahled.souboru.load(), 15);
-    EXPECT_TRUE(vlakna.OvladaciVlaknoNahledu->Necinne.load());
 }
 
 std::vector<std::string> RadkyLogu()

@@ -8,6 +8,7 @@
 
 #include "HlaseniDialogu.h"
 #include "ObrazkyProOkno.h"
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -55,25 +56,8 @@ protected:
 
     void TearDown() override { Zavri(); }
 
-    void Otevri()
-    {
-        vlakna_ = std::make_unique<TPracovniVlakna>();
-        vlakna_->VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
-    }
-
-    void Zavri()
-    {
-        if (okno_) okno_->close();
-        okno_.reset();
-        vlakna_.reset();
-    }
+    void Otevri() { okno_.Otevri(); }
+    void Zavri() { okno_.Zavri(); }
 
     void Klavesa(Qt::Key klavesa, Qt::KeyboardModifiers modifikatory = Qt::NoModifier)
     {
@@ -98,8 +82,7 @@ protected:
 
     DocasnaSlozka konfigurace_;
     DocasnaSlozka slozka_;
-    std::unique_ptr<TPracovniVlakna> vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
 };
 
 TEST_F(HlavniOkno, NacteFitsVyplniStavAHlavicku)

@@ -2,7 +2,6 @@
 // between data classes, header order, the byte-wise sort, moving files with
 // their companions, and the loupe window.
 #include "LanczosSkalovani.h"
-#include "PoradiHlavicky.h"
 #include "PrevodLimitu.h"
 #include "Priblizeni.h"
 #include "SeznamSouboru.h"
@@ -95,19 +94,6 @@ TEST(PrevodLimitu, NepamatovatAUzivatelskyLimit)
     TLimity stejna{5, 50, 99, 100};
     PrevedLimity(stejna, 1, 1, false, false);
     EXPECT_DOUBLE_EQ(stejna.HorniMaximum, 100); // same class: nothing changes
-}
-
-TEST(PoradiHlavicky, PreferovaneKliceNapredJenPrvniVyskyt)
-{
-    TabulkaHlavicky radky{{"SIMPLE", "T"}, {"HISTORY", "a"}, {"BITPIX", "16"}, {"HISTORY", "b"}, {"OBJECT", "M31"}};
-    SeradPodlePoradiKlicu(radky, {"HISTORY", "OBJECT", "CHYBI", "OBJECT"});
-    const TabulkaHlavicky ocekavano{
-        {"HISTORY", "a"}, {"OBJECT", "M31"}, {"SIMPLE", "T"}, {"BITPIX", "16"}, {"HISTORY", "b"}};
-    ASSERT_EQ(radky.size(), ocekavano.size());
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        EXPECT_EQ(radky[i].Klic, ocekavano[i].Klic) << i;
-        EXPECT_EQ(radky[i].Hodnota, ocekavano[i].Hodnota) << i;
-    }
 }
 
 std::vector<std::string> Nazvy(const std::vector<TSoubor>& soubory)

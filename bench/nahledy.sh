@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Thumbnails of a night's worth of frames: 60 FITS files of 3000 x 2000
+# 16-bit samples, warm cache. kveldor-cli thumbs on 2 workers against
+# vipsthumbnail -s 400 (libvips-tools) and an astropy + numpy + Pillow script
+# with the same stretch, both peers run as 2 processes side by side.
+# Targets: >= 20 x faster than vipsthumbnail, >= 8 x faster than the script;
+# a rerun with other levels (kept samples) <= 1/10 of the first run; peak
+# memory < 1 MiB per file.
+# Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
+# KVELDOR_BENCH_FILES (default 60), KVELDOR_BENCH_RUNS (default 5).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
+FILES="${KVELDOR_BENCH_FILES:-60}"
+RUNS="${KVELDOR_BENCH_RUNS:-5}"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+
+if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD" --parallel 2 --target kveldor-cli
+fi
+CLI="$(find "$BUILD" -name kveldor-cli -type f -perm -u+x | head -1)"
+
+mkdir -p "$DATA/in" "$DATA/kveldor" "$DATA/vips" "$DATA/skript"
+/usr/bin/python3 - "$DATA/in" "$FILES" <<'PYEOF'
+import sys
+import numpy as np
+from astropy.io import fits
+rng = np.random.default_rng(1)
+y, x = np.mgrid[0:2000, 0:3000]
+zaklad = 1000 + 2 * np.hypot(x - 1500.0, y - 1000.0)
+for i in range(int(sys.argv[2])):
+    d = np.clip(zaklad + 50 * i + rng.normal(0, 300, (2000, 3000)), 0, 65535)
+    fits.PrimaryHDU((d - 32768).astype(np.int16), header=fits.Header([("BZERO", 32768)])).writeto(
+        f"{sys.argv[1]}/snimek{i:03d}.fits")
+PYEOF
+
+# The script: what a user of the Python stack writes, with the viewer's
+# individual stretch (lower level at MIN per mille, upper at MAX percent).
+cat > "$DATA/nahledy.py" <<'PYEOF'
+import os
+import sys
+import numpy as np
+from astropy.io import fits
+from PIL import Image
+ven = sys.argv[1]
+for cesta in sys.argv[2:]:
+    data = fits.getdata(cesta)
+    h, w = data.shape
+    s = 400 / max(w, h)
+    tw, th = (w, h) if s >= 0.5 else ((400, max(1, int(h * s))) if w >= h else (max(1, int(w * s)), 400))
+    vzorky = data[(np.arange(th) * h) // th][:, (np.arange(tw) * w) // tw].astype(np.float64)
+    spodni, horni = np.percentile(vzorky, [0.1, 99.0])
+    osm = np.clip((vzorky - spodni) * 255.0 / max(horni - spodni, 1.0), 0, 255).astype(np.uint8)
+    Image.fromarray(osm).save(os.path.join(ven, os.path.basename(cesta) + ".png"))
+PYEOF
+
+mapfile -t VSTUPY < <(ls "$DATA"/in/*.fits)
+PUL=$(( (FILES + 1) / 2 ))
+printf '%s\n' "${VSTUPY[@]}" > "$DATA/seznam"
+
+hyperfine --warmup 1 --runs "$RUNS" --export-json "$DATA/vysledky.json" \
+  -n kveldor "$CLI thumbs $DATA/kveldor ${VSTUPY[*]} --individual 1 99 --workers 2 > /dev/null" \
+  -n vipsthumbnail "xargs -P 2 -n $PUL vipsthumbnail -s 400 -o $DATA/vips/%s.png < $DATA/seznam" \
+  -n skript "xargs -P 2 -n $PUL /usr/bin/python3 $DATA/nahledy.py $DATA/skript < $DATA/seznam"
+
+"$CLI" thumbs "$DATA/kveldor" "${VSTUPY[@]}" --individual 1 99 --workers 2 --rerun | head -2 > "$DATA/znovu"
+/usr/bin/time -f '%M' -o "$DATA/pamet" "$CLI" thumbs "$DATA/kveldor" "${VSTUPY[@]}" --workers 2 > /dev/null
+
+/usr/bin/python3 - "$DATA/vysledky.json" "$DATA/znovu" "$DATA/pamet" "$FILES" <<'PYEOF'
+import json
+import re
+import sys
+casy = {v["command"]: v for v in json.load(open(sys.argv[1]))["results"]}
+k = casy["kveldor"]["median"]
+for nazev, cil in (("vipsthumbnail", 20), ("skript", 8)):
+    p = casy[nazev]["median"]
+    r = p / k
+    print(f"{nazev}: median {p * 1000:.0f} ms; kveldor-cli thumbs {k * 1000:.0f} ms; "
+          f"{r:.1f} x faster (target >= {cil}) " + ("ok" if r >= cil else "UNDER"))
+text = open(sys.argv[2]).read()
+prvni = float(re.search(r"first run: ([0-9.]+)", text).group(1))
+znovu = float(re.search(r"rerun: ([0-9.]+)", text).group(1))
+print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms, {znovu / prvni:.3f} of it (target <= 0.1) "
+      + ("ok" if znovu <= prvni / 10 else "OVER"))
+kib = int(open(sys.argv[3]).read().split()[-1])
+n = int(sys.argv[4])
+print(f"peak memory: {kib / 1024:.1f} MiB for {n} files, {kib / n:.0f} KiB per file (target < 1024) "
+      + ("ok" if kib / n < 1024 else "OVER"))
+PYEOF

@@ -1,0 +1,108 @@
+#include "BitmapaNahledu.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kveldor {
+
+namespace {
+
+TUrovneNahledu Urovne(double spodni, double horni, double rozsah)
+{
+    TUrovneNahledu u;
+    u.Spodni = static_cast<std::uint16_t>(std::clamp(spodni, 0.0, 65534.0));
+    u.Horni = static_cast<std::uint16_t>(std::clamp(horni, double(u.Spodni) + 1, 65535.0));
+    const double rozdil = horni - spodni;
+    u.Meritko = static_cast<float>(rozsah / (rozdil >= 1 ? rozdil : 1));
+    return u;
+}
+
+template <bool Barevny, bool SGammou>
+void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma, TBitmapa& obrazek)
+{
+    const std::uint16_t* v = vzorky.Vzorky.data();
+    const float spodni = u.Spodni;
+    auto osm = [&](std::uint16_t vzorek) -> std::uint32_t {
+        float t = std::trunc(u.Meritko * (float(vzorek) - spodni));
+        const std::uint32_t cela = t >= 65535.0f ? 65535u : t < 1.0f ? 0u : static_cast<std::uint32_t>(t);
+        if constexpr (SGammou) return gamma->Hodnota[cela] >> 8;
+        return cela >> 8;
+    };
+    for (std::uint32_t y = 0; y < vzorky.Vyska; ++y) {
+        std::uint32_t* radek = obrazek.Radek(y);
+        for (std::uint32_t x = 0; x < vzorky.Sirka; ++x) {
+            if constexpr (Barevny) {
+                radek[x] = Pixel(osm(v[0]), osm(v[1]), osm(v[2]));
+                v += 3;
+            } else {
+                const std::uint32_t s = osm(*v++);
+                radek[x] = Pixel(s, s, s);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TUrovneNahledu SpolecneUrovneNahledu(double spodni, double horni, std::int32_t tridaDat)
+{
+    switch (tridaDat) {
+    case 0: return Urovne(std::trunc(spodni) * 256, horni * 256, 65535.0);
+    case 1: return Urovne(std::trunc(spodni), horni, 65535.0);
+    default: {
+        // 32-bit levels: the lower one on the 16-bit scale, the factor over
+        // the 32-bit difference maps 16-bit samples onto 0..65535 as well.
+        TUrovneNahledu u = Urovne(std::trunc(spodni / 65536), horni / 65536, 65535.0);
+        const double rozdil = horni - spodni;
+        u.Meritko = static_cast<float>(4294967295.0 / (rozdil >= 1 ? rozdil : 1));
+        return u;
+    }
+    }
+}
+
+TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double proMinimum, double proMaximum,
+                                         TPametNahledu& pamet)
+{
+    auto& histogram = pamet.Histogram;
+    histogram.fill(0);
+    for (std::uint16_t v : vzorky.Vzorky) ++histogram[v];
+    auto& kumulativni = pamet.Kumulativni.Kanal[0];
+    kumulativni.resize(kBinuHistogramu);
+    std::uint64_t soucet = 0;
+    for (unsigned b = 0; b < kBinuHistogramu; ++b) kumulativni[b] = soucet += histogram[b];
+    VyplnRovneUseky(pamet.Kumulativni);
+
+    const double t = double(soucet) * 0.00001;
+    const auto horniPocet = static_cast<std::uint64_t>(std::trunc(proMaximum * t * 1000));
+    const auto spodniPocet = static_cast<std::uint64_t>(std::nearbyint(proMinimum * t * 100));
+    unsigned horni = 0, spodni = 0;
+    for (unsigned b = kBinuHistogramu; b-- > 0;)
+        if (kumulativni[b] <= horniPocet) {
+            horni = b;
+            break;
+        }
+    if (horni == 0) horni = 1;
+    for (unsigned b = 0; b < kBinuHistogramu; ++b)
+        if (kumulativni[b] >= spodniPocet) {
+            spodni = b;
+            break;
+        }
+    if (spodni >= horni) spodni = horni - 1;
+    return Urovne(spodni, horni, 65535.0);
+}
+
+void PripravBitmapuNahledu(const TVzorkyNahledu& vzorky, const TNastaveniNahledu& nastaveni, TPametNahledu& pamet,
+                           TBitmapa& obrazek)
+{
+    if (!obrazek.NastavVelikost(vzorky.Sirka, vzorky.Vyska)) return;
+    const TUrovneNahledu u = nastaveni.Individualne
+                                 ? IndividualniUrovneNahledu(vzorky, nastaveni.ProMinimum, nastaveni.ProMaximum, pamet)
+                                 : nastaveni.Spolecne;
+    const TTabulkaGamma* gamma = nastaveni.Gamma.get();
+    if (vzorky.Barevny)
+        gamma ? Mapuj<true, true>(vzorky, u, gamma, obrazek) : Mapuj<true, false>(vzorky, u, gamma, obrazek);
+    else
+        gamma ? Mapuj<false, true>(vzorky, u, gamma, obrazek) : Mapuj<false, false>(vzorky, u, gamma, obrazek);
+}
+
+} // namespace kveldor

@@ -1,0 +1,246 @@
+#include "DataNahledu.h"
+
+#include "formats/CteniSouboru.h"
+#include "formats/FitsKonverze.h"
+#include "formats/FitsReader.h"
+#include "formats/NactiRaw.h"
+#include "formats/SER_format.h"
+#include "formats/definice.h"
+#include "formats/jpeg.h"
+#include "formats/pripony.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace kveldor {
+
+namespace {
+
+constexpr double kNejvyssi32 = 4294967295.0;
+
+// Source rows in the in-memory layout of the code; null when one cannot be had.
+template <typename DejRadek>
+bool Seber(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil, DejRadek&& dejRadek,
+           std::vector<std::uint8_t>& sebrane)
+{
+    const std::size_t naPixel = BajtuNaPixel(kod);
+    std::vector<std::uint32_t> sloupce(cil.Sirka);
+    for (std::uint32_t c = 0; c < cil.Sirka; ++c) sloupce[c] = ZdrojovyIndex(c, sirka, cil.Sirka);
+    sebrane.resize(std::size_t(cil.Sirka) * cil.Vyska * naPixel);
+    std::uint8_t* kam = sebrane.data();
+    for (std::uint32_t r = 0; r < cil.Vyska; ++r) {
+        const std::uint8_t* radek = dejRadek(ZdrojovyIndex(r, vyska, cil.Vyska));
+        if (!radek) return false;
+        for (std::uint32_t sloupec : sloupce) {
+            std::memcpy(kam, radek + sloupec * naPixel, naPixel);
+            kam += naPixel;
+        }
+    }
+    return true;
+}
+
+// Integer samples: bytes × 256, words as they are, 32-bit values' upper half
+// (the value is lifted by 8 bits, then dropped by Posun).
+template <typename T, unsigned Posun> void Presun(const std::uint8_t* zdroj, std::vector<std::uint16_t>& cil)
+{
+    for (std::size_t i = 0; i < cil.size(); ++i) {
+        T v;
+        std::memcpy(&v, zdroj + i * sizeof(T), sizeof v);
+        cil[i] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) << 8 >> Posun);
+    }
+}
+
+// Floats and 64-bit samples: onto the 32-bit scale by the reader's own rules
+// over the samples taken (non-finite ones become the lowest value, a range
+// of 0 gives 0), clamped, then the upper 16 bits.
+template <typename T> void Normalizuj(std::uint32_t kod, std::uint8_t* data, std::vector<std::uint16_t>& cil)
+{
+    T* vzorky = reinterpret_cast<T*>(data);
+    Extremy extremy;
+    for (std::size_t i = 0; i < cil.size(); ++i) {
+        const double v = static_cast<double>(vzorky[i]);
+        if (!std::isfinite(v)) {
+            ++extremy.nekonecnych;
+            continue;
+        }
+        extremy.minimum = std::min(extremy.minimum, v);
+        extremy.maximum = std::max(extremy.maximum, v);
+    }
+    const bool prazdne = extremy.Prazdne();
+    const std::uint64_t pixelu = cil.size() / VzorkuNaPixel(kod);
+    PreskalujNaRozsah32(data, kod, pixelu, prazdne ? 0 : extremy.minimum, prazdne ? 0 : extremy.maximum,
+                        extremy.nekonecnych != 0, nullptr, nullptr);
+    for (std::size_t i = 0; i < cil.size(); ++i) {
+        double v = static_cast<double>(vzorky[i]);
+        v = std::isfinite(v) ? std::clamp(v, 0.0, kNejvyssi32) : 0.0;
+        cil[i] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) >> 16);
+    }
+}
+
+// Converts the gathered pixels of one code to thumbnail samples; false for
+// the codes without a conversion.
+bool PrevedNa16(std::uint32_t kod, std::vector<std::uint8_t>& sebrane, std::vector<std::uint16_t>& cil)
+{
+    const std::uint8_t* data = sebrane.data();
+    switch (kod) {
+    case kU8Sedy:
+    case kS8Sedy:
+    case kU8Barva:
+    case kRawNahled: Presun<std::uint8_t, 0>(data, cil); return true;
+    case kU16Sedy:
+    case kS16Sedy:
+    case kU16Barva:
+    case kS16Barva:
+    case kRawDekodovany: Presun<std::uint16_t, 8>(data, cil); return true;
+    case kU32Sedy:
+    case kS32Sedy:
+    case kU32Barva: Presun<std::uint32_t, 24>(data, cil); return true;
+    case kF32Sedy:
+    case kF32Barva: Normalizuj<float>(kod, sebrane.data(), cil); return true;
+    case kS64Sedy: Normalizuj<std::int64_t>(kod, sebrane.data(), cil); return true;
+    case kF64Sedy: Normalizuj<double>(kod, sebrane.data(), cil); return true;
+    default: return false;
+    }
+}
+
+bool MaPrevod(std::uint32_t kod) { return kod <= kF64Sedy && kod != kU64Sedy; }
+
+template <typename DejRadek>
+std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska,
+                                             TRozmerNahledu cil, DejRadek&& dejRadek)
+{
+    if (!(MaPrevod(kod) || kod == kRawDekodovany || kod == kRawNahled) || sirka == 0 || vyska == 0 ||
+        cil.Sirka == 0 || cil.Vyska == 0 || cil.Sirka > sirka || cil.Vyska > vyska)
+        return nullptr;
+    std::vector<std::uint8_t> sebrane;
+    if (!Seber(kod, sirka, vyska, cil, dejRadek, sebrane)) return nullptr;
+    auto vzorky = std::make_shared<TVzorkyNahledu>();
+    vzorky->Sirka = cil.Sirka;
+    vzorky->Vyska = cil.Vyska;
+    vzorky->Barevny = JeBarevnyKod(kod) || kod == kRawDekodovany || kod == kRawNahled;
+    vzorky->Vzorky.resize(std::size_t(cil.Sirka) * cil.Vyska * (vzorky->Barevny ? 3 : 1));
+    if (!PrevedNa16(kod, sebrane, vzorky->Vzorky)) return nullptr;
+    return vzorky;
+}
+
+std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
+{
+    TFitsReader ctecka(cesta);
+    if (!ctecka.CtiHlavicku() || ctecka.BajtuVPameti() == 0) return nullptr; // 13, 15, 18: the header decides
+    const std::uint32_t kod = ctecka.TypDat;
+    const VolbaKonverze volba = VyberKonverzi(kod, ctecka.Bitpix, ctecka.BZero, ctecka.BScale);
+    const std::uint64_t ohlaseno = ctecka.OhlasenychBajtu();
+    const std::uint64_t poPosunu =
+        ctecka.VelikostSouboru() - std::min<std::uint64_t>(ctecka.VelikostSouboru(), ctecka.PosunDat);
+    if ((!volba.jadro && !volba.naMiste) || ohlaseno == 0 || ohlaseno > poPosunu ||
+        ctecka.Naxis1 > std::numeric_limits<std::uint32_t>::max() ||
+        ctecka.Naxis2 > std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    const auto sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
+    const auto vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
+    const std::uint64_t rovin = JeBarevnyKod(kod) ? 3 : 1;
+    const std::uint64_t bajtuRadku = std::uint64_t(sirka) * std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
+    const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
+    std::vector<std::uint8_t> ulozeny(rovin * bajtuRadku);
+    std::vector<std::uint8_t> prevedeny(volba.naMiste ? 0 : std::size_t(sirka) * BajtuNaPixel(kod));
+    Extremy extremy;
+    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+        for (std::uint64_t r = 0; r < rovin; ++r)
+            if (!ctecka.CtiUlozene(ulozeny.data() + r * bajtuRadku, r * bajtuRoviny + y * bajtuRadku, bajtuRadku))
+                return nullptr;
+        if (volba.naMiste) {
+            if (volba.jadro) volba.jadro({ulozeny.data(), ulozeny.data(), sirka, ctecka.BZero, ctecka.BScale}, 0,
+                                         sirka, extremy);
+            return ulozeny.data();
+        }
+        volba.jadro({ulozeny.data(), prevedeny.data(), sirka, ctecka.BZero, ctecka.BScale}, 0, sirka, extremy);
+        return prevedeny.data();
+    };
+    return Zmensi(kod, sirka, vyska, RozmerNahledu(sirka, vyska), dejRadek);
+}
+
+std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
+{
+    TSERsoubor ser;
+    if (ser.Otevri(cesta) <= 0 || ser.Sirka == 0 || ser.Vyska == 0) return nullptr;
+    const CteniSouboru soubor(cesta);
+    const std::uint64_t bajtuRadku = std::uint64_t(ser.Sirka) * BajtuNaPixel(ser.TypDat);
+    std::vector<std::uint8_t> radek(bajtuRadku);
+    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+        // A frame cut short by the end of the file reads as zeros there.
+        const std::uint64_t n = soubor.Cti(ser.PoziceSnimku(0) + y * bajtuRadku, radek.data(), bajtuRadku);
+        std::memset(radek.data() + n, 0, bajtuRadku - n);
+        return radek.data();
+    };
+    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadek);
+}
+
+// The embedded JPEG decoded at the smallest scale that still holds every
+// sample the thumbnail of the full preview takes.
+std::shared_ptr<const TVzorkyNahledu> DataRawu(const std::string& cesta)
+{
+    std::vector<std::uint8_t> jpeg;
+    std::uint32_t sirka = 0, vyska = 0;
+    if (!CtiVlozenyJpeg(cesta, jpeg) || !RozmeryJpeg(jpeg, sirka, vyska)) return nullptr;
+    const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
+    unsigned delitel = 8;
+    auto zmenseny = [](std::uint32_t n, unsigned d) { return (n + d - 1) / d; };
+    while (delitel > 1 && (zmenseny(sirka, delitel) < cil.Sirka || zmenseny(vyska, delitel) < cil.Vyska)) delitel /= 2;
+    SampleBuffer pixely;
+    DekodovanyJpeg popis;
+    if (!DekodujJpeg(jpeg, pixely, popis, delitel)) return nullptr;
+    return ZmensiNaNahled(kRawNahled, pixely.data(), popis.sirka, popis.vyska, cil);
+}
+
+} // namespace
+
+TRozmerNahledu RozmerNahledu(std::uint32_t sirka, std::uint32_t vyska)
+{
+    const std::uint32_t delsi = std::max(sirka, vyska);
+    if (delsi == 0 || delsi <= 2 * kDelsiStranaNahledu) return {sirka, vyska};
+    const double s = double(kDelsiStranaNahledu) / delsi;
+    const auto kratsi = [s](std::uint32_t n) { return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(n * s)); };
+    if (sirka >= vyska) return {kDelsiStranaNahledu, kratsi(vyska)};
+    return {kratsi(sirka), kDelsiStranaNahledu};
+}
+
+std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const std::uint8_t* zdroj,
+                                                     std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil)
+{
+    const std::uint64_t bajtuRadku = std::uint64_t(sirka) * BajtuNaPixel(kod);
+    return Zmensi(kod, sirka, vyska, cil,
+                  [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; });
+}
+
+std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta)
+{
+    try {
+        if (JeFits(cesta)) return DataFitsu(cesta);
+        if (JeRaw(cesta)) return DataRawu(cesta);
+        if (JeSer(cesta)) return DataSeru(cesta);
+    } catch (...) {
+        // An unreadable file is a broken thumbnail, not an error of the run.
+    }
+    return nullptr;
+}
+
+std::int32_t TridaDatSouboru(const std::string& cesta)
+{
+    try {
+        if (JeFits(cesta)) {
+            TFitsReader ctecka(cesta);
+            return ctecka.CtiHlavicku() ? TridaDatKodu(ctecka.TypDat) : -1;
+        }
+        if (JeRaw(cesta)) return 0;
+        if (JeSer(cesta)) {
+            TSERsoubor ser;
+            return ser.Otevri(cesta) > 0 ? TridaDatKodu(ser.TypDat) : -1;
+        }
+    } catch (...) {
+    }
+    return -1;
+}
+
+} // namespace kveldor

@@ -1,0 +1,55 @@
+// Thumbnail samples: a file subsampled to at most 400 samples on its long
+// side, on the unsigned 16-bit scale. Only the rows the subsampling takes
+// are read: a thumbnail of a large FITS file costs a fraction of its load.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kveldor {
+
+constexpr std::uint32_t kDelsiStranaNahledu = 400;
+
+struct TRozmerNahledu {
+    std::uint32_t Sirka = 0;
+    std::uint32_t Vyska = 0;
+    bool operator==(const TRozmerNahledu&) const = default;
+};
+
+// The thumbnail of a W × H image: the image itself up to 800 on its long
+// side, otherwise 400 on the long side and the short side scaled, at least 1.
+TRozmerNahledu RozmerNahledu(std::uint32_t sirka, std::uint32_t vyska);
+
+// Thumbnail column c of w takes source column ⌊c·W/w⌋, so that the samples
+// spread over the whole image; the same for rows.
+inline std::uint32_t ZdrojovyIndex(std::uint32_t i, std::uint32_t zdroj, std::uint32_t cil)
+{
+    return static_cast<std::uint32_t>(std::uint64_t(i) * zdroj / cil);
+}
+
+// Samples of one file, immutable once built and shared between runs.
+struct TVzorkyNahledu {
+    std::uint32_t Sirka = 0;
+    std::uint32_t Vyska = 0;
+    bool Barevny = false;          // three samples per pixel, R, G, B
+    std::vector<std::uint16_t> Vzorky; // rows top to bottom
+};
+
+// `ZmensiNaNahled`: subsamples an image held in the in-memory layout of
+// pixel-format code `kod` (W × H pixels, rows back to back) to the size
+// `cil`, which may be smaller than RozmerNahledu(W, H) gives when the image
+// was itself reduced. Null for the codes without a conversion (13, 15, 18).
+std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const std::uint8_t* zdroj,
+                                                     std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil);
+
+// `NactiDataNahledu`: the samples of a FITS, SER or RAW file (by extension);
+// null when the file cannot be made into a thumbnail.
+std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta);
+
+// Data class (0, 1, 2) of a file as the viewer would load it, read from its
+// header alone; -1 when it cannot be told.
+std::int32_t TridaDatSouboru(const std::string& cesta);
+
+} // namespace kveldor

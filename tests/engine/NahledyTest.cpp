@@ -1,0 +1,320 @@
+// Thumbnails in the engine: sizes and sampling, the conversion of every
+// pixel-format code, both kinds of levels against the display mapping, how
+// little of a file is read, and real files of other programs.
+#include "ObrazekTestu.h"
+#include "TestSupport.h"
+#include "TestovaciVlakna.h"
+
+#include "engine/BitmapaNahledu.h"
+#include "engine/Zobrazeni.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+
+namespace kveldor::test {
+namespace {
+
+TEST(Nahledy, SizeKeepsSmallImagesAndGivesLargeOnes400OnTheLongSide)
+{
+    struct Pripad {
+        std::uint32_t w, h;
+        TRozmerNahledu ocekavany;
+    };
+    for (const Pripad& p : std::vector<Pripad>{{800, 600, {800, 600}},
+                                               {801, 600, {400, 299}},
+                                               {600, 801, {299, 400}},
+                                               {3000, 2000, {400, 266}},
+                                               {4000, 9, {400, 1}},
+                                               {9, 4000, {1, 400}},
+                                               {1000, 1000, {400, 400}},
+                                               {1, 1, {1, 1}}})
+        EXPECT_EQ(RozmerNahledu(p.w, p.h), p.ocekavany) << p.w << " x " << p.h;
+}
+
+// Red holds the column, green the row: the samples taken spread over the
+// whole image, the last ones near its far edges.
+TEST(Nahledy, SamplesSpreadOverTheWholeImage)
+{
+    const std::uint32_t w = 3000, h = 2000;
+    std::vector<std::uint16_t> rgb(std::size_t(w) * h * 3);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint16_t* p = &rgb[(std::size_t(y) * w + x) * 3];
+            p[0] = static_cast<std::uint16_t>(x);
+            p[1] = static_cast<std::uint16_t>(y);
+            p[2] = 7;
+        }
+    const auto vzorky = ZmensiNaNahled(kU16Barva, reinterpret_cast<const std::uint8_t*>(rgb.data()), w, h,
+                                       RozmerNahledu(w, h));
+    ASSERT_TRUE(vzorky);
+    ASSERT_EQ(vzorky->Sirka, 400u);
+    ASSERT_EQ(vzorky->Vyska, 266u);
+    EXPECT_TRUE(vzorky->Barevny);
+    const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &vzorky->Vzorky[(std::size_t(y) * 400 + x) * 3]; };
+    EXPECT_EQ(pixel(0, 0)[0], 0);
+    EXPECT_EQ(pixel(1, 0)[0], 7);
+    EXPECT_EQ(pixel(399, 265)[0], 2992);
+    EXPECT_EQ(pixel(399, 265)[1], 1992);
+    EXPECT_EQ(pixel(399, 265)[2], 7);
+}
+
+template <typename T> std::vector<std::uint8_t> Bajty(const std::vector<T>& hodnoty)
+{
+    std::vector<std::uint8_t> b(hodnoty.size() * sizeof(T));
+    std::memcpy(b.data(), hodnoty.data(), b.size());
+    return b;
+}
+
+// Each code's samples in memory, one row of pixels, and the thumbnail samples.
+TEST(Nahledy, ConversionOfEveryCode)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Pripad {
+        const char* co;
+        std::uint32_t kod;
+        std::uint32_t pixelu;
+        std::vector<std::uint8_t> data;
+        std::vector<std::uint16_t> ocekavane;
+    };
+    const std::vector<Pripad> pripady{
+        {"8-bit bytes × 256", kU8Sedy, 3, Bajty<std::uint8_t>({0, 1, 255}), {0, 256, 65280}},
+        {"signed 8-bit the same", kS8Sedy, 2, Bajty<std::uint8_t>({0x80, 0x7F}), {0x8000, 0x7F00}},
+        {"8-bit colour", kU8Barva, 1, Bajty<std::uint8_t>({1, 2, 3}), {256, 512, 768}},
+        {"RAW preview", kRawNahled, 1, Bajty<std::uint8_t>({255, 0, 9}), {65280, 0, 2304}},
+        {"16-bit copied", kU16Sedy, 2, Bajty<std::uint16_t>({0, 65535}), {0, 65535}},
+        {"16-bit colour copied", kS16Barva, 1, Bajty<std::uint16_t>({1, 2, 3}), {1, 2, 3}},
+        {"32-bit upper half", kU32Sedy, 2, Bajty<std::uint32_t>({0xFFFF, 0x12345678}), {0, 0x1234}},
+        {"32-bit colour upper half", kU32Barva, 1, Bajty<std::uint32_t>({0x10000, 0x20000, 0xFFFFFFFF}),
+         {1, 2, 65535}},
+        {"float flat at 0 gives 0", kF32Sedy, 2, Bajty<float>({0, 0}), {0, 0}},
+        {"float flat above 0 goes to the top", kF32Sedy, 2, Bajty<float>({5, 5}), {65535, 65535}},
+        {"float all negative is shifted to 0", kF32Sedy, 3, Bajty<float>({-3, -2, -1}), {0, 32768, 65535}},
+        {"NaN and infinity become the lowest", kF32Sedy, 4, Bajty<float>({nan, 1, 3, inf}), {21845, 21845, 65535, 21845}},
+        {"floats beyond 2^32", kF32Sedy, 2, Bajty<float>({0, 1e12f}), {0, 65535}},
+        {"float colour over all components", kF32Barva, 1, Bajty<float>({0, 1, 2}), {0, 32768, 65535}},
+        {"64-bit integers", kS64Sedy, 2, Bajty<std::int64_t>({-5, 5}), {0, 65535}},
+        {"doubles with NaN", kF64Sedy, 3, Bajty<double>({std::nan(""), -1, 1}), {0, 0, 65535}},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        const auto vzorky = ZmensiNaNahled(p.kod, p.data.data(), p.pixelu, 1, {p.pixelu, 1});
+        ASSERT_TRUE(vzorky);
+        EXPECT_EQ(vzorky->Vzorky, p.ocekavane);
+    }
+    const std::vector<std::uint8_t> nic(64);
+    for (std::uint32_t kod : {kU64Sedy, kF80Sedy, kNeznamy}) EXPECT_FALSE(ZmensiNaNahled(kod, nic.data(), 1, 1, {1, 1}));
+}
+
+std::uint32_t Seda(const TBitmapa& b, std::uint32_t x, std::uint32_t y) { return b.Radek(y)[x] & 0xFF; }
+
+TEST(Nahledy, ConstantImageInIndividualModeMapsEvenly)
+{
+    TPametNahledu pamet;
+    TNastaveniNahledu nastaveni;
+    nastaveni.Individualne = true;
+    for (std::uint16_t hodnota : {std::uint16_t(0), std::uint16_t(1000), std::uint16_t(65535)}) {
+        SCOPED_TRACE(hodnota);
+        TVzorkyNahledu vzorky;
+        vzorky.Sirka = 20;
+        vzorky.Vyska = 10;
+        vzorky.Vzorky.assign(200, hodnota);
+        const TUrovneNahledu u = IndividualniUrovneNahledu(vzorky, 0.1, 99.9, pamet);
+        EXPECT_GE(u.Horni, 1);
+        EXPECT_LT(u.Spodni, u.Horni);
+        EXPECT_TRUE(std::isfinite(u.Meritko));
+        TBitmapa obrazek;
+        PripravBitmapuNahledu(vzorky, nastaveni, pamet, obrazek);
+        ASSERT_EQ(obrazek.Sirka, 20u);
+        std::set<std::uint32_t> pixely;
+        for (std::uint32_t y = 0; y < 10; ++y)
+            for (std::uint32_t x = 0; x < 20; ++x) pixely.insert(obrazek.Radek(y)[x]);
+        EXPECT_EQ(pixely.size(), 1u);
+    }
+}
+
+// Individual levels stretch a ramp as the automatic stretch would: the
+// darkest samples black, the brightest white.
+TEST(Nahledy, IndividualLevelsStretchARamp)
+{
+    TVzorkyNahledu vzorky;
+    vzorky.Sirka = 1000;
+    vzorky.Vyska = 1;
+    for (int i = 0; i < 1000; ++i) vzorky.Vzorky.push_back(static_cast<std::uint16_t>(20000 + i * 10));
+    TPametNahledu pamet;
+    TNastaveniNahledu nastaveni;
+    nastaveni.Individualne = true;
+    nastaveni.ProMinimum = 10; // per mille: the ten darkest samples
+    TBitmapa obrazek;
+    PripravBitmapuNahledu(vzorky, nastaveni, pamet, obrazek);
+    EXPECT_EQ(Seda(obrazek, 0, 0), 0u);
+    EXPECT_EQ(Seda(obrazek, 999, 0), 255u);
+    EXPECT_NEAR(double(Seda(obrazek, 500, 0)), 128.0, 3.0);
+}
+
+// Shared levels against the display mapping of the same samples (what
+// kveldor-cli render --levels writes): equal within 1 for 16-bit, with and
+// without gamma, within 2 for 8-bit (whose display takes 8 bits before the
+// gamma curve, the thumbnail 16).
+TEST(Nahledy, SharedLevelsMatchTheDisplayMapping)
+{
+    struct Pripad {
+        std::uint32_t kod;
+        std::uint64_t spodni, horni;
+        unsigned tolerance;
+    };
+    TPracovniVlakna vlakna;
+    vlakna.VytvorVlakna(2);
+    auto gamma = std::make_shared<TTabulkaGamma>();
+    PostavTabulkuGamma(*gamma, ExponentGammy(2.2));
+    for (const Pripad& p : {Pripad{kU16Sedy, 1000, 50000, 1}, Pripad{kU16Sedy, 0, 65535, 1},
+                            Pripad{kU8Sedy, 10, 200, 2}, Pripad{kU8Sedy, 0, 255, 2}})
+        for (bool sGammou : {false, true}) {
+            if (sGammou && p.kod == kU8Sedy) continue;
+            SCOPED_TRACE(std::to_string(p.kod) + (sGammou ? " gamma" : ""));
+            const std::uint32_t w = 256, h = 256;
+            TStavSnimku snimek;
+            if (p.kod == kU8Sedy) {
+                std::vector<std::uint8_t> v(w * h);
+                for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>(i % 251);
+                snimek = Snimek(p.kod, w, h, v);
+            } else {
+                std::vector<std::uint16_t> v(w * h);
+                for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint16_t>(i * 7919);
+                snimek = Snimek(p.kod, w, h, v);
+            }
+            TNastaveniZobrazeni zobrazeni;
+            zobrazeni.SpodniMez = p.spodni;
+            zobrazeni.HorniMez = p.horni;
+            zobrazeni.Gamma = sGammou ? gamma.get() : nullptr;
+            THistogramSnimku histogram;
+            TZobrazeni vystup;
+            ASSERT_TRUE(vystup.VystupniBitmapa.NastavVelikost(w, h));
+            PrekresliObraz(vlakna.VlaknaPrepoctu, snimek, zobrazeni, histogram, vystup, nullptr);
+
+            const auto vzorky = ZmensiNaNahled(p.kod, snimek.SurovaData.data(), w, h, {w, h});
+            ASSERT_TRUE(vzorky);
+            TNastaveniNahledu nastaveni;
+            nastaveni.Spolecne = SpolecneUrovneNahledu(double(p.spodni), double(p.horni), TridaDatKodu(p.kod));
+            if (sGammou) nastaveni.Gamma = gamma;
+            TPametNahledu pamet;
+            TBitmapa obrazek;
+            PripravBitmapuNahledu(*vzorky, nastaveni, pamet, obrazek);
+            unsigned nejvetsi = 0;
+            for (std::uint32_t y = 0; y < h; ++y)
+                for (std::uint32_t x = 0; x < w; ++x) {
+                    const int a = int(Seda(vystup.VystupniBitmapa, x, y)), b = int(Seda(obrazek, x, y));
+                    nejvetsi = std::max(nejvetsi, unsigned(std::abs(a - b)));
+                }
+            EXPECT_LE(nejvetsi, p.tolerance);
+        }
+}
+
+std::uint64_t PrectenoBajtu()
+{
+    std::ifstream io("/proc/self/io");
+    std::string klic;
+    std::uint64_t hodnota = 0;
+    while (io >> klic >> hodnota)
+        if (klic == "rchar:") return hodnota;
+    return 0;
+}
+
+TEST(Nahledy, LargeFitsReadsOnlyTheRowsItTakes)
+{
+    DocasnaSlozka slozka;
+    const fs::path cesta = slozka / "velky.fits";
+    const std::uint32_t w = 3000, h = 2000;
+    std::vector<std::uint16_t> data(std::size_t(w) * h);
+    // Stored as x − 32768 with BZERO 32768: the thumbnail holds x.
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint16_t>(i % w + 32768);
+    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(data)).Zapis(cesta);
+    const std::uint64_t velikost = fs::file_size(cesta);
+
+    const std::uint64_t pred = PrectenoBajtu();
+    const auto vzorky = NactiDataNahledu(cesta.string());
+    const std::uint64_t precteno = PrectenoBajtu() - pred;
+    ASSERT_TRUE(vzorky);
+    EXPECT_EQ(vzorky->Sirka, 400u);
+    EXPECT_EQ(vzorky->Vyska, 266u);
+    EXPECT_EQ(vzorky->Vzorky[399], 2992);
+    EXPECT_GT(precteno, 0u);
+    EXPECT_LE(precteno, velikost / 5);
+}
+
+TEST(Nahledy, RealFilesOfOtherPrograms)
+{
+    struct Pripad {
+        const char* soubor;
+        TRozmerNahledu rozmer; // 0 × 0: the broken picture
+    };
+    for (const Pripad& p : std::vector<Pripad>{{"fits/fixed-1890.fits", {100, 100}},
+                                               {"fits/checksum.fits", {30, 40}},
+                                               {"fits/table.fits", {}},
+                                               {"raw/colorchart.dng", {}},
+                                               {"raw/CanonRaw.cr2", {}},
+                                               {"raw/CanonRaw.crw", {}},
+                                               {"raw/DNG.dng", {}},
+                                               {"raw/KyoceraRaw.raw", {}},
+                                               {"raw/Minolta.mrw", {}},
+                                               {"raw/Nikon.nef", {}},
+                                               {"raw/Sigma.x3f", {}},
+                                               {"raw/Panasonic.rw2", {8, 8}}}) {
+        SCOPED_TRACE(p.soubor);
+        const fs::path cesta = SdilenaData(p.soubor);
+        ASSERT_TRUE(fs::exists(cesta));
+        const auto vzorky = NactiDataNahledu(cesta.string());
+        if (p.rozmer.Sirka == 0) {
+            EXPECT_FALSE(vzorky);
+            continue;
+        }
+        ASSERT_TRUE(vzorky);
+        EXPECT_EQ((TRozmerNahledu{vzorky->Sirka, vzorky->Vyska}), p.rozmer);
+    }
+}
+
+// kveldor-cli thumbs: a PNG of the thumbnail's size per file, a file that
+// gives none reported (exit 1) while the others are still written.
+TEST(Nahledy, CliWritesOnePngPerFile)
+{
+    DocasnaSlozka slozka;
+    const std::uint32_t w = 900, h = 600;
+    std::vector<std::uint16_t> data(std::size_t(w) * h);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint16_t>(i);
+    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(data)).Zapis(slozka / "a.fits");
+    ZapisSoubor(slozka / "b.fits", {'n', 'o'});
+    const fs::path ven = slozka / "ven";
+    const auto rozmery = [](const fs::path& png) {
+        const std::vector<std::uint8_t> b = CtiSoubor(png);
+        auto be = [&](std::size_t i) { return std::uint32_t(b[i]) << 24 | b[i + 1] << 16 | b[i + 2] << 8 | b[i + 3]; };
+        return b.size() > 24 ? TRozmerNahledu{be(16), be(20)} : TRozmerNahledu{};
+    };
+
+    for (const std::vector<std::string>& volby : std::vector<std::vector<std::string>>{
+             {}, {"--levels", "100", "40000", "--gamma", "2.2"}, {"--individual", "0.5", "99.5", "--workers", "1"}}) {
+        std::vector<std::string> argumenty{"thumbs", ven.string(), (slozka / "a.fits").string()};
+        argumenty.insert(argumenty.end(), volby.begin(), volby.end());
+        const VysledekProcesu v = SpustCli(argumenty);
+        EXPECT_EQ(v.kod, 0) << v.vystup;
+        EXPECT_EQ(v.vystup, "a.fits.png 400x266\n");
+        EXPECT_EQ(rozmery(ven / "a.fits.png"), (TRozmerNahledu{400, 266}));
+    }
+    fs::remove(ven / "a.fits.png");
+    EXPECT_EQ(SpustCli({"thumbs", ven.string(), (slozka / "b.fits").string(), (slozka / "a.fits").string()}).kod, 1);
+    EXPECT_TRUE(fs::exists(ven / "a.fits.png"));
+    EXPECT_FALSE(fs::exists(ven / "b.fits.png"));
+
+    for (const std::vector<std::string>& spatne : std::vector<std::vector<std::string>>{
+             {"thumbs", ven.string()},
+             {"thumbs", ven.string(), "a.fits", "--levels", "1", "2", "--individual", "1", "99"},
+             {"thumbs", ven.string(), "a.fits", "--workers", "0"},
+             {"thumbs", ven.string(), "x/a.fits", "y/a.fits"}})
+        EXPECT_EQ(SpustCli(spatne).kod, 2) << spatne.back();
+}
+
+} // namespace
+} // namespace kveldor::test
