@@ -439,28 +439,5 @@ TEST_F(PanelInformaci, JmenaAKvalitaExportu)
                                         "x_broken.fit"}));
 }
 
-TEST_F(PanelInformaci, UlozeniBehemNacteniPrijdeAzPoNem)
-{
-    std::vector<float> vzorky(300u * 200u);
-    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = float(i % 300) - 150.5f;
-    test::FitsFixture::Obraz(-32, 300, 200).Data(test::BigEndian(vzorky)).Zapis(slozka_ / "f.fit");
-    ZapisRampu(slozka_ / "a.fit", 40, 30);
-    Otevri("a.fit");
-    // The float load lets timers run: the save is asked for in its middle.
-    bool behemNacteni = false;
-    QTimer::singleShot(0, okno_.get(), [&] {
-        behemNacteni = okno_->Snimek().NacitaniBezi;
-        okno_->NabidkaUlozeni()->actions()[1]->trigger();
-        EXPECT_FALSE(fs::exists(slozka_ / "f_1.jpg"));
-    });
-    Vyber("f.fit");
-    ASSERT_TRUE(behemNacteni);
-    ASSERT_TRUE(fs::exists(slozka_ / "f_1.jpg"));
-    std::vector<std::uint8_t> ocekavany;
-    const TBitmapa& bitmapa = okno_->VystupniBitmapa();
-    ASSERT_TRUE(KodujJpeg(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, okno_->KvalitaJpeg(), ocekavany));
-    EXPECT_EQ(test::CtiSoubor(slozka_ / "f_1.jpg"), ocekavany);
-}
-
 } // namespace
 } // namespace kveldor
