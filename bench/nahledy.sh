@@ -8,34 +8,10 @@
 # memory < 1 MiB per file.
 # Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
 # KVELDOR_BENCH_FILES (default 60), KVELDOR_BENCH_RUNS (default 5).
-set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-FILES="${KVELDOR_BENCH_FILES:-60}"
-RUNS="${KVELDOR_BENCH_RUNS:-5}"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-
-if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" --parallel 2 --target kveldor-cli
-fi
-CLI="$(find "$BUILD" -name kveldor-cli -type f -perm -u+x | head -1)"
+source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
 
 mkdir -p "$DATA/in" "$DATA/kveldor" "$DATA/vips" "$DATA/skript"
-/usr/bin/python3 - "$DATA/in" "$FILES" <<'PYEOF'
-import sys
-import numpy as np
-from astropy.io import fits
-rng = np.random.default_rng(1)
-y, x = np.mgrid[0:2000, 0:3000]
-zaklad = 1000 + 2 * np.hypot(x - 1500.0, y - 1000.0)
-for i in range(int(sys.argv[2])):
-    d = np.clip(zaklad + 50 * i + rng.normal(0, 300, (2000, 3000)), 0, 65535)
-    fits.PrimaryHDU((d - 32768).astype(np.int16), header=fits.Header([("BZERO", 32768)])).writeto(
-        f"{sys.argv[1]}/snimek{i:03d}.fits")
-PYEOF
+/usr/bin/python3 "$ROOT/bench/snimky_noci.py" "$DATA/in" "$FILES"
 
 # The script: what a user of the Python stack writes, with the viewer's
 # individual stretch (lower level at MIN per mille, upper at MAX percent).
@@ -82,9 +58,13 @@ for nazev, cil in (("vipsthumbnail", 20), ("skript", 8)):
           f"{r:.1f} x faster (target >= {cil}) " + ("ok" if r >= cil else "UNDER"))
 text = open(sys.argv[2]).read()
 prvni = float(re.search(r"first run: ([0-9.]+)", text).group(1))
+zapis = float(re.search(r"writing the pictures: ([0-9.]+)", text).group(1))
 znovu = float(re.search(r"rerun: ([0-9.]+)", text).group(1))
-print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms, {znovu / prvni:.3f} of it (target <= 0.1) "
-      + ("ok" if znovu <= prvni / 10 else "OVER"))
+# The rerun writes nothing, as the viewer's redraw after a level change; the
+# first run's share of writing (summed over 2 workers) is left out of it.
+bez = prvni - zapis / 2
+print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms ({bez:.1f} ms without writing the PNGs), "
+      f"{znovu / bez:.3f} of it (target <= 0.1) " + ("ok" if znovu <= bez / 10 else "OVER"))
 kib = int(open(sys.argv[3]).read().split()[-1])
 n = int(sys.argv[4])
 print(f"peak memory: {kib / 1024:.1f} MiB for {n} files, {kib / n:.0f} KiB per file (target < 1024) "

@@ -114,7 +114,15 @@ IKONY = {
                (obdelnik(5, 11, 15, 17), BILA)],
     "LOGO": [(kruh(10, 10, 9), (20, 24, 48)), (kruh(13, 7, 2.2), BILA), (kruh(6, 12, 1.4), BILA),
              (kruh(11, 15, 1), BILA), (kruh(5, 5, 0.9), BILA)],
+    # The thumbnail of a file that gives none: a red face with crossed-out
+    # eyes on black, drawn on a 100 x 100 canvas (VELIKOSTI).
+    "CHYBNY": [(obdelnik(0, 0, 100, 100), (0, 0, 0)), (kruh(50, 50, 40), CERVENA),
+               (usecka(27.5, 30, 42.5, 45, 6), (0, 0, 0)), (usecka(27.5, 45, 42.5, 30, 6), (0, 0, 0)),
+               (usecka(57.5, 30, 72.5, 45, 6), (0, 0, 0)), (usecka(57.5, 45, 72.5, 30, 6), (0, 0, 0)),
+               (mezikruzi(50, 85, 17.5, 23.5, 50, 130), (0, 0, 0))],
 }
+
+VELIKOSTI = {"CHYBNY": 100}
 
 
 def bayer(vzor):
@@ -126,11 +134,25 @@ def bayer(vzor):
 for vzor in ("RGGB", "GRBG", "GBRG", "BGGR"):
     IKONY["B_" + vzor] = bayer(vzor)
 
+# The rotation pop-up: turns as arcs with an arrowhead, mirrors as two
+# triangles on either side of the mirror line, "apply to all" as a stack of frames.
+IKONY["ROT_VPRAVO"] = [(mezikruzi(10, 10, 5, 7.5, 0, 270), MODRA), (trojuhelnik((12.5, 9), (20, 9), (16.25, 14.5)), MODRA)]
+IKONY["ROT_VLEVO"] = [(mezikruzi(10, 10, 5, 7.5, 270, 360), MODRA), (mezikruzi(10, 10, 5, 7.5, 0, 180), MODRA),
+                      (trojuhelnik((0, 9), (7.5, 9), (3.75, 14.5)), MODRA)]
+IKONY["ROT_180"] = [(mezikruzi(10, 10, 5, 7.5, 0, 180), MODRA), (trojuhelnik((12.5, 9), (20, 9), (16.25, 14.5)), MODRA),
+                    (obdelnik(2.5, 9, 5, 16), MODRA)]
+IKONY["ZRCADLO_H"] = [(trojuhelnik((8, 4), (8, 16), (1, 10)), MODRA), (trojuhelnik((12, 4), (12, 16), (19, 10)), MODRA),
+                      (obdelnik(9.3, 1, 10.7, 19), TMAVA)]
+IKONY["ZRCADLO_V"] = [(trojuhelnik((4, 8), (16, 8), (10, 1)), MODRA), (trojuhelnik((4, 12), (16, 12), (10, 19)), MODRA),
+                      (obdelnik(1, 9.3, 19, 10.7), TMAVA)]
+IKONY["VSEM"] = [tvar for x in (1, 4, 7) for tvar in
+                 ((obdelnik(x, x, x + 12, x + 12), MODRA), (obdelnik(x + 1.5, x + 1.5, x + 10.5, x + 10.5), BILA))]
+
 if __name__ == "__main__":
     slozka = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony")
     os.makedirs(slozka, exist_ok=True)
     for jmeno, tvary in IKONY.items():
-        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary))
+        png(os.path.join(slozka, jmeno + ".png"), kresli(tvary, VELIKOSTI.get(jmeno, VEL)))
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ikony.qrc"), "w") as f:
         f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/ikony\">\n")
         for jmeno in sorted(IKONY):

@@ -26,6 +26,7 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "class: " << obraz.TridaDat << "\n";
         std::cout << "width: " << obraz.Sirka << "\n";
         std::cout << "height: " << obraz.Vyska << "\n";
+        std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
     }
     // The header table as the viewer shows it under the preferred order.

@@ -11,17 +11,12 @@ namespace kveldor::cli {
 
 namespace {
 
-// As the median panel shows values: one decimal when there is a fraction.
-std::string Hodnota(double v)
+// As the median panel shows stored samples: one decimal when there is a fraction.
+std::string UlozenyVzorek(double v)
 {
     char text[64];
     std::snprintf(text, sizeof text, v == std::trunc(v) ? "%.0f" : "%.1f", v);
     return text;
-}
-
-void Radek(const char* kanal, double minimum, double maximum, double median)
-{
-    std::cout << kanal << ": " << Hodnota(minimum) << " " << Hodnota(maximum) << " " << Hodnota(median) << "\n";
 }
 
 } // namespace
@@ -29,6 +24,7 @@ void Radek(const char* kanal, double minimum, double maximum, double median)
 int PrikazStats(Argumenty& argumenty)
 {
     const VolbyNacteni volby = CtiVolbyNacteni(argumenty);
+    const bool ulozene = argumenty.Prepinac("stored");
     const std::string cesta = argumenty.Dalsi("FILE");
     argumenty.Dokonceno();
 
@@ -39,14 +35,19 @@ int PrikazStats(Argumenty& argumenty)
     vlakna.VytvorVlakna();
     TVysledekMedianu v;
     SpocitejMedian(v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.data(),
-                   vlakna.VlaknaPrepoctu);
+                   vlakna.VlaknaPrepoctu, ulozene ? nullptr : &obraz.Hodnoty);
     if (!v.SpocitanoR) {
         std::cerr << cesta << ": no statistics for pixel-format code " << obraz.TypDat << "\n";
         return 1;
     }
-    Radek("R", v.MinimumR, v.MaximumR, v.MedianR);
-    if (v.SpocitanoG) Radek("G", v.MinimumG, v.MaximumG, v.MedianG);
-    if (v.SpocitanoB) Radek("B", v.MinimumB, v.MaximumB, v.MedianB);
+    auto radek = [&](const char* kanal, double minimum, double maximum, double median) {
+        auto text = ulozene ? &UlozenyVzorek : &KratkeCislo;
+        std::cout << kanal << ": " << text(minimum) << " " << text(maximum) << " " << text(median) << "\n";
+    };
+    radek("R", v.MinimumR, v.MaximumR, v.MedianR);
+    if (v.SpocitanoG) radek("G", v.MinimumG, v.MaximumG, v.MedianG);
+    if (v.SpocitanoB) radek("B", v.MinimumB, v.MaximumB, v.MedianB);
+    std::cout << "nonfinite: " << obraz.Hodnoty.NekonecnychCelkem() << "\n";
     return 0;
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps each file's samples for a rerun and writes each picture at once.
+// Keeps each file's samples for a rerun and writes each picture at once
+// (unless `cile` is empty), adding up the time the writes take.
 class ZapisNahledu final : public PrijemceNahledu {
 public:
     ZapisNahledu(const std::vector<fs::path>& cile, std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky)
@@ -32,9 +33,13 @@ public:
     {
         const auto i = static_cast<std::size_t>(v.Zaznam);
         vzorky_[i] = v.Vzorky; // every file is one job: one writer per entry
+        if (!v.Vzorky || cile_.empty()) return;
         std::string chyba;
-        if (v.Vzorky && !ZapisObrazek(v.Obrazek, cile_[i].string(), 90, chyba)) {
-            std::lock_guard zamek(mutex_);
+        const Stopky stopky;
+        const bool zapsano = ZapisObrazek(v.Obrazek, cile_[i].string(), 90, chyba);
+        std::lock_guard zamek(mutex_);
+        msZapisu_ += stopky.Ms();
+        if (!zapsano) {
             chybyZapisu_.push_back(chyba);
         }
     }
@@ -51,6 +56,7 @@ public:
         konec_.wait(zamek, [this] { return hotovo_; });
         return chybyZapisu_;
     }
+    double MsZapisu() const { return msZapisu_; }
 
 private:
     const std::vector<fs::path>& cile_;
@@ -59,6 +65,7 @@ private:
     std::condition_variable konec_;
     bool hotovo_ = false;
     std::vector<std::string> chybyZapisu_;
+    double msZapisu_ = 0; // summed over the workers
 };
 
 std::pair<double, double> Dvojice(const std::vector<std::string>& hodnoty, const char* co)
@@ -66,9 +73,11 @@ std::pair<double, double> Dvojice(const std::vector<std::string>& hodnoty, const
     return {Argumenty::Cislo(hodnoty[0], co), Argumenty::Cislo(hodnoty[1], co)};
 }
 
-// Runs once over the files and waits; false when a picture could not be written.
+// Runs once over the files and waits; false when a picture could not be
+// written. `msZapisu` gets the milliseconds the writes took, all workers summed.
 bool Probehni(TPredavaniNahledu& predavani, const std::vector<std::string>& soubory, const TNastaveniNahledu& nastaveni,
-              const std::vector<fs::path>& cile, std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky)
+              const std::vector<fs::path>& cile, std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky,
+              double& msZapisu)
 {
     auto beh = std::make_shared<TBehNahledu>();
     for (std::size_t i = 0; i < soubory.size(); ++i)
@@ -78,6 +87,7 @@ bool Probehni(TPredavaniNahledu& predavani, const std::vector<std::string>& soub
     beh->Prijemce = zapis;
     predavani.Spust(beh);
     const std::vector<std::string> chyby = zapis->Pockej();
+    msZapisu = zapis->MsZapisu();
     for (const std::string& chyba : chyby) std::cerr << "kveldor-cli thumbs: " << chyba << "\n";
     return chyby.empty();
 }
@@ -134,17 +144,21 @@ int PrikazThumbs(Argumenty& argumenty)
     vlakna.VytvorVlakna(pracovniku);
     std::vector<std::shared_ptr<const TVzorkyNahledu>> vzorky(soubory.size());
     Stopky stopky;
-    bool zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, vzorky);
+    double msZapisu = 0, nic = 0;
+    bool zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, vzorky, msZapisu);
     const double prvni = stopky.Ms();
     if (znovu) {
-        // Another stretch of the kept samples: only the picture stage runs.
+        // Another stretch of the kept samples, as the viewer redraws its
+        // thumbnails after a level change: only the picture stage runs, and
+        // nothing is written.
         if (nastaveni.Individualne)
             nastaveni.ProMaximum = std::max(nastaveni.ProMinimum + 0.1, nastaveni.ProMaximum - 1);
         else
             nastaveni.Spolecne.Meritko *= 2;
         stopky.Restart();
-        zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, vzorky) && zapsano;
-        std::printf("first run: %.3f ms\nrerun: %.3f ms\n", prvni, stopky.Ms());
+        Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, {}, vzorky, nic);
+        std::printf("first run: %.3f ms (writing the pictures: %.3f ms over all workers)\nrerun: %.3f ms\n", prvni,
+                    msZapisu, stopky.Ms());
     }
     bool vse = zapsano;
     for (std::size_t i = 0; i < soubory.size(); ++i) {

@@ -21,14 +21,19 @@ VolbyNacteni CtiVolbyNacteni(Argumenty& argumenty);
 // Loads as the viewer would; prints the status message to stderr on failure.
 bool NactiProPrikaz(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor);
 
+// The shortest decimal text that reads back as the same double.
+std::string KratkeCislo(double hodnota);
+
 int PrikazInfo(Argumenty&);
 int PrikazDump(Argumenty&);
 int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazMedians(Argumenty&);
 int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);
+int PrikazHeader(Argumenty&);
 
 } // namespace kveldor::cli

@@ -14,7 +14,8 @@ namespace {
 const std::array kPrikazy{
     Prikaz{"info", "FILE [--frame N] [--raw-preview|--raw-decoded] [--order \"KEY1;KEY2\"]",
            "Loads FILE as the viewer does and prints status, message, kind, code, class,\n"
-           "  width, height, frames (SER) and one 'card: KEY = VALUE' line per header row;\n"
+           "  width, height, 'value: A B' (a sample s in memory is the file's value A*s+B),\n"
+           "  frames (SER) and one 'card: KEY = VALUE' line per header row;\n"
            "  --order puts the cards of the listed keywords first, as the viewer's preferred order does.",
            &PrikazInfo},
     Prikaz{"dump", "FILE OUT [--frame N] [--raw-preview|--raw-decoded]",
@@ -30,8 +31,16 @@ const std::array kPrikazy{
     Prikaz{"time", "FILE [--auto MIN MAX]",
            "Loads FILE with the automatic stretch as the viewer does and prints each phase's\n"
            "  milliseconds (load, histogram, stretch, mapping) and the total.", &PrikazTime},
-    Prikaz{"stats", "FILE [--frame N] [--raw-preview|--raw-decoded]",
-           "Prints 'R: MIN MAX MEDIAN' of the loaded samples, then G and B for colour.", &PrikazStats},
+    Prikaz{"stats", "FILE [--stored] [--frame N] [--raw-preview|--raw-decoded]",
+           "Prints 'R: MIN MAX MEDIAN' in the file's own values (BZERO and BSCALE applied),\n"
+           "  then G and B for colour, and 'nonfinite: N', the NaN and infinite samples left out.\n"
+           "  --stored: the samples as held in memory instead, one decimal at most.", &PrikazStats},
+    Prikaz{"medians", "FILE... [--reference F [--tolerance P]] [--threads N] [--raw-preview|--raw-decoded]",
+           "Measures each FILE as the bulk move does and prints its name, then 'R: MIN MAX MEDIAN'\n"
+           "  (and G, B) in the file's own values; with a reference, 'keep' or 'move' at P whole\n"
+           "  per cent (default 5), or why the file was not measured or compared. Moves nothing.\n"
+           "  Exit status 1 when a file could not be measured.",
+           &PrikazMedians},
     Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
            "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
            "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"
@@ -45,6 +54,10 @@ const std::array kPrikazy{
     Prikaz{"pixel", "FILE X Y [--frame N] [--raw-preview|--raw-decoded]",
            "Prints the loupe's read-out of pixel (X, Y), counted from 0 as the viewer shows\n"
            "  coordinates, in the file's own values.", &PrikazPixel},
+    Prikaz{"header", "FILE... (--set KEY=VALUE | --delete KEY)... [--copy-to DIR [--prefix P] [--suffix S]]",
+           "Edits the primary headers as the header editor's batch edit does and writes them safely,\n"
+           "  in place or as copies P_NAME_S.EXT in DIR; prints 'written', 'unchanged', 'refused',\n"
+           "  'failed' or 'not attempted' per file. Nothing is written when a file is refused.", &PrikazHeader},
 };
 
 void Napoveda(std::ostream& out)

@@ -112,11 +112,12 @@ public:
     {
     }
 
-    bool Spocitej(double* minima, double* maxima, double* mediany)
+    // `vynechat[c]` lowest samples of channel c are left out (none when null).
+    bool Spocitej(const std::uint64_t* vynechat, S* minima, S* maxima, S* dolni, S* horni)
     {
         PrvniPruchod();
         for (unsigned c = 0; c < C; ++c)
-            if (!Kanal(c, minima[c], maxima[c], mediany[c])) return false;
+            if (!Kanal(c, vynechat ? vynechat[c] : 0, minima[c], maxima[c], dolni[c], horni[c])) return false;
         return true;
     }
 
@@ -201,31 +202,45 @@ private:
         }
     }
 
-    bool Kanal(unsigned c, double& minimum, double& maximum, double& median)
+    // The key of 0-based rank `poradi` in channel `kanal`; `poradi` becomes
+    // the rank inside its bin `b` of the last histogram counted, `h`.
+    K KlicPoradi(unsigned kanal, std::uint64_t& poradi, const std::uint64_t*& h, std::size_t& b)
+    {
+        h = &prvni_[kanal * kPrihradek];
+        b = NajdiPrihradku(h, poradi);
+        K predpona = static_cast<K>(b);
+        for (unsigned u = 1; u < kUrovni; ++u) {
+            DalsiPruchod(kanal, u, predpona);
+            h = dalsi_.data();
+            b = NajdiPrihradku(h, poradi);
+            predpona = static_cast<K>((K(predpona) << kCislice) | b);
+        }
+        return predpona;
+    }
+
+    // The extremes and the two middle samples of channel `c` without its
+    // `vynechat` lowest samples (those stand for samples without a value,
+    // held at or below the channel's lowest sample).
+    bool Kanal(unsigned c, std::uint64_t vynechat, S& minimum, S& maximum, S& dolniVzorek, S& horniVzorek)
     {
         const std::uint64_t* h = &prvni_[c * kPrihradek];
         std::uint64_t platnych = 0;
         for (std::size_t b = 0; b < kPrihradek; ++b) platnych += h[b];
-        if (platnych == 0) return false;
+        if (platnych <= vynechat) return false;
+        platnych -= vynechat;
         if constexpr (!kSiroky) {
             // One digit is the whole key: the extremes are the outer non-empty bins.
             nejmensi_[c] = static_cast<K>(DalsiObsazena(h, 0, kPrihradek));
             nejvetsi_[c] = static_cast<K>(PosledniObsazena(h, kPrihradek));
         }
-        minimum = static_cast<double>(Kl::Vzorek(nejmensi_[c]));
-        maximum = static_cast<double>(Kl::Vzorek(nejvetsi_[c]));
+        std::size_t b = 0;
+        std::uint64_t poradi = vynechat;
+        minimum = Kl::Vzorek(vynechat ? KlicPoradi(c, poradi, h, b) : nejmensi_[c]);
+        maximum = Kl::Vzorek(nejvetsi_[c]);
 
-        const std::uint64_t dolni = (platnych - 1) / 2, horni = platnych / 2;
-        std::uint64_t poradi = dolni;
-        std::size_t b = NajdiPrihradku(h, poradi);
-        K predpona = static_cast<K>(b);
-        for (unsigned u = 1; u < kUrovni; ++u) {
-            DalsiPruchod(c, u, predpona);
-            h = dalsi_.data();
-            b = NajdiPrihradku(h, poradi);
-            predpona = static_cast<K>((K(predpona) << kCislice) | b);
-        }
-        const K dolniKlic = predpona;
+        const std::uint64_t dolni = vynechat + (platnych - 1) / 2, horni = vynechat + platnych / 2;
+        poradi = dolni;
+        const K dolniKlic = KlicPoradi(c, poradi, h, b);
         K horniKlic = dolniKlic;
         if (horni != dolni && poradi + 1 == h[b]) {
             // The lower middle sample is the last of its value: the upper one
@@ -236,7 +251,8 @@ private:
             else
                 horniKlic = NejblizsiVyssi(c, dolniKlic);
         }
-        median = Prumer(Kl::Vzorek(dolniKlic), Kl::Vzorek(horniKlic));
+        dolniVzorek = Kl::Vzorek(dolniKlic);
+        horniVzorek = Kl::Vzorek(horniKlic);
         return true;
     }
 
@@ -251,18 +267,29 @@ private:
 };
 
 template <typename S, unsigned C>
-bool Spocitej(TVysledekMedianu& v, const void* data, std::uint64_t pixelu, RozdelovacPrace& rozdelovac)
+bool Spocitej(TVysledekMedianu& v, const void* data, std::uint64_t pixelu, RozdelovacPrace& rozdelovac,
+              const HodnotySouboru* hodnoty)
 {
-    double minima[C], maxima[C], mediany[C];
+    S minima[C], maxima[C], dolni[C], horni[C];
     VyberPoradi<S, C> vyber(static_cast<const S*>(data), pixelu, rozdelovac);
-    if (!vyber.Spocitej(minima, maxima, mediany)) return false;
+    if (!vyber.Spocitej(hodnoty ? hodnoty->Nekonecnych.data() : nullptr, minima, maxima, dolni, horni)) return false;
     double* cile[3][3] = {{&v.MinimumR, &v.MaximumR, &v.MedianR},
                           {&v.MinimumG, &v.MaximumG, &v.MedianG},
                           {&v.MinimumB, &v.MaximumB, &v.MedianB}};
     for (unsigned c = 0; c < C; ++c) {
-        *cile[c][0] = minima[c];
-        *cile[c][1] = maxima[c];
-        *cile[c][2] = mediany[c];
+        if (hodnoty) {
+            // Each middle sample becomes its value first: the mean of two
+            // values, in double precision whatever the samples are.
+            *cile[c][0] = HodnotaSouboru(*hodnoty, static_cast<double>(minima[c]));
+            *cile[c][1] = HodnotaSouboru(*hodnoty, static_cast<double>(maxima[c]));
+            *cile[c][2] = (HodnotaSouboru(*hodnoty, static_cast<double>(dolni[c])) +
+                           HodnotaSouboru(*hodnoty, static_cast<double>(horni[c]))) /
+                          2;
+        } else {
+            *cile[c][0] = static_cast<double>(minima[c]);
+            *cile[c][1] = static_cast<double>(maxima[c]);
+            *cile[c][2] = Prumer(dolni[c], horni[c]);
+        }
     }
     return true;
 }
@@ -270,7 +297,7 @@ bool Spocitej(TVysledekMedianu& v, const void* data, std::uint64_t pixelu, Rozde
 } // namespace
 
 void SpocitejMedian(TVysledekMedianu& vysledek, std::uint32_t typDat, std::uint64_t pocetPrvku, std::uint32_t sirka,
-                    std::uint32_t vyska, const void* data, RozdelovacPrace& rozdelovac)
+                    std::uint32_t vyska, const void* data, RozdelovacPrace& rozdelovac, const HodnotySouboru* hodnoty)
 {
     ZapisDoLogu("Spuštění výpočtu mediánu");
     vysledek = TVysledekMedianu{};
@@ -281,21 +308,21 @@ void SpocitejMedian(TVysledekMedianu& vysledek, std::uint32_t typDat, std::uint6
     bool spocitano = false;
     switch (typDat) {
     case kU8Sedy:
-    case kS8Sedy: spocitano = Spocitej<std::uint8_t, 1>(vysledek, data, pixelu, rozdelovac); break;
+    case kS8Sedy: spocitano = Spocitej<std::uint8_t, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
     case kU8Barva:
-    case kRawNahled: spocitano = Spocitej<std::uint8_t, 3>(vysledek, data, pixelu, rozdelovac); break;
+    case kRawNahled: spocitano = Spocitej<std::uint8_t, 3>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
     case kU16Sedy:
-    case kS16Sedy: spocitano = Spocitej<std::uint16_t, 1>(vysledek, data, pixelu, rozdelovac); break;
+    case kS16Sedy: spocitano = Spocitej<std::uint16_t, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
     case kU16Barva:
     case kS16Barva:
-    case kRawDekodovany: spocitano = Spocitej<std::uint16_t, 3>(vysledek, data, pixelu, rozdelovac); break;
-    case kU32Sedy: spocitano = Spocitej<std::uint32_t, 1>(vysledek, data, pixelu, rozdelovac); break;
-    case kS32Sedy: spocitano = Spocitej<std::int32_t, 1>(vysledek, data, pixelu, rozdelovac); break;
-    case kU32Barva: spocitano = Spocitej<std::uint32_t, 3>(vysledek, data, pixelu, rozdelovac); break;
-    case kF32Sedy: spocitano = Spocitej<float, 1>(vysledek, data, pixelu, rozdelovac); break;
-    case kF32Barva: spocitano = Spocitej<float, 3>(vysledek, data, pixelu, rozdelovac); break;
-    case kS64Sedy: spocitano = Spocitej<std::int64_t, 1>(vysledek, data, pixelu, rozdelovac); break;
-    case kF64Sedy: spocitano = Spocitej<double, 1>(vysledek, data, pixelu, rozdelovac); break;
+    case kRawDekodovany: spocitano = Spocitej<std::uint16_t, 3>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kU32Sedy: spocitano = Spocitej<std::uint32_t, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kS32Sedy: spocitano = Spocitej<std::int32_t, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kU32Barva: spocitano = Spocitej<std::uint32_t, 3>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kF32Sedy: spocitano = Spocitej<float, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kF32Barva: spocitano = Spocitej<float, 3>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kS64Sedy: spocitano = Spocitej<std::int64_t, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
+    case kF64Sedy: spocitano = Spocitej<double, 1>(vysledek, data, pixelu, rozdelovac, hodnoty); break;
     default: break; // 13, 15 and 18 have no statistics
     }
     if (!spocitano) {

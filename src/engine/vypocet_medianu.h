@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/RozdelovacPrace.h"
+#include "formats/definice.h"
 
 #include <cstdint>
 
@@ -17,14 +18,17 @@ struct TVysledekMedianu {
 };
 
 // Fills `vysledek` for the samples of `data` (the layout of pixel-format code
-// `typDat`). Values are those held in memory: stored bytes for code 2, the
-// shifted unsigned scale for codes 5 and 6, signed values for codes 8 and 12.
-// The median of an odd count is the middle sample, of an even count the mean
-// of the two middle ones. NaN samples are left out. Codes 13, 15 and 18, an
-// empty image or samples that are all NaN leave every flag false.
-// `pocetPrvku` counts samples for codes 16 and 17, pixels otherwise; only
-// pixels covered by both it and sirka x vyska are read.
+// `typDat`). With `hodnoty` (the load's map) the results are the file's own
+// values and the samples that were NaN or infinite in the file are left out;
+// without it they are the samples as held in memory: stored bytes for code
+// 2, the shifted unsigned scale for codes 5 and 6, the rescaled scale for
+// codes 10 to 14. The median of an odd count is the middle sample, of an
+// even count the mean of the two middle ones. NaN samples in memory are left
+// out. Codes 13, 15 and 18, an empty image or samples that are all left out
+// leave every flag false. `pocetPrvku` counts samples for codes 16 and 17,
+// pixels otherwise; only pixels covered by both it and sirka x vyska are read.
 void SpocitejMedian(TVysledekMedianu& vysledek, std::uint32_t typDat, std::uint64_t pocetPrvku, std::uint32_t sirka,
-                    std::uint32_t vyska, const void* data, RozdelovacPrace& rozdelovac);
+                    std::uint32_t vyska, const void* data, RozdelovacPrace& rozdelovac,
+                    const HodnotySouboru* hodnoty = nullptr);
 
 } // namespace kveldor

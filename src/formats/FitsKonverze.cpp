@@ -14,6 +14,7 @@ void Extremy::Pridej(const Extremy& jine)
     minimum = std::min(minimum, jine.minimum);
     maximum = std::max(maximum, jine.maximum);
     nekonecnych += jine.nekonecnych;
+    for (std::size_t k = 0; k < nekonecnychVRovine.size(); ++k) nekonecnychVRovine[k] += jine.nekonecnychVRovine[k];
 }
 
 namespace {
@@ -72,12 +73,13 @@ struct NaInt64 {
     }
 };
 
-template <typename Vystup> void Zapocti(Vystup v, Extremy& ex)
+template <typename Vystup> void Zapocti(Vystup v, int rovina, Extremy& ex)
 {
     const double d = static_cast<double>(v);
     if constexpr (std::is_floating_point_v<Vystup>) {
         if (!std::isfinite(d)) {
             ++ex.nekonecnych;
+            ++ex.nekonecnychVRovine[rovina];
             return;
         }
     }
@@ -96,7 +98,7 @@ void Jadro(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy&
         for (std::uint64_t i = od; i < po; ++i) {
             const Vystup v = op(CtiBigEndian<Ulozeny>(zdroj + i * sizeof(Ulozeny)), u);
             cil[i * Rovin + rovina] = v;
-            if constexpr (MerExtremy) Zapocti(v, mistni);
+            if constexpr (MerExtremy) Zapocti(v, rovina, mistni);
         }
     }
     if constexpr (MerExtremy) ex.Pridej(mistni);
@@ -134,7 +136,7 @@ void SingleNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, 
         mistni.minimum = mn;
         mistni.maximum = mx;
     }
-    mistni.nekonecnych = nekonecnych;
+    mistni.nekonecnych = mistni.nekonecnychVRovine[0] = nekonecnych;
     ex.Pridej(mistni);
 }
 

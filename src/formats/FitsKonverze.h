@@ -3,6 +3,7 @@
 // slice of pixel indices, so the work can be spread over threads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -17,11 +18,12 @@ struct KonverzniUloha {
 };
 
 // Smallest and largest finite converted value of a slice, and how many
-// samples were NaN or infinite.
+// samples of each plane were NaN or infinite.
 struct Extremy {
     double minimum = std::numeric_limits<double>::infinity();
     double maximum = -std::numeric_limits<double>::infinity();
     std::uint64_t nekonecnych = 0;
+    std::array<std::uint64_t, 3> nekonecnychVRovine{};
     void Pridej(const Extremy& jine);
     bool Prazdne() const { return minimum > maximum; }
 };

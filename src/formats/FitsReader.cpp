@@ -318,6 +318,7 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
     for (const Extremy& e : useky) extremy.Pridej(e);
     if (volba.meriExtremy) {
         NekonecnychVzorku = extremy.nekonecnych;
+        NekonecnychVKanalu = extremy.nekonecnychVRovine;
         Minimum = extremy.Prazdne() ? 0 : extremy.minimum;
         Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
     }

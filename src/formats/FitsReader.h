@@ -4,6 +4,7 @@
 #include "RozdelovacPrace.h"
 #include "definice.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ public:
     double Minimum = 0;
     double Maximum = 0;
     std::uint64_t NekonecnychVzorku = 0; // NaN and infinite samples seen by CtiData
+    std::array<std::uint64_t, 3> NekonecnychVKanalu{}; // the same per plane (R, G, B)
     UkazatelPrubehu* Ukazatel = nullptr;
 
 private:
@@ -91,7 +93,9 @@ void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, Ukaz
 // histogram and the display use. Non-finite samples become the lowest value.
 // `sledovac` sees the rescaled samples; it is not called when nothing needs
 // rescaling. `pixelu` counts pixels (three samples each for colour codes).
-void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum, double maximum,
+// Returns the map back from a rescaled sample to the value it was (its A
+// and B; the identity when nothing moved).
+HodnotySouboru PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum, double maximum,
                          bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
                          SledovacVzorku* sledovac = nullptr);
 

@@ -56,6 +56,7 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
 {
     soubor.obraz.Stav = kNacteno;
     soubor.obraz.Chyba.clear();
+    soubor.obraz.Hodnoty = {};
     soubor.tabulka.clear();
     soubor.orientaceExif = 0;
     soubor.pocetSnimku = 0;

@@ -54,9 +54,9 @@ bool Preskalovany(std::uint32_t kod) { return kod == kF32Sedy || kod == kF32Barv
 
 } // namespace
 
-void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum, double maximum,
-                         bool maNekonecne, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
-                         SledovacVzorku* sledovac)
+HodnotySouboru PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, double minimum,
+                                   double maximum, bool maNekonecne, UkazatelPrubehu* ukazatel,
+                                   RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     const bool single = kod == kF32Sedy || kod == kF32Barva;
     Preskalovani p;
@@ -78,7 +78,10 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, do
     else if (mx > 0)
         p.faktor = std::floor(kRozsah32 / mx);
     p.nejnizsi = (minimum + p.posun) * p.faktor;
-    if (p.posun == 0 && p.faktor == 1 && !maNekonecne) return;
+    HodnotySouboru zpet;
+    zpet.A = 1 / p.faktor;
+    zpet.B = 0.0 - p.posun; // no "-0" for an image that did not move
+    if (p.posun == 0 && p.faktor == 1 && !maNekonecne) return zpet;
 
     SekvencniRozdelovac sekvencne;
     RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
@@ -90,9 +93,12 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, do
         const double zdvih = std::isinf(mx) ? 0.5 : 0x1p600;
         const Preskalovani predem{0, zdvih, minimum * zdvih};
         PreskalujVse(static_cast<double*>(data), kod, pixelu, predem, nullptr, rozdel, nullptr);
-        PreskalujNaRozsah32(data, kod, pixelu, minimum * zdvih, maximum * zdvih, false, ukazatel, rozdelovac,
-                            sledovac);
-        return;
+        zpet = PreskalujNaRozsah32(data, kod, pixelu, minimum * zdvih, maximum * zdvih, false, ukazatel, rozdelovac,
+                                   sledovac);
+        // The power of two is undone exactly.
+        zpet.A /= zdvih;
+        zpet.B /= zdvih;
+        return zpet;
     }
 
     if (ukazatel) ukazatel->Zobraz();
@@ -103,13 +109,35 @@ void PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t pixelu, do
     case kS64Sedy: PreskalujVse(static_cast<std::int64_t*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
     default: break;
     }
+    return zpet;
 }
+
+namespace {
+
+// The map from the samples as CtiData writes them to the file's values, for
+// the codes that are not rescaled.
+HodnotySouboru HodnotyUlozenych(std::uint32_t kod, double bzero)
+{
+    HodnotySouboru h;
+    switch (kod) {
+    case kS8Sedy: h.B = -128; break;
+    case kU16Sedy:
+    case kU16Barva:
+    case kS16Sedy:
+    case kS16Barva: h.B = bzero - 32768; break; // held with the sign bit inverted
+    default: break;
+    }
+    return h;
+}
+
+} // namespace
 
 void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
                TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     ZapisDoLogu("Načítám surová data FITu");
     const Stopky stopky;
+    vysledek.Hodnoty = {};
     auto selhani = [&](std::uint8_t stav) {
         vysledek.Data.Release();
         vysledek.PocetPrvku = 0;
@@ -149,9 +177,12 @@ void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, Ukaz
             selhani(kPoskozeny);
             return;
         }
-        if (Preskalovany(kod))
-            PreskalujNaRozsah32(vysledek.Data.data(), kod, vysledek.PocetPrvku, ctecka.Minimum, ctecka.Maximum,
-                                ctecka.NekonecnychVzorku != 0, ukazatel, rozdelovac, sledovac);
+        vysledek.Hodnoty = Preskalovany(kod) ? PreskalujNaRozsah32(vysledek.Data.data(), kod, vysledek.PocetPrvku,
+                                                                 ctecka.Minimum, ctecka.Maximum,
+                                                                 ctecka.NekonecnychVzorku != 0, ukazatel,
+                                                                 rozdelovac, sledovac)
+                                             : HodnotyUlozenych(kod, ctecka.BZero);
+        vysledek.Hodnoty.Nekonecnych = ctecka.NekonecnychVKanalu;
         if (tabulka) tabulka->assign(ctecka.Hlavicka.begin(), ctecka.Hlavicka.end());
         vysledek.Sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
         vysledek.Vyska = static_cast<std::uint32_t>(ctecka.Naxis2);

@@ -205,6 +205,7 @@ void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool 
 {
     const Stopky stopky;
     vysledek.Chyba.clear();
+    vysledek.Hodnoty = {};
     if (const TKnihovnaRaw* f = KnihovnaLibRaw(); !f) {
         Selhani(vysledek, kChybiLibRaw, {});
     } else {

@@ -74,6 +74,7 @@ void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
     VyskaSnimku = vysledek.Vyska;
     TypDatSnimku = vysledek.TypDat;
     TridaDat = vysledek.TridaDat;
+    Hodnoty = vysledek.Hodnoty;
 }
 
 void TStavSnimku::UvolniData()

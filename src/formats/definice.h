@@ -4,6 +4,7 @@
 
 #include "SampleBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -90,6 +91,22 @@ using TabulkaHlavicky = std::vector<RadekTabulky>;
 constexpr std::size_t kMaxDelkaRetezce = 255;
 std::string OrizniNa255(std::string_view text);
 
+// How the samples held in memory relate to the values the file holds. A
+// sample s stands for the value A * s + B: float and 64-bit samples are
+// rescaled onto the unsigned 32-bit scale, signed 8- and 16-bit ones held
+// shifted. NaN and infinite samples of the file are held as the image's
+// lowest sample, at or below every other sample of their channel; their
+// count per channel lets statistics leave them out.
+struct HodnotySouboru {
+    double A = 1;
+    double B = 0;
+    std::array<std::uint64_t, 3> Nekonecnych{}; // R (or grey), G, B
+    std::uint64_t NekonecnychCelkem() const { return Nekonecnych[0] + Nekonecnych[1] + Nekonecnych[2]; }
+};
+
+// The file's value of a sample held in memory: the one place the map is applied.
+inline double HodnotaSouboru(const HodnotySouboru& hodnoty, double vzorek) { return hodnoty.A * vzorek + hodnoty.B; }
+
 // What the FITS and RAW load routines return.
 struct TVysledekNacteni {
     SampleBuffer Data;
@@ -101,6 +118,7 @@ struct TVysledekNacteni {
     double BScale = 1;
     std::int32_t TridaDat = 0;
     std::uint64_t PocetPrvku = 0;
+    HodnotySouboru Hodnoty;
     std::string Chyba; // a reader's own error text, when it has one
 };
 
@@ -119,6 +137,7 @@ struct TStavSnimku {
     bool NacitaniBezi = false;
     std::uint8_t ChybaSouboru = 0;
     bool HistogramZjisten = false;
+    HodnotySouboru Hodnoty;
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }
     // Takes the samples and description of a successful load.

@@ -75,10 +75,6 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
     vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sloupec_->addWidget(vlParametry, 1);
 
-    pnl_median = new QWidget(this);
-    pnl_median->hide();
-    sloupec_->addWidget(pnl_median);
-
     pnl_Sachovnice = new QWidget(this);
     pnl_Sachovnice->setFixedHeight(kVyskaListy);
     auto* lista = new QHBoxLayout(pnl_Sachovnice);
@@ -145,11 +141,7 @@ void TPanelInformaci::NastavPopisky()
 
 void TPanelInformaci::UmistiPanelMedianu(QWidget* panel)
 {
-    QWidget* stary = pnl_median;
-    sloupec_->replaceWidget(stary, panel);
-    panel->setParent(this);
-    pnl_median = panel;
-    delete stary;
+    sloupec_->insertWidget(sloupec_->indexOf(vlParametry) + 1, panel);
 }
 
 bool TPanelInformaci::VzorkyPlatne() const

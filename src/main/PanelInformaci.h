@@ -78,14 +78,13 @@ public:
     QPoint BodHodnoty() const { return bodHodnoty_; }
     bool UkladaSouradnice() const;
 
-    // Puts a widget in the median panel's spot under the header table.
+    // Hosts the median panel under the header table.
     void UmistiPanelMedianu(QWidget* panel);
 
     // Controls the window reaches for captions, keys and tests.
     QTableWidget* TabulkaParametru() const { return vlParametry; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
-    QWidget* PanelMedianu() const { return pnl_median; }
     QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
     QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
     QMenu* NabidkaZobrazit() const { return kont_zobraz; }
@@ -143,7 +142,6 @@ private:
     QVBoxLayout* sloupec_ = nullptr;
     TPlochaObrazu* pbNavigace = nullptr;
     QTableWidget* vlParametry = nullptr;
-    QWidget* pnl_median = nullptr;
     QWidget* pnl_Sachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QToolButton* tl_Sachovnice = nullptr;

@@ -1,5 +1,6 @@
 #include "SeznamSouboru.h"
 
+#include "formats/DoprovodneSoubory.h"
 #include "formats/pripony.h"
 
 #include <algorithm>
@@ -75,14 +76,11 @@ bool PresunBezPrepsani(const fs::path& zdroj, const fs::path& cil)
 
 void PresunDoprovodneSoubory(const fs::path& adresar, const std::string& nazev, const fs::path& cil)
 {
-    const std::size_t tecka = nazev.rfind('.');
-    const std::string predpona = (tecka == std::string::npos ? nazev : nazev.substr(0, tecka)) + ".";
     std::vector<std::string> doprovodne;
     std::error_code chyba;
     for (fs::directory_iterator it(adresar, chyba), konec; !chyba && it != konec; it.increment(chyba)) {
-        const std::string jmeno = it->path().filename().string();
-        if (jmeno.size() >= predpona.size() && jmeno.compare(0, predpona.size(), predpona) == 0)
-            doprovodne.push_back(jmeno);
+        std::string jmeno = it->path().filename().string();
+        if (JeDoprovodny(jmeno, nazev)) doprovodne.push_back(std::move(jmeno));
     }
     for (const std::string& jmeno : doprovodne) PresunBezPrepsani(adresar / jmeno, cil / jmeno);
 }

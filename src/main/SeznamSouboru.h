@@ -30,8 +30,7 @@ inline constexpr const char* kSlozkaSmazanych = "_smazano_";
 // Moves `adresar/nazev` into `cil` without replacing an existing file there.
 bool PresunBezPrepsani(const std::filesystem::path& zdroj, const std::filesystem::path& cil);
 
-// Moves the companions of `nazev` (entries named like it without its last
-// extension, followed by a full stop and anything) from `adresar` into `cil`.
+// Moves the companions of `nazev` (JeDoprovodny) from `adresar` into `cil`.
 // A companion that cannot be moved stays where it is.
 void PresunDoprovodneSoubory(const std::filesystem::path& adresar, const std::string& nazev,
                              const std::filesystem::path& cil);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -95,6 +96,8 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(rbCas, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
     connect(SeznamSouboru_, &QListWidget::currentRowChanged, this, [this] { SeznamSouboruClick(); });
     connect(mi_Smazat, &QAction::triggered, this, [this] { PresunDoSmazanych(); });
+    connect(mi_Editor, &QAction::triggered, this, [this] { OtevriEditorHlavicky(); });
+    connect(vlParametry, &QTableWidget::cellDoubleClicked, this, [this] { OtevriEditorHlavicky(); });
 
     connect(rbNahled, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(true); });
     connect(rbSurove, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(false); });
@@ -105,16 +108,17 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     for (QAction* jazyk : {mi_JazykCesky, mi_JazykAnglicky})
         connect(jazyk, &QAction::triggered, this, [this, jazyk] { ZmenaJazyka(jazyk->data().toUInt()); });
     PripojOvladaceUrovni();
+    PripojBarevneSchema();
 }
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }
 
-QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->text(); }
+QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->Text(); }
 
 void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 {
     TPanelStavu* panel = panelyStavu_.at(index);
-    panel->setText(text);
+    panel->NastavText(text);
     panel->NastavSirku(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
+#include "engine/StatistikySouboru.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 
 class QActionGroup;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
@@ -47,9 +50,12 @@ class QWidget;
 
 namespace kveldor {
 
+class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelInformaci;
+class TPanelNahledu;
 class TPanelStavu;
+class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
@@ -58,6 +64,7 @@ class TPosuvnik;
 class TSipka;
 class TUkazatelPrubehu;
 class Tfrm_razeni;
+class Tfrm_barevna_schemata;
 }
 
 // Per-file record that stays put while the list is sorted; the thumbnail and
@@ -65,6 +72,7 @@ class Tfrm_razeni;
 struct TStrukturaSouboru {
     bool Vybran = false;
     bool NahledHotov = false;
+    TStatistikySouboru Statistiky;
 };
 
 // A view of a bitmap's pixels as an image, without a copy.
@@ -90,7 +98,8 @@ public:
     void NactiSoubor(const std::string& jmeno);
     void ZobrazChybuNacteni(std::uint8_t stav);
     void ZmenTypRawDat(bool nahled);
-    void PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp);
+    // Carries the levels from the class they are on to `trida`.
+    void PrevedLimityNa(std::int32_t trida);
 
     // File list.
     void NactiAdresar(const std::string& adresar, const std::string& jmeno);
@@ -130,6 +139,9 @@ public:
     int KvalitaJpeg() const { return kvalitaJpeg_; }
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
     QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
+    bool RezimNahledu() const { return rezimNahledu_; }
+    TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
+    const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -171,6 +183,24 @@ private:
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
 
+    // hlavni_median.cpp: the median panel and the bulk move.
+    TStatistikySouboru* StatistikyZobrazeneho();
+    std::uint64_t SnimekProStatistiky() const;
+    void ZobrazPanelMedianu();
+    void tl_medianClick();
+    void mi_HromadneMazaniClick();
+    // hlavni_nahledy.cpp: thumbnail mode.
+    void VytvorNahledy(QBoxLayout* sloupec);
+    void PopiskyNahledu();
+    void tl_NahledyClick();
+    void OpustRezimNahledu(bool nacist);
+    void ObnovNahledy(std::int32_t pozice);
+    void PredNovouSlozkou();
+    void SeznamDoNahledu();
+    void VyberDoNahledu(bool posunout);
+    void NahledKlik(int a, Qt::KeyboardModifiers modifikatory);
+    bool KlavesaNahledu(int klavesa);
+
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
     void ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni);
@@ -197,7 +227,7 @@ private:
 
     // hlavni_nacteni.cpp
     bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav);
+    bool NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav);
     bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
     // Installs a successful FITS or RAW load as the current image.
     void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
@@ -257,13 +287,24 @@ private:
     void PosunVSeznamu(int radek);
     void VyberSoubor(const std::string& jmeno);
 
+    // hlavni_editor.cpp
+    void OtevriEditorHlavicky();
+    // The paths a save of the header editor wrote.
+    void PoZapisuHlavicek(const QStringList& cesty);
+
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
     bool NavigaceDovolena() const;
     void ZobrazOProgramu();
 
-    // hlavni_podpora.cpp: the support dialogs the window opens.
+    // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
     void tl_VlastniRazeniClick();
+    void VytvorNabidkuSchemat();
+    void PripojBarevneSchema();
+    void PouzijUlozeneSchema();
+    void UlozBarevneSchema();
+    void PoZmeneSchematu();
+    void mi_Upravit_vlastniClick();
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
@@ -292,10 +333,12 @@ private:
 
     // Levels and loading.
     TLimity limity_;
+    std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
+    ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
 
@@ -328,6 +371,7 @@ private:
     TPanelInformaci* pnl_Informace = nullptr;
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
+    TPanelMedianu* pnl_median = nullptr;
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
@@ -357,6 +401,16 @@ private:
     std::vector<TPanelStavu*> panelyStavu_;
     QTimer* CasovacInterpolace = nullptr;
 
+    // Thumbnail mode.
+    TRizeniNahledu* rizeniNahledu_ = nullptr;
+    TPanelNahledu* PanelNahledu_ = nullptr;
+    QPushButton* tl_Nahledy = nullptr;
+    QWidget* pnl_ovl_nah = nullptr;
+    QRadioButton *rb_Nahledy_spolecne = nullptr, *rb_Nahledy_individualne = nullptr;
+    ui::TUkazatelPrubehu* PrubehNahledu = nullptr;
+    bool rezimNahledu_ = false;
+    int kotvaVyberu_ = -1; // where a run of Shift-clicks in the grid started
+
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
     QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,
           *mi_Kroky = nullptr;
@@ -367,6 +421,8 @@ private:
     QAction *mi_b_zadny = nullptr, *mi_b_rggb = nullptr, *mi_b_grbg = nullptr, *mi_b_gbrg = nullptr,
             *mi_b_bggr = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
+    QMenu* mi_BarevnaSchemata = nullptr;
+    QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)

@@ -7,6 +7,7 @@
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
 #include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
@@ -70,6 +71,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_horni);
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
+    VytvorNahledy(sloupec);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -158,6 +160,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
     tl_Razeni = new QToolButton(pnl_hlavni);
+    tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
     radekRazeni->addStretch(1);
@@ -245,6 +248,10 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     pbSachovnice = pnl_Informace->Sachovnice();
     tl_VlastniRazeni = pnl_Informace->TlacitkoVlastniRazeni();
     connect(pnl_Informace, &TPanelInformaci::VlastniRazeni, this, [this] { tl_VlastniRazeniClick(); });
+    pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
+    pnl_median->hide();
+    connect(pnl_median, &TPanelMedianu::spocitatMedian, this, &Tfrm_hlavni::tl_medianClick);
+    pnl_Informace->UmistiPanelMedianu(pnl_median);
     pnl_Informace->hide();
 }
 
@@ -255,12 +262,8 @@ void Tfrm_hlavni::VytvorStavovyRadek()
         auto* panel = new TPanelStavu(this);
         panel->NastavSirku(sirky[i]);
         panel->setFrameShape(QFrame::StyledPanel);
-        if (i == 5) {
-            panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            statusBar()->addPermanentWidget(panel);
-        } else {
-            statusBar()->addWidget(panel);
-        }
+        // The timings panel takes whatever width the others leave.
+        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
         panelyStavu_.push_back(panel);
     }
 }
@@ -309,7 +312,9 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_Editor = PridejPolozku(kont_vystup);
     mi_Editor->setVisible(false); // the header editor comes with its own window
     mi_HromadneMazani = PridejPolozku(kont_vystup);
-    mi_HromadneMazani->setVisible(false);
+    mi_HromadneMazani->setObjectName(QStringLiteral("mi_HromadneMazani"));
+    mi_HromadneMazani->setEnabled(false);
+    connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setVisible(false);
     MenuItem8 = kont_vystup->addMenu(QString());
@@ -330,6 +335,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_JazykAnglicky = kont_nastaveni->addAction(QStringLiteral("English"));
     mi_JazykCesky->setData(0);
     mi_JazykAnglicky->setData(1);
+    VytvorNabidkuSchemat();
     MenuItem11 = kont_nastaveni->addMenu(QString());
     MenuItem13 = PridejPolozku(MenuItem11);
     MenuItem14 = PridejPolozku(MenuItem11);

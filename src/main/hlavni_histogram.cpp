@@ -401,13 +401,4 @@ void Tfrm_hlavni::ZmenTypBayerFiltru()
     pbVystup->update();
 }
 
-// --- Thumbnails -----------------------------------------------------------
-
-// The thumbnail panel joins here: in thumbnail mode the level handlers
-// regenerate the thumbnails (all of them for -1) instead of redrawing the
-// single image and return true. Until the panel exists the window is never
-// in thumbnail mode (and no generation runs that the gamma table could
-// change under).
-bool Tfrm_hlavni::ObnovNahledyVRezimu(std::int32_t) { return false; }
-
 } // namespace kveldor

@@ -54,6 +54,10 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {MenuItem14, 56},
         {MenuItem15, 57},
         {tl_VlastniRazeni, 61},
+        {mi_BarevnaSchemata, 140},
+        {mi_VychoziBarevneSchema, 141},
+        {mi_VlastniBarevneSchema, 142},
+        {mi_Upravit_vlastni, 143},
         {mi_RezimPrehravani, 87},
         {mi_Editor, 89},
         {mi_doprava, 118},
@@ -68,6 +72,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_HromadneMazani, 149},
     });
     pnl_histogram->update(); // its two words are drawn in the current language
+    PopiskyNahledu();
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

@@ -61,6 +61,8 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         if (!NavigaceDovolena() || i < 1) return false;
         PosunVSeznamu(0);
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: return KlavesaNahledu(klavesa);
     case Qt::Key_Delete: {
         const QWidget* fokus = QApplication::focusWidget();
         for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})

@@ -3,6 +3,8 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
+
 #include "engine/Vlakna.h"
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
@@ -16,6 +18,7 @@
 #include "formats/SER_format.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
+#include "support/Dialog.h"
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 #include "support/jazyk.h"
@@ -76,7 +79,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
-    const std::uint32_t predchoziTyp = snimek_.TypDatSnimku;
 
     UvolniSnimek(false);
     mi_b_zadny->setChecked(true);
@@ -95,17 +97,17 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     if (JeFits(jmeno)) {
         ZapisDoLogu("Je to FITS soubor");
         if (NactiFitsDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+            PrevedLimityNa(snimek_.TridaDat);
             ZobrazPozice();
             ZobrazVPaneluDatovyTypSouboru();
         }
     } else if (JeSer(jmeno)) {
         ZapisDoLogu("Je to SER soubor");
-        NactiSerDoSnimku(cesta, predchoziTyp, stav);
+        NactiSerDoSnimku(cesta, stav);
     } else if (JeRaw(jmeno)) {
         ZapisDoLogu("Je to RAW soubor");
         if (NactiRawDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0, predchoziTyp);
+            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
             ZobrazPozice();
             ZobrazVPaneluDatovyTypSouboru();
         }
@@ -145,6 +147,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     snimek_.NacitaniBezi = false;
     pnl_Informace->NastavMapuHodnot(MapaHodnotKodu(snimek_.TypDatSnimku));
     pnl_Informace->Obnov();
+    ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();
@@ -188,14 +191,20 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
     TVysledekNacteni vysledek;
     kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
     stav = vysledek.Stav;
-    if (stav != kNacteno) return false;
+    if (stav != kNacteno) {
+        // LibRaw's own words say more than the status line can.
+        if (!vysledek.Chyba.empty())
+            ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(vysledek.Chyba), ui::Text(76),
+                             ui::TypDialogu::Varovani, this);
+        return false;
+    }
     PrevezmiSnimek(vysledek, kDruhRaw);
     mi_Editor->setEnabled(false);
     mi_HromadneMazani->setEnabled(true);
     return true;
 }
 
-bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predchoziTyp, std::uint8_t& stav)
+bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
 {
     stav = kPoskozeny;
     serSoubor_ = std::make_unique<TSERsoubor>();
@@ -216,8 +225,9 @@ bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint32_t predc
     snimek_.DruhSouboru = kDruhSer;
     snimek_.HistogramZjisten = false;
     snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
+    snimek_.Hodnoty = {}; // SER frames hold the values as stored
     ZobrazVPaneluDatovyTypSouboru();
-    PrevedLimityNa(snimek_.TridaDat, predchoziTyp);
+    PrevedLimityNa(snimek_.TridaDat);
     NastavMaximumUrovni();
     ZobrazRozliseni();
     snimek_.AktualniSnimek = 1;
@@ -250,7 +260,8 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     VyplnTabulkuParametru();
     lbl_Souradnice->move(0, 0);
     lbl_Souradnice->clear();
-    pnl_Informace->PanelMedianu()->hide();
+    pnl_median->hide();
+    mi_HromadneMazani->setEnabled(false); // nothing to measure the folder against
     snimek_.ChybaSouboru = stav;
     snimek_.NacitaniBezi = false;
     pbVystup->update();
@@ -265,6 +276,7 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
 {
     if (snimek_.PocetPrvku != 0) ZapisDoLogu("Uklízím paměť");
     snimek_.UvolniData();
+    serSoubor_.reset(); // the open video goes with its frame
     if (!sBitmapami) return;
     zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
     zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
@@ -281,9 +293,10 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
     NactiSoubor(soubory_[std::size_t(SeznamSouboru_->currentRow())].Nazev);
 }
 
-void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida, std::uint32_t predchoziTyp)
+void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
 {
-    PrevedLimity(limity_, TridaDatKodu(predchoziTyp), trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    tridaLimitu_ = trida;
     NastavPosuvniky();
 }
 

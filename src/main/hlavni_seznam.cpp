@@ -2,11 +2,13 @@
 // into the side folder and clearing the view when nothing is left.
 #include "hlavni.h"
 
-#include "PanelInformaci.h"
+#include "PanelMedianu.h"
 #include "PlochaObrazu.h"
+#include "RizeniNahledu.h"
 
 #include "formats/pripony.h"
 #include "formats/runlog.h"
+#include "support/BarevneSchema.h"
 #include "support/Dialog.h"
 #include "support/Posuvnik.h"
 #include "support/jazyk.h"
@@ -71,6 +73,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     adresar_ = SlozkaSOddelovacem(adresar);
     setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
 
+    PredNovouSlozkou();
     strukturySouboru_.clear();
     {
         const QSignalBlocker blokace(SeznamSouboru_);
@@ -84,6 +87,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
         SeradSeznam(jmeno);
     } else {
         VycistiZobrazeni();
+        SeznamDoNahledu();
     }
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
     HlavniScrollBox->setFocus();
@@ -122,6 +126,7 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
         aktualniIndex_ = -1;
         SeznamSouboruClick();
     }
+    SeznamDoNahledu();
     ZapisDoLoguF("Seřazení trvalo %.3f ms", stopky.Ms());
 }
 
@@ -142,9 +147,7 @@ void Tfrm_hlavni::SeznamSouboruClick()
     }
     aktualniIndex_ = i;
     NactiSoubor(soubory_[std::size_t(i)].Nazev);
-    for (int radek = 0; radek < SeznamSouboru_->count(); ++radek)
-        strukturySouboru_[std::size_t(soubory_[std::size_t(radek)].IndexStruktury)].Vybran =
-            SeznamSouboru_->item(radek)->isSelected();
+    VyberDoNahledu(true);
 }
 
 void Tfrm_hlavni::PosunVSeznamu(int radek)
@@ -170,6 +173,9 @@ void Tfrm_hlavni::PresunDoSmazanych()
     const fs::path cil = slozka / kSlozkaSmazanych;
     std::error_code chyba;
     fs::create_directory(cil, chyba);
+    // No worker reads a file while it is moved; a stopped run starts again.
+    const bool nahledyBezely = rizeniNahledu_->GenerujiNahledy();
+    rizeniNahledu_->ZastavNahledy();
 
     int vybrat = -1;
     std::vector<int> presunute;
@@ -191,6 +197,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         const QSignalBlocker blokace(SeznamSouboru_);
         for (int c : presunute) delete SeznamSouboru_->takeItem(c);
     }
+    SeznamDoNahledu();
     if (soubory_.empty()) {
         VycistiZobrazeni();
         NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));
@@ -204,6 +211,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         SeznamSouboru_->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
     }
     SeznamSouboruClick();
+    if (nahledyBezely) ObnovNahledy(-1);
 }
 
 void Tfrm_hlavni::VycistiZobrazeni()
@@ -221,12 +229,13 @@ void Tfrm_hlavni::VycistiZobrazeni()
     pbVystup->update();
     parametry_.clear();
     VyplnTabulkuParametru();
-    pnl_Informace->PanelMedianu()->hide();
+    pnl_median->hide();
 }
 
 void Tfrm_hlavni::tl_OtevriClick()
 {
     QFileDialog dialog(this, ui::Text(42), QString::fromStdString(adresar_));
+    ui::TBarevneSchema::Instance().Chran(&dialog); // the chooser keeps the start-up colours
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
     const QStringList filtry = FiltrDialogu();

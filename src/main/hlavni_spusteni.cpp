@@ -5,6 +5,7 @@
 
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
+#include "RizeniNahledu.h"
 
 #include "engine/Vlakna.h"
 #include "formats/PoradiKlicu.h"
@@ -82,6 +83,12 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
     NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
+    NastavIkonu(mi_doleva, "ROT_VLEVO");
+    NastavIkonu(mi_doprava, "ROT_VPRAVO");
+    NastavIkonu(mi_otoc_180, "ROT_180");
+    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
+    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
+    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
     NastavIkonu(mi_b_zadny, "SKRYJ");
     NastavIkonu(mi_b_rggb, "B_RGGB");
     NastavIkonu(mi_b_grbg, "B_GRBG");
@@ -89,6 +96,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(mi_b_bggr, "B_BGGR");
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
+    PouzijUlozeneSchema();
 }
 
 void Tfrm_hlavni::PouzijNastaveni()
@@ -100,7 +108,10 @@ void Tfrm_hlavni::PouzijNastaveni()
     if (n.maximalizovano) setWindowState(Qt::WindowMaximized);
 
     uzivatelskyLimit_ = n.vlastnilimit;
-    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : 65535.0;
+    // The positions are on the scale of the last image shown; the first
+    // load carries them from there.
+    tridaLimitu_ = n.tridalimitu;
+    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
     limity_.SpodniMaximum = limity_.HorniMaximum - 1;
     limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
     limity_.SpodniPozice = std::min(double(n.limit2pozice), limity_.SpodniMaximum);
@@ -183,6 +194,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     HlavniScrollBox->PriZmeneVelikosti = nullptr;
     HlavniScrollBox->PriKolecku = nullptr;
 
+    rizeniNahledu_->ZastavNahledy();
     soubory_.clear();
     strukturySouboru_.clear();
     UvolniSnimek(true);
@@ -209,6 +221,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.limit1max = std::int64_t(std::trunc(HorniHranice->Maximum()));
     n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
     n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
+    n.tridalimitu = tridaLimitu_;
     n.vlastnilimit = uzivatelskyLimit_;
     n.gamma_korekce = cbGammaKorekce->isChecked();
     n.gamma = fseGamma->value();
@@ -229,6 +242,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.metoda_prekresleni = MetodaPrekresleni();
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }
 

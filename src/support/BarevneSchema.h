@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -74,7 +75,8 @@ private:
 
     int barevneSchema_ = 0;
     std::array<QColor, 4> vlastni_;
-    QPalette puvodni_;
+    QPalette puvodni_;                   // the application's at start-up: the default scheme
+    std::vector<QPalette> puvodniDruhu_; // the kinds' at start-up
 };
 
 // The relative luminance contrast of two colours, 1 .. 21.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace kveldor::ui {
 
@@ -131,6 +132,8 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     if (n.limit1max < 1 || n.limit1max > kNejvyssiLimit) n.limit1max = 65535;
     nast.Cti("limit1pozice", n.limit1pozice);
     nast.Cti("limit2pozice", n.limit2pozice);
+    nast.Cti("tridalimitu", n.tridalimitu);
+    if (!VRozsahu(n.tridalimitu, 0, 2)) n.tridalimitu = 1;
     nast.Cti("gamma", n.gamma);
     if (!(n.gamma >= 0.1 && n.gamma <= 9.9)) n.gamma = 2.2;
     nast.Cti("gamma_korekce", n.gamma_korekce);
@@ -156,10 +159,14 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     if (!VRozsahu(n.zobrazeni, 0, 2)) n.zobrazeni = 0;
     nast.Cti("exif_rotace", n.exif_rotace);
     nast.Cti("barevne_schema", n.barevne_schema);
-    nast.Cti("b1", n.b1);
-    nast.Cti("b2", n.b2);
-    nast.Cti("b3", n.b3);
-    nast.Cti("b4", n.b4);
+    // A colour is 0x00BBGGRR; anything else (a system-colour reference
+    // among them) gives the key's default.
+    const TNastaveni vychozi;
+    for (auto [klic, barva, vychoziBarva] : {std::tuple{"b1", &n.b1, vychozi.b1}, std::tuple{"b2", &n.b2, vychozi.b2},
+                                             std::tuple{"b3", &n.b3, vychozi.b3}, std::tuple{"b4", &n.b4, vychozi.b4}}) {
+        nast.Cti(klic, *barva);
+        if (!VRozsahu(*barva, 0, 0xFFFFFF)) *barva = vychoziBarva;
+    }
     return n;
 }
 
@@ -181,6 +188,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("limit1max", limit1max);
     nast.Pis("limit1pozice", limit1pozice);
     nast.Pis("limit2pozice", limit2pozice);
+    nast.Pis("tridalimitu", tridalimitu);
     nast.Pis("vlastnilimit", vlastnilimit);
     nast.Pis("gamma_korekce", gamma_korekce);
     nast.Pis("gamma", gamma);

@@ -139,7 +139,9 @@ TEST(GeneratorNahledu, RunsStartedReplacedAndStoppedAtRandom)
             EXPECT_FALSE(predavani.GenerujiNahledy());
             // Every run that began has ended; none may deliver anything now.
             for (const auto& p : prijemci) {
-                if (p->vysledku.load() > 0) EXPECT_EQ(p->Konce(), 1);
+                if (p->vysledku.load() > 0) {
+                    EXPECT_EQ(p->Konce(), 1);
+                }
                 p->uzavreno = true;
             }
         } else {

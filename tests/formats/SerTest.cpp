@@ -191,7 +191,7 @@ TEST(Ser, CliInfoAnglickyASnimky)
     test::ZapisSoubor(slozka / "bayer.ser", f.Bajty());
     const auto v = test::SpustCli({"info", (slozka / "bayer.ser").string(), "--frame", "3"});
     EXPECT_EQ(v.kod, 0);
-    EXPECT_NE(v.vystup.find("status: 0\nmessage: \nkind: SER\ncode: 3\nclass: 1\nwidth: 2\nheight: 2\nframes: 3\n"
+    EXPECT_NE(v.vystup.find("status: 0\nmessage: \nkind: SER\ncode: 3\nclass: 1\nwidth: 2\nheight: 2\nvalue: 1 0\nframes: 3\n"
                             "card: Capture program = LUCAM-RECORDER\ncard: SER ID = 7\n"),
               std::string::npos)
         << v.vystup;

@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        okno_->close();
+        if (okno_) okno_->close();
         okno_.reset();
     }
 
@@ -212,6 +212,8 @@ TEST_F(PanelUrovni, LimitniDialogOdmitneMimoTriduAPrazdnymZrusi)
     Spust("mi_Maximum");
     EXPECT_EQ(tl_Limity->text(), QStringLiteral("255"));
     EXPECT_EQ(Horni()->Maximum(), 255);
+    okno_->close();
+    okno_.reset();
 }
 
 struct PrenosUrovni {
@@ -242,6 +244,31 @@ INSTANTIATE_TEST_SUITE_P(Rezimy, PrenosMeziTridami,
                          ::testing::Values(PrenosUrovni{"Remember", "rbPamatovat", 2550, 51000},
                                            PrenosUrovni{"Dont remember", "rbNepamatovat", 0, 65535}),
                          test::PodlePopisu{});
+
+// The positions are saved on the scale of the last image shown and come back
+// on it after a restart.
+TEST_F(PanelUrovni, ZapamatovaneUrovne8BituPrezijiRestart)
+{
+    ZapisObraz(slozka_ / "a8.fit", 8, 64, 48, Sum);
+    ZapisObraz(slozka_ / "b8.fit", 8, 64, 48, Sum);
+    Otevri({"a8.fit"});
+    QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
+    Horni()->NastavPozici(200);
+    Spodni()->NastavPozici(10);
+    okno_->close(); // writes the settings and stops the pools
+    TPracovniVlakna vlakna;
+    vlakna.VytvorVlakna(2);
+    okno_ = std::make_unique<Tfrm_hlavni>(vlakna);
+    okno_->PrvotniSpusteni();
+
+    okno_->NactiAdresar(slozka_.cesta().string(), "b8.fit");
+    ASSERT_EQ(okno_->Snimek().TridaDat, 0);
+    EXPECT_EQ(Spodni()->Pozice(), 10);
+    EXPECT_EQ(Horni()->Pozice(), 200);
+    EXPECT_EQ(Horni()->Maximum(), 255);
+    okno_->close();
+    okno_.reset();
+}
 
 TEST_F(PanelUrovni, KliknutiNaHistogramPrehodiBitmapyASlova)
 {

@@ -3,10 +3,14 @@
 #include "hlavni.h"
 
 #include "engine/Vlakna.h"
+#include "formats/NactiRaw.h"
 #include "formats/knihovna_raw.h"
+#include "editor/okno_editor.h"
+#include "editor/okno_nastaveni_ukladani.h"
 #include "support/Dialog.h"
 
 #include "HlaseniDialogu.h"
+#include "../formats/SerFixture.h"
 #include "ObrazkyProOkno.h"
 #include "SpusteneOkno.h"
 #include "TestSupport.h"
@@ -17,7 +21,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -45,6 +52,16 @@ std::vector<std::string> RadkySeznamu(const Tfrm_hlavni& okno)
 }
 
 std::string AdresarSOddelovacem(const fs::path& slozka) { return slozka.string() + "/"; }
+
+// How many of this process's descriptors are open on `cesta`.
+int OtevrenoNa(const fs::path& cesta)
+{
+    int pocet = 0;
+    std::error_code chyba;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", chyba))
+        if (fs::read_symlink(fd.path(), chyba) == cesta) ++pocet;
+    return pocet;
+}
 
 class HlavniOkno : public ::testing::Test {
 protected:
@@ -137,6 +154,33 @@ TEST_F(HlavniOkno, ChybejiciSouborAChybejiciLibRaw)
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, kChybiLibRaw);
 }
 
+TEST_F(HlavniOkno, RawKteryLibRawOdmitneUkazeJejiText)
+{
+    if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw is not loaded";
+    ZapisText(slozka_ / "a.cr2", std::string(4096, 'x'));
+    TVysledekNacteni cteni;
+    NactiRaw(cteni, (slozka_ / "a.cr2").string(), true, nullptr, nullptr, nullptr);
+    ASSERT_EQ(cteni.Chyba, KnihovnaLibRaw()->libraw_strerror(LIBRAW_FILE_UNSUPPORTED));
+
+    QStringList texty;
+    QString titulek;
+    QTimer hlidac;
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        hlidac.stop();
+        titulek = dialog->windowTitle();
+        for (const QLabel* popisek : dialog->findChildren<QLabel*>()) texty << popisek->text();
+        dialog->close();
+    });
+    hlidac.start(20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.cr2");
+
+    EXPECT_TRUE(texty.contains(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(cteni.Chyba))) << texty.join('|').toStdString();
+    EXPECT_EQ(titulek, QStringLiteral("Error"));
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, kPoskozeny);
+}
+
 TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
 {
     for (const char* jmeno : {"c.fit", "img2.fit", "a.fit", "img10.fit", "B.fit", "img1.fit", "poznamka.txt"})
@@ -149,21 +193,48 @@ TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
 
 TEST_F(HlavniOkno, DeletePresuneSouborSDoprovodnymiAVybereDalsi)
 {
-    for (const char* jmeno : {"a.fit", "x.fit", "x2.fit", "z.fit"}) ZapisFits(slozka_ / jmeno, 110, 110);
+    for (const char* jmeno : {"a.fit", "x.fit", "x.fits", "x2.fit", "z.fit"}) ZapisFits(slozka_ / jmeno, 110, 110);
     ZapisText(slozka_ / "x.xml", "<x/>");
     ZapisText(slozka_ / "x.fit.bak", "bak");
     okno_->NactiAdresar(slozka_.cesta().string(), "x.fit");
     okno_->findChild<QScrollArea*>()->setFocus();
+    // x.fit and x.fits agree over x.fit's length: the folder's order decides between them.
+    const int radek = okno_->SeznamSouboru()->currentRow();
+    std::vector<std::string> zbyde = RadkySeznamu(*okno_);
+    zbyde.erase(zbyde.begin() + radek);
 
     Klavesa(Qt::Key_Delete);
 
     const fs::path smazane = slozka_ / "_smazano_";
     for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak"}) EXPECT_TRUE(fs::exists(smazane / jmeno)) << jmeno;
+    // Another image sharing the base name is no companion: it stays, listed and loadable.
+    EXPECT_TRUE(fs::exists(slozka_ / "x.fits"));
     EXPECT_TRUE(fs::exists(slozka_ / "x2.fit"));
-    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"a.fit", "x2.fit", "z.fit"}));
-    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 1);
+    EXPECT_EQ(RadkySeznamu(*okno_), zbyde);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), radek);
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
-    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 3"));
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4"));
+}
+
+TEST_F(HlavniOkno, VideoSeZavreSeSvymSnimkem)
+{
+    test::SerFixture ser;
+    ser.sirka = 4;
+    ser.vyska = 3;
+    ser.snimku = 2;
+    ser.data.assign(24, 7);
+    const std::vector<std::uint8_t> bajty = ser.Bajty();
+    const fs::path video = fs::canonical(slozka_.cesta()) / "v.ser";
+    std::ofstream(video, std::ios::binary).write(reinterpret_cast<const char*>(bajty.data()), std::streamsize(bajty.size()));
+    ZapisFits(slozka_ / "w.fit", 110, 110);
+
+    okno_->NactiAdresar(slozka_.cesta().string(), "v.ser");
+    ASSERT_EQ(okno_->Snimek().DruhSouboru, kDruhSer);
+    EXPECT_EQ(OtevrenoNa(video), 1);
+    okno_->SeznamSouboru()->setCurrentRow(1);
+    ASSERT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
+    EXPECT_EQ(OtevrenoNa(video), 0);
 }
 
 TEST_F(HlavniOkno, SouborKteryNelzePresunoutZustaneVSeznamu)
@@ -296,6 +367,29 @@ TEST_F(HlavniOkno, NastaveniSeZapiseSVychozimiHodnotamiAObnoviOkno)
     Zavri();
     Otevri();
     EXPECT_EQ(okno_->geometry(), QRect(150, 120, 1100, 760));
+}
+
+TEST_F(HlavniOkno, UlozenaHlavickaZobrazenehoSouboruSeObnoviVTabulce)
+{
+    ZapisFits(slozka_ / "snimek.fit", 30, 20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "snimek.fit");
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<ui::Tfrm_editor*>(QApplication::activeModalWidget()) != nullptr);
+        auto* editor = qobject_cast<ui::Tfrm_editor*>(QApplication::activeModalWidget());
+        auto* model = editor->vlParametryEditor->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == "OBJECT") model->setData(model->index(r, 1), "'Jupiter'");
+        QTimer::singleShot(0, [] {
+            QTRY_VERIFY(qobject_cast<ui::Tfrm_nastaveni_ukladani*>(QApplication::activeModalWidget()) != nullptr);
+            qobject_cast<ui::Tfrm_nastaveni_ukladani*>(QApplication::activeModalWidget())->tl_ulozit->click();
+        });
+        EXPECT_TRUE(editor->UlozHlavicky());
+        editor->reject();
+    });
+    emit okno_->findChild<QTableWidget*>()->cellDoubleClicked(0, 1);
+    const TabulkaHlavicky& hlavicka = okno_->Parametry();
+    EXPECT_TRUE(std::any_of(hlavicka.begin(), hlavicka.end(),
+                            [](const RadekTabulky& r) { return r.Klic == "OBJECT" && r.Hodnota == "'Jupiter'"; }));
 }
 
 } // namespace

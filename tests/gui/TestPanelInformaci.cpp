@@ -97,7 +97,9 @@ protected:
         panel_->setMaximumWidth(334);
         panel_->NastavRezim(rezim);
         QCoreApplication::processEvents();
-        if (rezim != kNicNezobrazeno) ASSERT_EQ(Box()->size(), QSize(330, 330));
+        if (rezim != kNicNezobrazeno) {
+            ASSERT_EQ(Box()->size(), QSize(330, 330));
+        }
     }
 
     QWidget* Box() const { return panel_->Sachovnice(); }
@@ -220,7 +222,7 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
 
     Otevri("a_u16.fit");
     UkazPanel(kLupa);
-    for (const Pripad p : {Pripad{"a_u16.fit", {3, 1}, "65535"}, Pripad{"b_checksum.fits", {1, 1}, "7"},
+    for (const Pripad& p : {Pripad{"a_u16.fit", {3, 1}, "65535"}, Pripad{"b_checksum.fits", {1, 1}, "7"},
                            Pripad{"c_fixed.fits", {50, 50}, "1890"}, Pripad{"d_colorchart.dng", {1, 1}, prvniDng}}) {
         if (std::string(p.soubor).ends_with(".dng")) okno_->ZmenTypRawDat(false); // decoded, not the preview
         Vyber(p.soubor);

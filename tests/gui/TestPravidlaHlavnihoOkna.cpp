@@ -135,13 +135,16 @@ TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
 TEST(SeznamSouboru, PresouvaDoprovodneSouboryAleNeJineSnimky)
 {
     DocasnaSlozka slozka;
-    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x2.fit", "xy.fit"}) Vytvor(slozka / jmeno);
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg", "x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
+        Vytvor(slozka / jmeno);
     const fs::path cil = slozka / kSlozkaSmazanych;
     fs::create_directory(cil);
     ASSERT_TRUE(PresunBezPrepsani(slozka / "x.fit", cil / "x.fit"));
     PresunDoprovodneSoubory(slozka.cesta(), "x.fit", cil);
-    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
-    for (const char* jmeno : {"x2.fit", "xy.fit"}) EXPECT_TRUE(fs::exists(slozka / jmeno)) << jmeno;
+    // Exactly the side files move; images that share the base name stay.
+    for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
+    for (const char* jmeno : {"x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
+        EXPECT_TRUE(fs::exists(slozka / jmeno)) << jmeno;
 }
 
 TEST(SeznamSouboru, PresunNeprepiseExistujiciSoubor)

@@ -39,12 +39,16 @@ def rescale(values, mn, mx, single):
     return np.where(finite, out, lowest)
 
 
-def expected(path, code):
+def read_primary(path):
+    """The primary image as stored (unscaled), its BZERO and its BSCALE."""
     with fits.open(path, do_not_scale_image_data=True, memmap=False) as hdul:
         header = hdul[0].header
         raw = np.asarray(hdul[0].data)
-    bzero = float(header.get("BZERO", 0.0))
-    bscale = float(header.get("BSCALE", 1.0))
+    return raw, float(header.get("BZERO", 0.0)), float(header.get("BSCALE", 1.0))
+
+
+def expected(path, code):
+    raw, bzero, bscale = read_primary(path)
     colour = code in (1, 4, 6, 9, 11)
     if raw.ndim == 3:
         planes = raw[:3] if colour else raw[:1]

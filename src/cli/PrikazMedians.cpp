@@ -1,0 +1,96 @@
+#include "Prikazy.h"
+
+#include "engine/MereniSouboru.h"
+#include "engine/Posudek.h"
+#include "engine/Vlakna.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace kveldor::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void VypisStatistiky(const TStatistikySouboru& s)
+{
+    const TVysledekMedianu& v = s.Hodnoty;
+    const auto kanal = [&](const char* nazev, double minimum, double maximum, double median) {
+        std::cout << " " << nazev << ": " << FormatujHodnotu(minimum, s.CelaCisla) << " "
+                  << FormatujHodnotu(maximum, s.CelaCisla) << " " << FormatujHodnotu(median, s.CelaCisla);
+    };
+    kanal("R", v.MinimumR, v.MaximumR, v.MedianR);
+    if (v.SpocitanoG) kanal("G", v.MinimumG, v.MaximumG, v.MedianG);
+    if (v.SpocitanoB) kanal("B", v.MinimumB, v.MaximumB, v.MedianB);
+}
+
+bool TentyzSoubor(const std::string& a, const std::string& b)
+{
+    std::error_code chyba;
+    return fs::equivalent(a, b, chyba);
+}
+
+} // namespace
+
+int PrikazMedians(Argumenty& argumenty)
+{
+    const VolbyNacteni volby = CtiVolbyNacteni(argumenty);
+    std::optional<std::string> reference;
+    if (const auto r = argumenty.Volba("reference", 1)) reference = (*r)[0];
+    int procenta = 5;
+    if (const auto t = argumenty.Volba("tolerance", 1)) {
+        const long long p = Argumenty::CeleCislo((*t)[0], "--tolerance");
+        if (p < 0 || p > 99) throw ChybaPouziti("--tolerance takes whole per cent, 0 .. 99");
+        procenta = static_cast<int>(p);
+    }
+    unsigned vlaken = 0;
+    if (const auto n = argumenty.Volba("threads", 1)) {
+        const long long p = Argumenty::CeleCislo((*n)[0], "--threads");
+        if (p < 1 || p > 256) throw ChybaPouziti("--threads takes 1 .. 256");
+        vlaken = static_cast<unsigned>(p);
+    }
+    const std::vector<std::string> soubory = argumenty.Zbyvajici();
+    argumenty.Dokonceno();
+    if (soubory.empty()) throw ChybaPouziti("missing FILE");
+
+    TPracovniVlakna vlakna;
+    vlakna.VytvorVlakna(vlaken);
+    TVlaknaPrepoctu& pool = vlakna.VlaknaPrepoctu;
+
+    TMereniSouboru referencni;
+    if (reference) {
+        referencni = ZmerSoubor(*reference, volby.nahledRaw, pool);
+        if (!referencni.Zmereno()) {
+            std::cerr << *reference << ": the reference has no statistics: "
+                      << TextDuvodu(referencni.duvod, referencni, Jazyk::Anglictina) << "\n";
+            return 1;
+        }
+    }
+    bool vseZmereno = true;
+    for (const std::string& cesta : soubory) {
+        const TMereniSouboru mereni = ZmerSoubor(cesta, volby.nahledRaw, pool);
+        std::cout << fs::path(cesta).filename().string();
+        if (mereni.Zmereno()) VypisStatistiky(mereni.statistiky);
+        else vseZmereno = false;
+        if (!reference) {
+            if (!mereni.Zmereno()) std::cout << " not measured: " << TextDuvodu(mereni.duvod, mereni, Jazyk::Anglictina);
+        } else if (TentyzSoubor(cesta, *reference)) {
+            std::cout << " reference";
+        } else {
+            const TPosudek posudek = Posud(referencni, mereni, procenta);
+            switch (posudek.verdikt) {
+            case TVerdikt::Ponechat: std::cout << " keep"; break;
+            case TVerdikt::Presunout: std::cout << " move"; break;
+            case TVerdikt::Neporovnano:
+                std::cout << (mereni.Zmereno() ? " not compared: " : " not measured: ")
+                          << TextDuvodu(posudek.duvod, mereni, Jazyk::Anglictina);
+                break;
+            }
+        }
+        std::cout << "\n";
+    }
+    return vseZmereno ? 0 : 1;
+}
+
+} // namespace kveldor::cli

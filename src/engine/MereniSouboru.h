@@ -1,0 +1,52 @@
+// Measuring one file of the list for the median panel's cache and the bulk
+// move: its load status, kind, channels and statistics in its own values,
+// read without any window.
+#pragma once
+
+#include "StatistikySouboru.h"
+#include "VlaknaPrepoctu.h"
+
+#include "formats/definice.h"
+
+#include <string>
+
+namespace kveldor {
+
+// Why a file carries no statistics, or why it was not compared.
+enum class TDuvod {
+    Zadny,
+    Ser,                  // SER videos are not measured
+    Nenacteno,            // the load failed: its status and the reader's text
+    BezStatistik,         // a pixel-format code without statistics
+    ReferenceNezmerena,   // the reference has no statistics
+    JinyDruh,             // FITS against RAW or the other way round
+    SedyProtiBarevne,     // channel counts differ
+    BarevnyProtiSedemu,
+};
+
+struct TMereniSouboru {
+    std::uint8_t stav = kNacteno; // the load status
+    std::string chyba;            // the reader's own text (LibRaw's), when it had one
+    std::int32_t druh = kDruhZadny;
+    TDuvod duvod = TDuvod::Zadny;
+    TStatistikySouboru statistiky;
+
+    bool Zmereno() const { return statistiky.Spocitano(); }
+};
+
+// The statistics of an image in memory (the shown one, a SER frame), keyed to
+// the RAW mode and frame it was loaded in.
+TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdelovac, bool nahledRaw,
+                              std::uint64_t snimekSer);
+
+// Loads `cesta` (RAW in the given mode) on `vlakna` and measures it. 8- and
+// 16-bit samples take their statistics from the histogram counted while
+// they are converted; other codes are sorted. The samples are freed before
+// it returns.
+TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna);
+
+// The reason as a line says it; a failed load gives its status text with the
+// reader's own in brackets.
+std::string TextDuvodu(TDuvod duvod, const TMereniSouboru& mereni, Jazyk jazyk);
+
+} // namespace kveldor

@@ -1,0 +1,169 @@
+#include "HlavickaEditoru.h"
+
+#include "CteniSouboru.h"
+#include "FitsReader.h"
+#include "KartyFits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace kveldor {
+
+namespace {
+
+bool JeTisknutelna(std::string_view karta)
+{
+    return std::all_of(karta.begin(), karta.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+const TZaznamHodnot* JedinaKarta(const std::vector<TZaznamHodnot>& radky, std::string_view klic)
+{
+    const TZaznamHodnot* nalezena = nullptr;
+    for (const TZaznamHodnot& r : radky) {
+        if (r.PuvodniKlic != klic) continue;
+        if (nalezena) return nullptr;
+        nalezena = &r;
+    }
+    return nalezena;
+}
+
+// A CHECKSUM agrees when the header's sum plus DATASUM is negative zero;
+// then DATASUM is kept in `s` for the new CHECKSUM.
+bool SouhlasiKontrolniSoucet(TSouborEditoru& s)
+{
+    const TZaznamHodnot* checksum = JedinaKarta(s.Radky, "CHECKSUM");
+    const TZaznamHodnot* datasum = JedinaKarta(s.Radky, "DATASUM");
+    if (!checksum || !datasum || checksum->Puvodni80.compare(8, 3, "= '") != 0 || checksum->Puvodni80[27] != '\'')
+        return false;
+    const std::string& h = datasum->PuvodniHodnota;
+    if (h.size() < 3 || h.front() != '\'') return false;
+    const std::size_t konec = h.find('\'', 1);
+    if (konec == std::string::npos) return false;
+    std::string cislo = h.substr(1, konec - 1);
+    cislo.erase(std::remove(cislo.begin(), cislo.end(), ' '), cislo.end());
+    std::uint64_t soucetDat = 0;
+    const auto [kde, chyba] = std::from_chars(cislo.data(), cislo.data() + cislo.size(), soucetDat);
+    if (chyba != std::errc() || kde != cislo.data() + cislo.size() || soucetDat > 0xffffffffu) return false;
+    const auto* bajty = reinterpret_cast<const std::uint8_t*>(s.PuvodniHlavicka.data());
+    s.SoucetDat = static_cast<std::uint32_t>(soucetDat);
+    return SectiJednickove(SoucetFits(bajty, s.PuvodniHlavicka.size()), s.SoucetDat) == 0xffffffffu;
+}
+
+// The primary HDU holds a plain image of two or three axes that the reader
+// accepts, with the header where this scan found it.
+bool JePrimarniObraz(const TSouborEditoru& s)
+{
+    if (s.Radky.empty() || s.Radky.front().PuvodniKlic != "SIMPLE") return false;
+    const TZaznamHodnot* naxis = JedinaKarta(s.Radky, "NAXIS");
+    if (!naxis || (naxis->PuvodniHodnota.rfind("2", 0) != 0 && naxis->PuvodniHodnota.rfind("3", 0) != 0)) return false;
+    if (const TZaznamHodnot* skupiny = JedinaKarta(s.Radky, "GROUPS"); skupiny && skupiny->PuvodniHodnota.rfind("T", 0) == 0)
+        return false;
+    try {
+        TFitsReader ctecka(s.Cesta);
+        return ctecka.CtiHlavicku() && static_cast<std::uint64_t>(ctecka.PosunDat) == s.PosunDat &&
+               static_cast<std::size_t>(ctecka.PocetRadku) == s.Radky.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+OtiskSouboru OtiskZeStat(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool TSouborEditoru::MaZmeny() const
+{
+    return std::any_of(Radky.begin(), Radky.end(), [](const TZaznamHodnot& r) { return r.Zmenena(); });
+}
+
+void PridejRadek(TSouborEditoru& soubor, const std::string& klic, const std::string& hodnota)
+{
+    soubor.Radky.push_back({{}, {}, {}, klic, hodnota, false});
+}
+
+void NastavHodnotu(TSouborEditoru& soubor, const std::string& klic, const std::string& hodnota)
+{
+    for (TZaznamHodnot& r : soubor.Radky)
+        if (!r.Smazat && r.Klic == klic) {
+            r.Hodnota = hodnota;
+            return;
+        }
+    PridejRadek(soubor, klic, hodnota);
+}
+
+TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
+{
+    TSouborEditoru s;
+    s.Cesta = cesta;
+    try {
+        CteniSouboru soubor(cesta);
+        struct stat info {};
+        if (::stat(cesta.c_str(), &info) == 0) s.Otisk = OtiskZeStat(info);
+        std::string blok(kDelkaBloku, '\0');
+        bool konec = false, netisknutelna = false;
+        std::uint64_t pozice = 0;
+        while (!konec && !netisknutelna) {
+            const std::uint64_t precteno = soubor.Cti(pozice, blok.data(), kDelkaBloku);
+            if (precteno < kDelkaKarty) break;
+            for (std::uint64_t k = 0; k + kDelkaKarty <= precteno; k += kDelkaKarty) {
+                const std::string_view karta(blok.data() + k, kDelkaKarty);
+                if (!JeTisknutelna(karta)) {
+                    netisknutelna = true;
+                    break;
+                }
+                const TFitHeaderLine radek = RozdelKartu(karta);
+                if (radek.Klic == "END") {
+                    s.PoziceEnd = pozice + k;
+                    konec = true;
+                    break;
+                }
+                s.Radky.push_back({std::string(karta), radek.Klic, radek.Hodnota, radek.Klic, radek.Hodnota, false});
+            }
+            pozice += precteno;
+        }
+        if (!konec) {
+            s.JenProCteni = netisknutelna ? DuvodJenProCteni::Netisknutelna : DuvodJenProCteni::BezEnd;
+            return s;
+        }
+        s.PosunDat = (s.PoziceEnd / kDelkaBloku + 1) * kDelkaBloku;
+        s.PuvodniHlavicka.resize(s.PosunDat);
+        if (soubor.Cti(0, s.PuvodniHlavicka.data(), s.PosunDat) != s.PosunDat) {
+            // The END card's block is cut short: there is no whole header.
+            s.JenProCteni = DuvodJenProCteni::BezEnd;
+            return s;
+        }
+    } catch (const std::system_error& chyba) {
+        s.JenProCteni = DuvodJenProCteni::NelzeCist;
+        s.ChybaSystemu = chyba.code().message();
+        return s;
+    }
+    if (!JePrimarniObraz(s)) s.JenProCteni = DuvodJenProCteni::NeniObraz;
+    s.KontrolniSoucetSouhlasil = SouhlasiKontrolniSoucet(s);
+    return s;
+}
+
+std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
+{
+    const bool cz = jazyk == Jazyk::Cestina;
+    switch (s.JenProCteni) {
+    case DuvodJenProCteni::Zadny: return {};
+    case DuvodJenProCteni::NelzeCist: return (cz ? "soubor nelze číst: " : "cannot read the file: ") + s.ChybaSystemu;
+    case DuvodJenProCteni::BezEnd: return cz ? "hlavička nemá kartu END" : "the header has no END card";
+    case DuvodJenProCteni::Netisknutelna:
+        return cz ? "hlavička nemá kartu END před netisknutelnými znaky"
+                  : "the header has no END card before non-printable bytes";
+    case DuvodJenProCteni::NeniObraz:
+        return cz ? "primární HDU nemá obraz, který program zapisuje (obraz v rozšíření, komprese, NAXIS = 0)"
+                  : "the primary HDU holds no image this program writes (image in an extension, compressed, NAXIS = 0)";
+    }
+    return {};
+}
+
+} // namespace kveldor
