@@ -7,6 +7,7 @@
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "PanelSer.h"
 #include "PanelMedianu.h"
 #include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
@@ -62,6 +63,7 @@ void Tfrm_hlavni::VytvorOvladace()
     VytvorLevyPanel();
     VytvorHorniListu();
     VytvorObrazovouPlochu();
+    VytvorPanelyPrehravani();
     VytvorInformacniPanel();
 
     auto* stred = new QWidget(rozdeleni);
@@ -72,6 +74,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
     VytvorNahledy(sloupec);
+    sloupec->addWidget(panelSer_);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -316,7 +319,8 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_HromadneMazani->setEnabled(false);
     connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
-    mi_RezimPrehravani->setVisible(false);
+    mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
+    connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
     MenuItem8 = kont_vystup->addMenu(QString());
     mi_UlozVyrez = PridejPolozku(MenuItem8);
     mi_UlozCelySnimek = PridejPolozku(MenuItem8);

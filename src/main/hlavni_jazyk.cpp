@@ -2,6 +2,9 @@
 // depend on the file shown when the user switches the language.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
+
 #include "PlochaObrazu.h"
 
 #include "support/Popisky.h"
@@ -72,6 +75,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_HromadneMazani, 149},
     });
     pnl_histogram->update(); // its two words are drawn in the current language
+    pnl_ovl_prehravani->NastavPopisky();
     PopiskyNahledu();
 
     ZobrazRezimInterpolace();

@@ -4,6 +4,9 @@
 // smooth-interpolation modes.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
+
 #include "LanczosSkalovani.h"
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
@@ -311,6 +314,10 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 
 void Tfrm_hlavni::pbVystupClick()
 {
+    if (panelSer_->ListaViditelna()) {
+        panelSer_->tl_ser_prehravaniClick();
+        return;
+    }
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;
