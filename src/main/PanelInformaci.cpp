@@ -5,6 +5,7 @@
 
 #include "engine/Sachovnice.h"
 #include "engine/Zobrazeni.h"
+#include "formats/HodnotaPixelu.h"
 #include "formats/ZapisExportu.h"
 #include "support/Popisky.h"
 #include "support/jazyk.h"
@@ -310,8 +311,8 @@ void TPanelInformaci::pbSachovniceMouseMove(QMouseEvent* udalost)
                                       : std::nullopt;
     if (vLupe) {
         const std::uint64_t pixel = std::uint64_t(vLupe->Radek) * snimek_.SirkaSnimku + vLupe->Sloupec;
-        hodnotaLupy_ = QString::fromStdString(TextHodnoty(snimek_.SurovaData.data(), snimek_.TypDatSnimku, pixel, mapa_))
-                           .left(255);
+        const std::string text = TextHodnoty(snimek_.SurovaData.data(), snimek_.TypDatSnimku, pixel, snimek_.Hodnoty);
+        hodnotaLupy_ = QString::fromStdString(text).left(255);
         bodHodnoty_ = bod;
         souradniceHodnoty_ = QPointF(vLupe->X, vLupe->Y);
     }

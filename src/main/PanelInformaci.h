@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/Bitmapa.h"
-#include "formats/HodnotaPixelu.h"
 #include "formats/RozdelovacPrace.h"
 
 #include <QPointF>
@@ -50,8 +49,6 @@ public:
 
     // In: the view's geometry, pulled when the navigator draws.
     std::function<TGeometriePohledu()> Geometrie;
-    // In: the map from stored samples to the file's values of the shown image.
-    void NastavMapuHodnot(const TMapaHodnot& mapa) { mapa_ = mapa; }
     // In: the superpixel view is on (the navigator shows its bitmap).
     void NastavSuperpixel(bool zapnuto) { superpixel_ = zapnuto; }
     // In: the loupe window in full-resolution pixels (from NastavVyrezLupy).
@@ -127,7 +124,6 @@ private:
     const TStavSnimku& snimek_;
     const TZobrazeni& zobrazeni_;
     RozdelovacPrace& prumerovani_;
-    TMapaHodnot mapa_;
     bool superpixel_ = false;
 
     int rezim_ = kNicNezobrazeno;          // RezimSachovnice

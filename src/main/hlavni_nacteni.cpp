@@ -147,7 +147,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         PrekresliObraz();
     }
     snimek_.NacitaniBezi = false;
-    pnl_Informace->NastavMapuHodnot(MapaHodnotKodu(snimek_.TypDatSnimku));
     pnl_Informace->Obnov();
     ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();

@@ -71,7 +71,7 @@ void Tfrm_hlavni::PoPrekresleni()
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();
     pnl_histogram->update();
-    pnl_Informace->NastavSuperpixel(nastaveni.Superpixel);
+    pnl_Informace->NastavSuperpixel(cbSuperpixel->isChecked());
     pnl_Informace->PripravNavigaci();
     if (pbSachovnice->isVisible()) pbSachovnice->update();
 }

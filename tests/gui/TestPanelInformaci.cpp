@@ -155,7 +155,7 @@ protected:
                 }
                 const std::uint64_t index = std::uint64_t(radek) * s.SirkaSnimku + std::uint64_t(sloupec);
                 ASSERT_EQ(panel_->HodnotaLupy().toStdString(),
-                          TextHodnoty(s.SurovaData.data(), s.TypDatSnimku, index, MapaHodnotKodu(s.TypDatSnimku)))
+                          TextHodnoty(s.SurovaData.data(), s.TypDatSnimku, index, s.Hodnoty))
                     << x << "," << y;
                 ASSERT_EQ(obraz.pixel(x, y) & 0xFFFFFFu, BodBitmapy(bitmapa, std::uint32_t(sloupec), std::uint32_t(radek)))
                     << x << "," << y;
@@ -206,6 +206,12 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
     fs::copy_file(test::SdilenaData("fits/checksum.fits"), slozka_ / "b_checksum.fits");
     fs::copy_file(test::SdilenaData("fits/fixed-1890.fits"), slozka_ / "c_fixed.fits");
     fs::copy_file(test::SdilenaData("raw/colorchart.dng"), slozka_ / "d_colorchart.dng");
+    // Rescaled onto the 32-bit scale when loaded: the read-out undoes it.
+    test::FitsFixture::Obraz(-32, 2, 1).Data(test::BigEndian<float>({-2.5f, 7.25f})).Zapis(slozka_ / "e_f32.fit");
+    test::FitsFixture::Obraz(16, 2, 1).Karta("BSCALE", "0.5").Karta("BZERO", "-3")
+        .Data(test::BigEndian<std::int16_t>({-4, 6})).Zapis(slozka_ / "f_bscale.fit");
+    test::FitsFixture::Obraz(16, 2, 1).Karta("BZERO", "1000").Data(test::BigEndian<std::int16_t>({-32768, 5}))
+        .Zapis(slozka_ / "g_bzero.fit");
     struct Pripad {
         const char* soubor;
         QPoint bod; // loupe point: (1, 1) is image pixel (0, 0); (3, 1) is (1, 0)
@@ -223,7 +229,9 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
     Otevri("a_u16.fit");
     UkazPanel(kLupa);
     for (const Pripad& p : {Pripad{"a_u16.fit", {3, 1}, "65535"}, Pripad{"b_checksum.fits", {1, 1}, "7"},
-                           Pripad{"c_fixed.fits", {50, 50}, "1890"}, Pripad{"d_colorchart.dng", {1, 1}, prvniDng}}) {
+                           Pripad{"c_fixed.fits", {50, 50}, "1890"}, Pripad{"d_colorchart.dng", {1, 1}, prvniDng},
+                           Pripad{"e_f32.fit", {1, 1}, "-2.5000000000"}, Pripad{"f_bscale.fit", {1, 1}, "-5.0000000000"},
+                           Pripad{"g_bzero.fit", {3, 1}, "1005"}}) {
         if (std::string(p.soubor).ends_with(".dng")) okno_->ZmenTypRawDat(false); // decoded, not the preview
         Vyber(p.soubor);
         ASSERT_EQ(okno_->Snimek().ChybaSouboru, 0) << p.soubor;
