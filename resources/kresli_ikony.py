@@ -122,6 +122,21 @@ IKONY = {
                (mezikruzi(50, 85, 17.5, 23.5, 50, 130), (0, 0, 0))],
 }
 
+# Playback: start, pause, once, repeat, direction, and the SER bar's steps.
+IKONY.update({
+    "PRE_SPUST": [(trojuhelnik((5, 3), (5, 17), (17, 10)), ZELENA)],
+    "PRE_PAUZA": [(obdelnik(5, 3, 9, 17), TMAVA), (obdelnik(11, 3, 15, 17), TMAVA)],
+    "PRE_JEDNOU": [(obdelnik(2, 8.5, 13, 11.5), MODRA), (trojuhelnik((12, 5), (12, 15), (17, 10)), MODRA),
+                   (obdelnik(17, 4, 19, 16), TMAVA)],
+    "PRE_OPAKUJ": [(mezikruzi(10, 10, 5, 7.5, 60, 330), MODRA), (trojuhelnik((12, 0.5), (18, 5), (11, 8)), MODRA)],
+    "PRE_SMER": [(obdelnik(2, 8, 12, 12), MODRA), (trojuhelnik((11, 3), (11, 17), (18, 10)), MODRA)],
+    "PRE_ZPET": [(obdelnik(2, 4, 4, 16), TMAVA), (trojuhelnik((11, 4), (11, 16), (4, 10)), TMAVA),
+                 (trojuhelnik((18, 4), (18, 16), (11, 10)), TMAVA)],
+    "PRE_ZPET_JEDEN": [(obdelnik(4, 4, 6, 16), TMAVA), (trojuhelnik((15, 4), (15, 16), (6, 10)), TMAVA)],
+    "PRE_VPRED_JEDEN": [(obdelnik(14, 4, 16, 16), TMAVA), (trojuhelnik((5, 4), (5, 16), (14, 10)), TMAVA)],
+    "PRE_VPRED": [(obdelnik(16, 4, 18, 16), TMAVA), (trojuhelnik((2, 4), (2, 16), (9, 10)), TMAVA),
+                  (trojuhelnik((9, 4), (9, 16), (16, 10)), TMAVA)],
+})
 VELIKOSTI = {"CHYBNY": 100}
 
 

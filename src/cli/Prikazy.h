@@ -30,6 +30,7 @@ int PrikazRender(Argumenty&);
 int PrikazLevels(Argumenty&);
 int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
+int PrikazPlay(Argumenty&);
 int PrikazMedians(Argumenty&);
 int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);

@@ -4,22 +4,11 @@
 #include "engine/Rotace.h"
 
 #include <iostream>
+#include <tuple>
 
 namespace kveldor::cli {
 
 namespace {
-
-std::int32_t CtiMasku(Argumenty& argumenty)
-{
-    const auto volba = argumenty.Volba("bayer", 1);
-    if (!volba) return kMaskaZadna;
-    const std::string& nazev = (*volba)[0];
-    if (nazev == "RGGB") return kRggb;
-    if (nazev == "GRBG") return kGrbg;
-    if (nazev == "GBRG") return kGbrg;
-    if (nazev == "BGGR") return kBggr;
-    throw ChybaPouziti("--bayer takes RGGB, GRBG, GBRG or BGGR");
-}
 
 // Turns and mirrors the samples as the viewer applies a remembered
 // orientation: the rotation first, then the mirror.
@@ -43,7 +32,7 @@ bool Otoc(ZpracovaniObrazu& z, TNastaveniZobrazeni& nastaveni, long long uhel, c
 void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
 {
     volby.nacteni = CtiVolbyNacteni(argumenty);
-    volby.urovne = argumenty.Volba("levels", 2);
+    volby.urovne = CtiUrovne(argumenty);
     volby.procenta = CtiProcentaAuto(argumenty);
     if (volby.urovne && volby.procenta) throw ChybaPouziti("--levels and --auto exclude each other");
     TNastaveniZobrazeni& nastaveni = volby.nastaveni;
@@ -54,11 +43,7 @@ void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
     nastaveni.Inverze = argumenty.Prepinac("invert");
     nastaveni.TypMasky = CtiMasku(argumenty);
     nastaveni.Superpixel = argumenty.Prepinac("superpixel");
-    if (const auto r = argumenty.Volba("rotate", 1)) {
-        volby.uhel = Argumenty::CeleCislo((*r)[0], "--rotate");
-        if (volby.uhel != 90 && volby.uhel != 180 && volby.uhel != 270)
-            throw ChybaPouziti("--rotate takes 90, 180 or 270");
-    }
+    volby.uhel = CtiUhel(argumenty);
     if (const auto f = argumenty.Volba("flip", 1)) {
         volby.zrcadlo = (*f)[0];
         if (volby.zrcadlo != "h" && volby.zrcadlo != "v") throw ChybaPouziti("--flip takes h or v");
@@ -67,13 +52,7 @@ void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
         volby.kvalita = static_cast<int>(Argumenty::CeleCislo((*q)[0], "--quality"));
         if (volby.kvalita < 1 || volby.kvalita > 100) throw ChybaPouziti("--quality takes 1 .. 100");
     }
-    if (volby.urovne) {
-        const long long spodni = Argumenty::CeleCislo((*volby.urovne)[0], "--levels L");
-        const long long horni = Argumenty::CeleCislo((*volby.urovne)[1], "--levels U");
-        if (spodni < 0 || horni < 0) throw ChybaPouziti("--levels takes non-negative integers");
-        nastaveni.SpodniMez = static_cast<std::uint64_t>(spodni);
-        nastaveni.HorniMez = static_cast<std::uint64_t>(horni);
-    }
+    if (volby.urovne) std::tie(nastaveni.SpodniMez, nastaveni.HorniMez) = *volby.urovne;
 }
 
 bool Vykresli(ZpracovaniObrazu& z, const std::string& cesta, VolbyVykresleni& volby, TBitmapa* bmpHst)

@@ -15,7 +15,7 @@ namespace kveldor::cli {
 struct VolbyVykresleni {
     VolbyNacteni nacteni;
     TNastaveniZobrazeni nastaveni;
-    std::optional<std::vector<std::string>> urovne;      // --levels L U
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> urovne; // --levels L U
     std::optional<std::pair<double, double>> procenta;   // --auto [MIN MAX]
     TTabulkaGamma gamma;
     long long uhel = 0;

@@ -1,6 +1,7 @@
 #include "ZpracovaniObrazu.h"
 
 #include "engine/Histogram.h"
+#include "engine/MaskaFiltru.h"
 
 #include <iostream>
 #include <tuple>
@@ -58,6 +59,37 @@ std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty)
     if (!(minimum >= 0 && minimum < maximum && maximum <= 100))
         throw ChybaPouziti("--auto needs 0 <= MIN < MAX <= 100");
     return std::pair{minimum, maximum};
+}
+
+std::int32_t CtiMasku(Argumenty& argumenty)
+{
+    const auto volba = argumenty.Volba("bayer", 1);
+    if (!volba) return kMaskaZadna;
+    const std::string& nazev = (*volba)[0];
+    if (nazev == "RGGB") return kRggb;
+    if (nazev == "GRBG") return kGrbg;
+    if (nazev == "GBRG") return kGbrg;
+    if (nazev == "BGGR") return kBggr;
+    throw ChybaPouziti("--bayer takes RGGB, GRBG, GBRG or BGGR");
+}
+
+long long CtiUhel(Argumenty& argumenty)
+{
+    const auto r = argumenty.Volba("rotate", 1);
+    if (!r) return 0;
+    const long long uhel = Argumenty::CeleCislo((*r)[0], "--rotate");
+    if (uhel != 90 && uhel != 180 && uhel != 270) throw ChybaPouziti("--rotate takes 90, 180 or 270");
+    return uhel;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> CtiUrovne(Argumenty& argumenty)
+{
+    const auto urovne = argumenty.Volba("levels", 2);
+    if (!urovne) return std::nullopt;
+    const long long spodni = Argumenty::CeleCislo((*urovne)[0], "--levels L");
+    const long long horni = Argumenty::CeleCislo((*urovne)[1], "--levels U");
+    if (spodni < 0 || horni < 0) throw ChybaPouziti("--levels takes non-negative integers");
+    return std::pair{static_cast<std::uint64_t>(spodni), static_cast<std::uint64_t>(horni)};
 }
 
 std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty)

@@ -39,6 +39,13 @@ struct ZpracovaniObrazu {
 // Reads "--auto [MIN MAX]" (defaults 1.0 and 99.0); nullopt when absent.
 std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty);
 
+// --bayer RGGB|GRBG|GBRG|BGGR; kMaskaZadna when absent.
+std::int32_t CtiMasku(Argumenty& argumenty);
+// --rotate 90|180|270 (clockwise degrees); 0 when absent.
+long long CtiUhel(Argumenty& argumenty);
+// --levels L U; nullopt when absent. The values are read when the option is
+// found, so a bad number is a usage error before anything is loaded.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> CtiUrovne(Argumenty& argumenty);
 // Reads "--gamma G" (0.1 .. 9.9) into a new gamma table; null when absent.
 std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty);
 

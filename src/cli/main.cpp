@@ -35,6 +35,12 @@ const std::array kPrikazy{
            "Prints 'R: MIN MAX MEDIAN' in the file's own values (BZERO and BSCALE applied),\n"
            "  then G and B for colour, and 'nonfinite: N', the NaN and infinite samples left out.\n"
            "  --stored: the samples as held in memory instead, one decimal at most.", &PrikazStats},
+    Prikaz{"play", "VIDEO.ser [--levels L U] [--bayer RGGB|GRBG|GBRG|BGGR] [--rotate 90|180|270] | FOLDER",
+           "Plays every frame of a SER video as the viewer does, with no rate limit, and prints\n"
+           "  frames per second; or steps through a FOLDER as the slide show does (SER videos\n"
+           "  skipped; load, histogram, mapping) and prints files per second. Levels default to\n"
+           "  the data class's full range.",
+           &PrikazPlay},
     Prikaz{"medians", "FILE... [--reference F [--tolerance P]] [--threads N] [--raw-preview|--raw-decoded]",
            "Measures each FILE as the bulk move does and prints its name, then 'R: MIN MAX MEDIAN'\n"
            "  (and G, B) in the file's own values; with a reference, 'keep' or 'move' at P whole\n"

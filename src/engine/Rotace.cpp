@@ -30,15 +30,9 @@ template <unsigned Bajtu> struct Pixel {
     std::uint8_t b[Bajtu];
 };
 
-// Calls prace(Pixel<n>{}) for the pixel size of the image's code.
-template <typename Prace> bool PodleVelikostiPixelu(const TStavSnimku& snimek, Prace&& prace)
+// Calls prace(Pixel<n>{}) for a pixel of `bajtu` bytes.
+template <typename Prace> bool PodleBajtu(unsigned bajtu, Prace&& prace)
 {
-    if (snimek.DruhSouboru == kDruhZadny || snimek.PocetPrvku == 0) return false;
-    const unsigned bajtu = BajtuNaPixel(snimek.TypDatSnimku);
-    std::uint64_t potreba = 0;
-    if (bajtu == 0 || __builtin_mul_overflow(snimek.PocetPixelu(), std::uint64_t(bajtu), &potreba) ||
-        snimek.SurovaData.size() < potreba)
-        return false;
     switch (bajtu) {
     case 1: return prace(Pixel<1>{});
     case 2: return prace(Pixel<2>{});
@@ -50,6 +44,18 @@ template <typename Prace> bool PodleVelikostiPixelu(const TStavSnimku& snimek, P
     case 12: return prace(Pixel<12>{});
     default: return false;
     }
+}
+
+// Calls prace(Pixel<n>{}) for the pixel size of the image's code.
+template <typename Prace> bool PodleVelikostiPixelu(const TStavSnimku& snimek, Prace&& prace)
+{
+    if (snimek.DruhSouboru == kDruhZadny || snimek.PocetPrvku == 0) return false;
+    const unsigned bajtu = BajtuNaPixel(snimek.TypDatSnimku);
+    std::uint64_t potreba = 0;
+    if (bajtu == 0 || __builtin_mul_overflow(snimek.PocetPixelu(), std::uint64_t(bajtu), &potreba) ||
+        snimek.SurovaData.size() < potreba)
+        return false;
+    return PodleBajtu(bajtu, std::forward<Prace>(prace));
 }
 
 // Square tiles keep both the rows read and the rows written in cache.
@@ -114,6 +120,60 @@ bool PrevratVertikalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
         rozdelovac.Proved(h / 2, [&](unsigned, std::uint64_t od, std::uint64_t po) {
             for (std::uint64_t e = od; e < po; ++e)
                 std::swap_ranges(pixely + e * w, pixely + (e + 1) * w, pixely + (h - 1 - e) * w);
+        });
+        return true;
+    });
+}
+
+
+void PridejKrok(TTransformace& transformace, std::int16_t uhel, std::uint8_t zrcadleni)
+{
+    // With R a clockwise quarter turn and H the left-right mirror, the
+    // recorded R^r H^m followed by H is R^-r H^(m+1) (H R H = R^-1), and a
+    // top-bottom mirror is R^2 H.
+    int r = transformace.CtvrtOtacek;
+    if (zrcadleni == kZrcadleniHorizontalni) {
+        r = -r;
+        transformace.Zrcadleno = !transformace.Zrcadleno;
+    } else if (zrcadleni == kZrcadleniVertikalni) {
+        r = 2 - r;
+        transformace.Zrcadleno = !transformace.Zrcadleno;
+    }
+    r += uhel / 90;
+    transformace.CtvrtOtacek = static_cast<std::uint8_t>(((r % 4) + 4) % 4);
+}
+
+bool Transformuj(const std::uint8_t* zdroj, std::uint32_t w, std::uint32_t h, std::uint32_t kod,
+                 const TTransformace& t, std::uint8_t* cil, RozdelovacPrace& rozdelovac)
+{
+    const bool otoceny = t.CtvrtOtacek % 2 == 1;
+    const std::int64_t sirka = otoceny ? h : w, vyska = otoceny ? w : h;
+    // The source pixel of target pixel (x, y), undoing the turns one by one
+    // and then the mirror. The map is affine, so three points give it.
+    const auto zdrojovy = [&](std::int64_t x, std::int64_t y) {
+        std::int64_t s = sirka, v = vyska;
+        for (unsigned i = 0; i < t.CtvrtOtacek; ++i) {
+            const std::int64_t puvodniX = y;
+            y = s - 1 - x;
+            x = puvodniX;
+            std::swap(s, v);
+        }
+        if (t.Zrcadleno) x = s - 1 - x;
+        return y * s + x;
+    };
+    const std::int64_t s0 = zdrojovy(0, 0), krokX = zdrojovy(1, 0) - s0, krokY = zdrojovy(0, 1) - s0;
+    return PodleBajtu(BajtuNaPixel(kod), [&]<typename P>(P) {
+        const P* z = reinterpret_cast<const P*>(zdroj);
+        P* c = reinterpret_cast<P*>(cil);
+        rozdelovac.Proved(std::uint64_t(vyska), [&](unsigned, std::uint64_t od, std::uint64_t po) {
+            for (std::uint64_t y0 = od; y0 < po; y0 += kDlazdice)
+                for (std::int64_t x0 = 0; x0 < sirka; x0 += kDlazdice)
+                    for (std::uint64_t y = y0; y < std::min(po, y0 + kDlazdice); ++y) {
+                        P* radek = c + std::int64_t(y) * sirka;
+                        const std::int64_t zacatek = s0 + std::int64_t(y) * krokY;
+                        for (std::int64_t x = x0; x < std::min<std::int64_t>(sirka, x0 + kDlazdice); ++x)
+                            radek[x] = z[zacatek + x * krokX];
+                    }
         });
         return true;
     });

@@ -31,4 +31,25 @@ bool RotujObraz180(TStavSnimku& snimek, RozdelovacPrace& rozdelovac);
 bool PrevratHorizontalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac);
 bool PrevratVertikalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac);
 
+// An orientation kept exactly, in the order of the user's steps (TOrientace
+// cannot tell a mirror before a turn from one after it): the stored samples
+// are mirrored left-right when `Zrcadleno`, then turned clockwise by
+// `CtvrtOtacek` quarter turns. Each step of a video's first frame is
+// recorded here, so that every later frame is turned the same way.
+struct TTransformace {
+    std::uint8_t CtvrtOtacek = 0; // 0..3
+    bool Zrcadleno = false;
+    bool Identita() const { return CtvrtOtacek == 0 && !Zrcadleno; }
+};
+
+// Adds a step applied after the ones recorded: `uhel` and `zrcadleni` as for
+// AktualizujOrientaci.
+void PridejKrok(TTransformace& transformace, std::int16_t uhel, std::uint8_t zrcadleni);
+
+// Writes `zdroj`, w × h pixels of `kod` in stored order, into `cil` in the
+// orientation `t` (h × w pixels after an odd number of quarter turns). The
+// two blocks must not overlap. False for a pixel size it does not know.
+bool Transformuj(const std::uint8_t* zdroj, std::uint32_t w, std::uint32_t h, std::uint32_t kod,
+                 const TTransformace& t, std::uint8_t* cil, RozdelovacPrace& rozdelovac);
+
 } // namespace kveldor

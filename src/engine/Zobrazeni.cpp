@@ -42,8 +42,16 @@ bool MaskaPlatiProKod(std::uint32_t kod, std::int32_t maska)
     return maska >= kRggb && maska <= kBggr && (kod == kU8Sedy || kod == kS8Sedy || kod == kU16Sedy || kod == kS16Sedy);
 }
 
+std::int32_t MaskaMapovani(std::uint32_t kod, const TNastaveniZobrazeni& nastaveni)
+{
+    if (!MaskaPlatiProKod(kod, nastaveni.TypMasky)) return kMaskaZadna;
+    return UpravMaskuNaOrientaci(nastaveni.TypMasky, nastaveni.UhelOtoceni, nastaveni.PrevracenoHorizontalne,
+                                 nastaveni.PrevracenoVertikalne);
+}
+
 double PrekresliObraz(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, const TNastaveniZobrazeni& nastaveni,
-                      THistogramSnimku& histogram, TZobrazeni& zobrazeni, TBitmapa* bmpHst)
+                      THistogramSnimku& histogram, TZobrazeni& zobrazeni, TBitmapa* bmpHst,
+                      const PraceVlakna* predMapovanim)
 {
     ZapisDoLogu("Vykresluji surová data do bitmapy");
     if (snimek.ChybaSouboru != 0) return 0;
@@ -56,11 +64,7 @@ double PrekresliObraz(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, const 
     if (std::uint64_t(bitmapa.Sirka) * bitmapa.Vyska != pixelu) return 0;
 
     const std::uint32_t kod = snimek.TypDatSnimku;
-    const std::int32_t maska = MaskaPlatiProKod(kod, nastaveni.TypMasky)
-                                   ? UpravMaskuNaOrientaci(nastaveni.TypMasky, nastaveni.UhelOtoceni,
-                                                           nastaveni.PrevracenoHorizontalne,
-                                                           nastaveni.PrevracenoVertikalne)
-                                   : kMaskaZadna;
+    const std::int32_t maska = MaskaMapovani(kod, nastaveni);
     // A pattern job counts interpolated bytes, so it always counts.
     const bool pocitat = !histogram.VzorkySpocitany || maska != kMaskaZadna;
     TPlanZobrazeni& plan = *zobrazeni.plan;
@@ -91,6 +95,7 @@ double PrekresliObraz(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, const 
         if (!plan.vystupZTabulky)
             for (auto& kanal : v.HistogramVystupu) kanal.fill(0);
         if (pocitat) v.HistogramDat.Vycisti(kanaluVzorku);
+        if (predMapovanim) (*predMapovanim)(i);
         if (plan.jadro && v.Do > v.Od) plan.jadro(plan, v);
     });
     ZapisDoLoguF("Vlákna běžela %.3f ms", beh.Ms());

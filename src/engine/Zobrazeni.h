@@ -59,8 +59,18 @@ bool MaskaPlatiProKod(std::uint32_t kod, std::int32_t maska);
 // replace histogram.Histogram; when histogram.VzorkySpocitany is set the
 // samples are not counted again (the counts stand as they are). Nothing is
 // done while snimek.ChybaSouboru is set. Returns the total milliseconds.
+// `predMapovanim`, when given, runs on each worker just before it maps its
+// band of whole rows (elements Od .. Do of its descriptor): the band's
+// samples may be written there, and are mapped while still in cache. Not
+// for a job with a filter pattern (MaskaMapovani), which reads the rows
+// beside its band.
 double PrekresliObraz(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, const TNastaveniZobrazeni& nastaveni,
-                      THistogramSnimku& histogram, TZobrazeni& zobrazeni, TBitmapa* bmpHst);
+                      THistogramSnimku& histogram, TZobrazeni& zobrazeni, TBitmapa* bmpHst,
+                      const PraceVlakna* predMapovanim = nullptr);
+
+// The pattern a mapping of `kod` with these settings interpolates by, after
+// the orientation; kMaskaZadna when none.
+std::int32_t MaskaMapovani(std::uint32_t kod, const TNastaveniZobrazeni& nastaveni);
 
 // Rebuilds SuperpixelBitmapa from VystupniBitmapa: each output pixel is the
 // mean (sum >> 2) of a 2 × 2 block; colour codes per channel, other codes by

@@ -168,16 +168,23 @@ std::int64_t TSERsoubor::Otevri(const std::string& jmenoSouboru, TabulkaHlavicky
 
 bool TSERsoubor::CtiSnimek(std::uint64_t index, void* cil)
 {
-    if (index >= static_cast<std::uint64_t>(PocetSnimku) || !proud_.Otevreno()) return false;
+    return CtiCastSnimku(index, 0, static_cast<std::uint64_t>(VelikostSnimku), cil);
+}
+
+bool TSERsoubor::CtiCastSnimku(std::uint64_t index, std::uint64_t od, std::uint64_t bajtu, void* cil) const
+{
     const auto velikost = static_cast<std::uint64_t>(VelikostSnimku);
+    if (index >= static_cast<std::uint64_t>(PocetSnimku) || !proud_.Otevreno() || od > velikost ||
+        bajtu > velikost - od)
+        return false;
     std::uint64_t precteno = 0;
     try {
-        precteno = proud_.Cti(PoziceSnimku(index), cil, velikost);
+        precteno = proud_.Cti(PoziceSnimku(index) + od, cil, bajtu);
     } catch (const std::system_error&) {
         return false;
     }
     // A frame cut short by the end of the file keeps no stale bytes.
-    std::memset(static_cast<std::uint8_t*>(cil) + precteno, 0, velikost - precteno);
+    std::memset(static_cast<std::uint8_t*>(cil) + precteno, 0, bajtu - precteno);
     return true;
 }
 

@@ -25,6 +25,11 @@ public:
     // bytes. False, with `cil` untouched, for an index past the last frame.
     // The part of a frame beyond the end of the file is zeroed.
     bool CtiSnimek(std::uint64_t index, void* cil);
+    // Copies bytes [od, od + bajtu) of frame `index` into `cil`, the part
+    // beyond the end of the file zeroed. Positional: workers may read their
+    // own bands of one frame at once. False, with `cil` untouched, for an
+    // index past the last frame, a range past the frame or a read error.
+    bool CtiCastSnimku(std::uint64_t index, std::uint64_t od, std::uint64_t bajtu, void* cil) const;
     void Zavri();
 
     // Start of frame `index`: frames follow the header back to back.

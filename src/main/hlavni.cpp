@@ -33,7 +33,7 @@ static void NactiIkony() { Q_INIT_RESOURCE(ikony); }
 
 namespace kveldor {
 
-Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(rodic), vlakna_(vlakna)
+Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(rodic), vlakna_(vlakna), prehravacSer_(vlakna.VlaknaPrepoctu)
 {
     NactiIkony();
     straz_ = new TStrazPrace(this);

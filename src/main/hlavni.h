@@ -7,6 +7,7 @@
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
 #include "engine/AutomatickeRoztazeni.h"
+#include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
@@ -58,6 +59,9 @@ class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
+class TPanelPrehravani;
+class TPanelSer;
+class TPropojeniPrehravani;
 namespace ui {
 class TPosuvnik;
 class TSipka;
@@ -238,6 +242,9 @@ private:
     // hlavni_obraz.cpp: histogram and mapping on the pools.
     void ZjistiHistogram();
     void PrekresliObraz();
+    TNastaveniZobrazeni NastaveniZobrazeni() const;
+    // After a mapping: lay the view out again and repaint the histogram.
+    void PoPrekresleni();
     void PostavGammu();
     std::int32_t VzorMasky() const;
 
@@ -272,6 +279,21 @@ private:
     void PosunVSeznamu(int radek);
     void VyberSoubor(const std::string& jmeno);
 
+    // hlavni_prehravani.cpp: the slide-show and SER bars.
+    friend class TPropojeniPrehravani;
+    struct SmazPropojeni {
+        void operator()(TPropojeniPrehravani* propojeni) const;
+    };
+    void VytvorPanelyPrehravani();
+    void mi_RezimPrehravaniClick();
+    // The slide-show bar is up exactly when the mode is on; the RAW bar otherwise.
+    void ZobrazListuPrehravani();
+    std::vector<QWidget*> OvladaniBehemPrehravani() const;
+    // A SER frame is (not) the current image any more.
+    void SerZobrazeno(bool ser);
+    bool ZobrazSnimekSer(std::int64_t cislo);
+    void ZastavPrehravani();
+    bool PrehravaniSerBezi() const;
     // hlavni_editor.cpp
     void OtevriEditorHlavicky();
     // The paths a save of the header editor wrote.
@@ -298,6 +320,7 @@ private:
     // Current image and what is drawn from it.
     TStavSnimku snimek_;
     std::unique_ptr<TSERsoubor> serSoubor_; // the open SER video
+    TPrehravacSer prehravacSer_; // its frames after the first
     TabulkaHlavicky parametry_;
     TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
     TTabulkaGamma tabulkaGamma_;
@@ -386,6 +409,9 @@ private:
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     std::vector<TPanelStavu*> panelyStavu_;
     QTimer* CasovacInterpolace = nullptr;
+    TPanelPrehravani* pnl_ovl_prehravani = nullptr;
+    TPanelSer* panelSer_ = nullptr; // pnl_ser_prehravani and pnl_ser_fps
+    std::unique_ptr<TPropojeniPrehravani, SmazPropojeni> propojeniPrehravani_;
 
     // Thumbnail mode.
     TRizeniNahledu* rizeniNahledu_ = nullptr;

@@ -6,6 +6,7 @@
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
+#include "PanelSer.h"
 #include "PanelMedianu.h"
 
 #include "support/Posuvnik.h"
@@ -61,6 +62,7 @@ void Tfrm_hlavni::VytvorOvladace()
     VytvorLevyPanel();
     VytvorHorniListu();
     VytvorObrazovouPlochu();
+    VytvorPanelyPrehravani();
     VytvorInformacniPanel();
 
     auto* stred = new QWidget(rozdeleni);
@@ -71,6 +73,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
     VytvorNahledy(sloupec);
+    sloupec->addWidget(panelSer_);
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -326,7 +329,8 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_HromadneMazani->setEnabled(false);
     connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
-    mi_RezimPrehravani->setVisible(false);
+    mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
+    connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
 
     kont_priblizeni = new QMenu(this);
     for (int tag : {100, 75, 50, 25, 10}) {

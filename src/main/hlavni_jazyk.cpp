@@ -2,6 +2,9 @@
 // depend on the file shown when the user switches the language.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
+
 #include "PlochaObrazu.h"
 
 #include "support/Popisky.h"
@@ -70,6 +73,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     });
     vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
     pnl_histogram->update(); // its two words are drawn in the current language
+    pnl_ovl_prehravani->NastavPopisky();
     PopiskyNahledu();
 
     ZobrazRezimInterpolace();

@@ -3,6 +3,8 @@
 // options; the file list swallows the letters the window has acted on.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
 #include "PlochaObrazu.h"
 
 #include "support/OknoOProgramu.h"
@@ -22,10 +24,12 @@ namespace kveldor {
 
 bool Tfrm_hlavni::NavigaceDovolena() const
 {
-    if (SeznamSouboru_->count() == 0) return false;
+    if (SeznamSouboru_->count() == 0 || PrehravaniSerBezi()) return false;
     const QWidget* fokus = QApplication::focusWidget();
     for (const QWidget* hlidany : std::initializer_list<const QWidget*>{
-             HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry, proMinimum, proMaximum, fseGamma}) {
+             HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry, proMinimum, proMaximum, fseGamma,
+             panelSer_->tb_ser_fps, panelSer_->tb_ser_ukazatel,
+             pnl_ovl_prehravani->findChild<QWidget*>(QStringLiteral("seProdlevaPrehravani"))}) {
         if (fokus && (fokus == hlidany || hlidany->isAncestorOf(fokus))) return false;
     }
     return true;
@@ -41,6 +45,16 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         if (!NavigaceDovolena() || i < 1) return false;
         PosunVSeznamu(i - 1);
         return true;
+    case Qt::Key_Space:
+        if (pnl_ovl_prehravani->isVisible()) {
+            pnl_ovl_prehravani->tl_pre_spust_zastavClick();
+            return true;
+        }
+        if (panelSer_->ListaViditelna()) {
+            panelSer_->tl_ser_prehravaniClick(); // also stops a running playback
+            return true;
+        }
+        [[fallthrough]];
     case Qt::Key_Right:
         if (!NavigaceDovolena() || i >= n - 1) return false;
         PosunVSeznamu(i + 1);
@@ -67,7 +81,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         const QWidget* fokus = QApplication::focusWidget();
         for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
             if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
-        if (n == 0 || i >= n) return false;
+        if (n == 0 || i >= n || PrehravaniSerBezi()) return false;
         PresunDoSmazanych();
         return true;
     }
@@ -96,7 +110,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         ZobrazOProgramu();
         return false;
     case Qt::Key_F5:
-        tl_znovu_nacti->click();
+        if (!PrehravaniSerBezi()) tl_znovu_nacti->click();
         return false;
     default:
         return false;

@@ -3,6 +3,8 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
 #include "PanelMedianu.h"
 
 #include "engine/Vlakna.h"
@@ -203,6 +205,8 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
 bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
 {
     stav = kPoskozeny;
+    // Sequence playback and SER videos exclude each other.
+    if (mi_RezimPrehravani->isChecked()) mi_RezimPrehravani->trigger();
     serSoubor_ = std::make_unique<TSERsoubor>();
     std::int64_t snimku = 0;
     try {
@@ -241,11 +245,15 @@ void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
 {
     mi_RezimPrehravani->setEnabled(!ser);
     pnl_ovl_raw->setEnabled(!ser);
+    pnl_ovl_prehravani->setEnabled(!ser);
+    SerZobrazeno(ser);
 }
 
 void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
 {
     ZapisDoLogu("Surová data nelze načíst");
+    SerZobrazeno(false);
+    pnl_ovl_prehravani->setEnabled(true);
     UvolniSnimek(true);
     HlavniScrollBox->ZarovnejNaKlienta(true);
     pbVystup->unsetCursor();
@@ -269,6 +277,7 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
 {
     if (snimek_.PocetPrvku != 0) ZapisDoLogu("Uklízím paměť");
     snimek_.UvolniData();
+    prehravacSer_.Ukonci();
     serSoubor_.reset(); // the open video goes with its frame
     if (!sBitmapami) return;
     zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);

@@ -88,7 +88,8 @@ void Tfrm_hlavni::tl_NahledyClick()
         return;
     }
     rezimNahledu_ = true;
-    pnl_ovl_raw->hide();
+    ZobrazListuPrehravani();
+    SerZobrazeno(false); // the grid closes the video below
     pnl_ovl_nah->show();
     PopiskyNahledu();
     HlavniScrollBox->hide();
@@ -110,7 +111,7 @@ void Tfrm_hlavni::OpustRezimNahledu(bool nacist)
     PopiskyNahledu();
     PanelNahledu_->hide();
     HlavniScrollBox->show();
-    pnl_ovl_raw->show();
+    ZobrazListuPrehravani();
     pnl_ovl_nah->hide();
     const int i = SeznamSouboru_->currentRow();
     if (nacist && i >= 0 && std::size_t(i) < soubory_.size()) {

@@ -37,11 +37,8 @@ std::int32_t Tfrm_hlavni::VzorMasky() const
 
 void Tfrm_hlavni::PostavGammu() { PostavTabulkuGamma(tabulkaGamma_, ExponentGammy(fseGamma->value())); }
 
-void Tfrm_hlavni::PrekresliObraz()
+TNastaveniZobrazeni Tfrm_hlavni::NastaveniZobrazeni() const
 {
-    if (snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0 || zobrazeni_.VystupniBitmapa.Prazdna()) return;
-    if (snimek_.DruhSouboru != kDruhSer) QApplication::setOverrideCursor(Qt::WaitCursor);
-    prepocetBezi_ = true;
     TNastaveniZobrazeni nastaveni;
     nastaveni.SpodniMez = std::uint64_t(std::trunc(SpodniHranice->Pozice()));
     nastaveni.HorniMez = std::uint64_t(std::trunc(HorniHranice->Pozice()));
@@ -52,10 +49,23 @@ void Tfrm_hlavni::PrekresliObraz()
     nastaveni.PrevracenoVertikalne = orientace_.PrevracenoVertikalne;
     nastaveni.Gamma = cbGammaKorekce->isChecked() ? &tabulkaGamma_ : nullptr;
     nastaveni.Superpixel = cbSuperpixel->isChecked();
-    casPrepoctu_ = kveldor::PrekresliObraz(vlakna_.VlaknaPrepoctu, snimek_, nastaveni, histogramSnimku_, zobrazeni_,
-                                           &bmpHst_);
+    return nastaveni;
+}
+
+void Tfrm_hlavni::PrekresliObraz()
+{
+    if (snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0 || zobrazeni_.VystupniBitmapa.Prazdna()) return;
+    if (snimek_.DruhSouboru != kDruhSer) QApplication::setOverrideCursor(Qt::WaitCursor);
+    prepocetBezi_ = true;
+    casPrepoctu_ = kveldor::PrekresliObraz(vlakna_.VlaknaPrepoctu, snimek_, NastaveniZobrazeni(), histogramSnimku_,
+                                           zobrazeni_, &bmpHst_);
     prepocetBezi_ = false;
     if (snimek_.DruhSouboru != kDruhSer) QApplication::restoreOverrideCursor();
+    PoPrekresleni();
+}
+
+void Tfrm_hlavni::PoPrekresleni()
+{
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();

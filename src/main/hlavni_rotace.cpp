@@ -77,6 +77,7 @@ void Tfrm_hlavni::ZmenOrientaci(const std::function<bool()>& operace, std::int16
 {
     if (!operace()) return;
     AktualizujOrientaci(orientace_, uhel, zrcadleni);
+    if (snimek_.DruhSouboru == kDruhSer) prehravacSer_.Otoc(uhel, zrcadleni); // later frames turn alike
     PrekresliObraz();
     pbVystup->update();
 }

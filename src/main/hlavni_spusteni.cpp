@@ -184,6 +184,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     aplikaceKonci_ = true;
     CasovacInterpolace->stop();
+    ZastavPrehravani(); // a tick already queued then does nothing
 
     // No late event may touch what is freed below.
     pbVystup->PriKresleni = nullptr;

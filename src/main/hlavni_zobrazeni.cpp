@@ -4,6 +4,9 @@
 // smooth-interpolation modes.
 #include "hlavni.h"
 
+#include "PanelPrehravani.h"
+#include "PanelSer.h"
+
 #include "LanczosSkalovani.h"
 #include "PlochaObrazu.h"
 #include "Priblizeni.h"
@@ -309,6 +312,10 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 
 void Tfrm_hlavni::pbVystupClick()
 {
+    if (panelSer_->ListaViditelna()) {
+        panelSer_->tl_ser_prehravaniClick();
+        return;
+    }
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         (rezimSachovnice_ == 2 && pnl_Informace->isVisible()))
         return;

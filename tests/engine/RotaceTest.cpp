@@ -166,5 +166,40 @@ TEST_F(RotaceTest, OrientationState)
     }
 }
 
+TEST_F(RotaceTest, ExactOrientationTurnsAFreshCopyAsTheStepsDid)
+{
+    // Any sequence of steps, recorded with PridejKrok and applied in one
+    // pass to the stored samples, gives what the steps gave one by one.
+    struct Krok {
+        std::int16_t uhel;
+        std::uint8_t zrcadleni;
+    };
+    const Krok L{-90, kBezZrcadleni}, R{90, kBezZrcadleni}, P{180, kBezZrcadleni}, H{0, kZrcadleniHorizontalni},
+        V{0, kZrcadleniVertikalni};
+    const std::vector<std::vector<Krok>> posloupnosti{{}, {L}, {R}, {P}, {H}, {V}, {L, H}, {H, L}, {R, V},
+                                                      {V, R, H}, {P, V}, {L, L, L, H, R}};
+    const auto proved = [](TStavSnimku& s, const Krok& k) {
+        if (k.zrcadleni == kZrcadleniHorizontalni) return PrevratHorizontalne(s, Pool());
+        if (k.zrcadleni == kZrcadleniVertikalni) return PrevratVertikalne(s, Pool());
+        if (k.uhel == 180) return RotujObraz180(s, Pool());
+        return RotujObraz(s, k.uhel < 0 ? 0 : 1, Pool());
+    };
+    for (std::uint32_t kod : {kU8Sedy, kS16Barva})
+        for (auto [w, h] : {std::pair{67u, 45u}, std::pair{3u, 2u}, std::pair{1u, 5u}})
+            for (std::size_t i = 0; i < posloupnosti.size(); ++i) {
+                TStavSnimku krokovany = Snimek(kod, w, h);
+                TTransformace t;
+                for (const Krok& k : posloupnosti[i]) {
+                    ASSERT_TRUE(proved(krokovany, k));
+                    PridejKrok(t, k.uhel, k.zrcadleni);
+                }
+                const TStavSnimku puvodni = Snimek(kod, w, h);
+                std::vector<std::uint8_t> najednou(puvodni.SurovaData.size());
+                ASSERT_TRUE(Transformuj(puvodni.SurovaData.data(), w, h, kod, t, najednou.data(), Pool()));
+                EXPECT_EQ(najednou, Bajty(krokovany)) << "sequence " << i << ", " << w << "x" << h << ", code " << kod;
+                EXPECT_EQ(t.CtvrtOtacek % 2 == 1 ? h : w, krokovany.SirkaSnimku) << "sequence " << i;
+            }
+}
+
 } // namespace
 } // namespace kveldor
