@@ -2,7 +2,8 @@
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, samples/starfield_bayer_rggb.fits with the
 # RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
-# with each thumbnail stretched by its own levels; a copy of the shared
+# with each thumbnail stretched by its own levels; the information panel with
+# the loupe and its read-out, and with the checkerboard; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
 # with a changed, an added and a marked card beside a file it shows
@@ -37,6 +38,13 @@ jazyk=ENG
 ukazinformace=0
 barevne_schema=0
 INI
+
+# The same with the information panel open: the loupe (2) or the checkerboard (1).
+for rezim in 1 2; do
+  mkdir -p "$config/panel$rezim/kveldor"
+  { sed 's/^ukazinformace=.*/ukazinformace=1/' "$config/kveldor/nastaveni.ini"
+    printf 'sirkainformaci=340\nzobrazeni=%s\n' "$rezim"; } > "$config/panel$rezim/kveldor/nastaveni.ini"
+done
 
 export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs config
 xvfb-run -a -s "-screen 0 1200x760x24" bash -s <<'SNIMKY'
@@ -88,6 +96,15 @@ uprav_hlavicku() {
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# The loupe on a point of the image, the pointer in the loupe for its read-out.
+lupa_s_hodnotou() {
+  xdotool mousemove 520 330 click 1
+  sleep 1
+  xdotool mousemove 1010 560
+}
+XDG_CONFIG_HOME="$config/panel2" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-loupe.png" \
+  lupa_s_hodnotou
+XDG_CONFIG_HOME="$config/panel1" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-corners.png"
 # The header panel shown, under the scheme given (0 default, 1 custom).
 nastav() { # INFORMACE SCHEMA
   sed -i "s/^ukazinformace=.*/ukazinformace=$1/; s/^barevne_schema=.*/barevne_schema=$2/" \

@@ -24,7 +24,7 @@ int PrikazPixel(Argumenty& argumenty)
         return 1;
     }
     std::cout << TextHodnoty(obraz.Data.data(), obraz.TypDat, std::uint64_t(y) * obraz.Sirka + std::uint64_t(x),
-                             MapaHodnotKodu(obraz.TypDat))
+                             obraz.Hodnoty)
               << "\n";
     return 0;
 }

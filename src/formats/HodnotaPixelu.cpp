@@ -1,7 +1,5 @@
 #include "HodnotaPixelu.h"
 
-#include "definice.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,16 +17,16 @@ template <typename T> T Vzorek(const std::uint8_t* data, std::uint64_t index)
 
 // Integer codes: the mapped value rounded to a whole number (exact for every
 // 32-bit sample; a rescaled 64-bit one is whole again after the map).
-std::string CeleCislo(double ulozeno, const TMapaHodnot& mapa)
+std::string CeleCislo(double ulozeno, const HodnotySouboru& hodnoty)
 {
-    const double v = mapa.A * ulozeno + mapa.B;
+    const double v = HodnotaSouboru(hodnoty, ulozeno);
     if (!std::isfinite(v)) return "???";
     return std::to_string(std::llround(v));
 }
 
-std::string Desetinne(double ulozeno, const TMapaHodnot& mapa, int desetin)
+std::string Desetinne(double ulozeno, const HodnotySouboru& hodnoty, int desetin)
 {
-    const double v = mapa.A * ulozeno + mapa.B;
+    const double v = HodnotaSouboru(hodnoty, ulozeno);
     char text[400];
     const auto konec = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, desetin);
     return konec.ec == std::errc() ? std::string(text, konec.ptr) : std::string("???");
@@ -43,19 +41,10 @@ std::string Barevne(const std::uint8_t* data, std::uint64_t pixel, Format format
 
 } // namespace
 
-TMapaHodnot MapaHodnotKodu(std::uint32_t kod)
+std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64_t pixel,
+                        const HodnotySouboru& hodnoty)
 {
-    switch (kod) {
-    case kS8Sedy: return {1, -128};
-    case kS16Sedy:
-    case kS16Barva: return {1, -32768};
-    default: return {};
-    }
-}
-
-std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64_t pixel, const TMapaHodnot& mapa)
-{
-    const auto cele = [&](double s) { return CeleCislo(s, mapa); };
+    const auto cele = [&](double s) { return CeleCislo(s, hodnoty); };
     switch (kod) {
     case kU8Sedy:
     case kS8Sedy: return cele(Vzorek<std::uint8_t>(data, pixel));
@@ -65,12 +54,12 @@ std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64
     case kS32Sedy: return cele(Vzorek<std::int32_t>(data, pixel));
     case kS64Sedy: return cele(double(Vzorek<std::int64_t>(data, pixel)));
     case kU64Sedy: return std::to_string(Vzorek<std::uint64_t>(data, pixel));
-    case kF32Sedy: return Desetinne(Vzorek<float>(data, pixel), mapa, 10);
-    case kF64Sedy: return Desetinne(Vzorek<double>(data, pixel), mapa, 10);
+    case kF32Sedy: return Desetinne(Vzorek<float>(data, pixel), hodnoty, 10);
+    case kF64Sedy: return Desetinne(Vzorek<double>(data, pixel), hodnoty, 10);
     case kF80Sedy: {
         double prvnichOsm; // the first 8 bytes of the 10-byte slot
         std::memcpy(&prvnichOsm, data + pixel * 10, sizeof prvnichOsm);
-        return Desetinne(prvnichOsm, mapa, 10);
+        return Desetinne(prvnichOsm, hodnoty, 10);
     }
     case kU8Barva:
     case kRawNahled: return Barevne<std::uint8_t>(data, pixel, cele);
@@ -78,7 +67,7 @@ std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64
     case kS16Barva:
     case kRawDekodovany: return Barevne<std::uint16_t>(data, pixel, cele);
     case kU32Barva: return Barevne<std::uint32_t>(data, pixel, cele);
-    case kF32Barva: return Barevne<float>(data, pixel, [&](double s) { return Desetinne(s, mapa, 6); });
+    case kF32Barva: return Barevne<float>(data, pixel, [&](double s) { return Desetinne(s, hodnoty, 6); });
     default: return "???";
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Vlakna.h"
 #include "formats/SER_format.h"
+#include "PanelInformaci.h"
 #include "PanelStavu.h"
 #include "PlochaObrazu.h"
 
@@ -46,6 +47,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     meritkoUI_ = std::max(meritkoUI_, tl_Otevri->sizeHint().height() / 32.0);
     // A font smaller than the design font shrinks no control below its designed size.
     meritkoUI_ = std::max(meritkoUI_, 1.0);
+    pnl_Informace->setMinimumWidth(int(std::lround(330 * meritkoUI_)));
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -99,7 +101,8 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 
     connect(rbNahled, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(true); });
     connect(rbSurove, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(false); });
-    connect(tl_Informace, &QPushButton::clicked, this, [this] { pnl_Informace->setVisible(!pnl_Informace->isVisible()); });
+    connect(tl_Informace, &QPushButton::clicked, this, [this] { tl_InformaceClick(); });
+    PripojPanelInformaci();
     connect(tl_Nastaveni, &QToolButton::clicked, this,
             [this] { kont_nastaveni->popup(tl_Nastaveni->mapToGlobal(QPoint(0, tl_Nastaveni->height()))); });
     for (QAction* jazyk : {mi_JazykCesky, mi_JazykAnglicky})

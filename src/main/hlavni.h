@@ -53,6 +53,7 @@ namespace kveldor {
 
 class TPanelMedianu;
 class TPlochaObrazu;
+class TPanelInformaci;
 class TPanelNahledu;
 class TPanelStavu;
 class TRizeniNahledu;
@@ -138,6 +139,10 @@ public:
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
+    TPanelInformaci* PanelInformaci() const { return pnl_Informace; }
+    int KvalitaJpeg() const { return kvalitaJpeg_; }
+    QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
+    QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
     bool RezimNahledu() const { return rezimNahledu_; }
     TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
     const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
@@ -270,6 +275,16 @@ private:
     QImage ZdrojovaBitmapa() const;
     int MetodaPrekresleni() const;
 
+    // hlavni_export.cpp: JPEG exports and picked coordinates.
+    void ZmenaKvalityJPEG();
+    void mi_UlozZobrazeniDoJpg(int tag);
+    void mi_UlozSachovniciClick();
+    void UlozSouradniceZLupy(float x, float y);
+    void ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona);
+    void PovolUlozeni();
+    void tl_InformaceClick();
+    void PripojPanelInformaci();
+
     // hlavni_seznam.cpp
     void tl_OtevriClick();
     void tl_obnovitClick();
@@ -361,7 +376,6 @@ private:
     bool tazeniPosuvniku_ = false;
     bool aplikaceKonci_ = false;
     int rezimInterpolace_ = 1;
-    int rezimSachovnice_ = 0;
     double meritkoUI_ = 1.0;
     bool posouvani_ = false, pohnuto_ = false, lupaSleduje_ = false;
     QPoint bodStisku_, zacatekPosunu_;
@@ -380,7 +394,7 @@ private:
     QWidget* pnl_hlavni = nullptr;
     QWidget* pnl_horni = nullptr;
     QWidget* pnl_ovl_raw = nullptr;
-    QWidget* pnl_Informace = nullptr;
+    TPanelInformaci* pnl_Informace = nullptr;
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
@@ -440,7 +454,10 @@ private:
     QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
-    std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 %
+    std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
+    int kvalitaJpeg_ = 70;                // KvalitaJpeg
+    QMenu* MenuItem8 = nullptr;           // "Save image"
+    QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
     std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
     QToolButton* tl_rotace_obrazu = nullptr;

@@ -2,13 +2,14 @@
 // image view, the information panel, the status bar and the pop-up menus.
 // Captions are set by NastavJazyk; texts that are the same in both
 // languages are set here.
+#include "PanelInformaci.h"
 #include "PanelStavu.h"
 #include "PlochaObrazu.h"
 #include "hlavni.h"
 
 #include "PanelSer.h"
 #include "PanelMedianu.h"
-
+#include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
 
@@ -247,26 +248,15 @@ void Tfrm_hlavni::VytvorObrazovouPlochu()
 
 void Tfrm_hlavni::VytvorInformacniPanel()
 {
-    pnl_Informace = new QWidget(this);
-    auto* sloupec = new QVBoxLayout(pnl_Informace);
-    sloupec->setContentsMargins(2, 2, 2, 2);
-    vlParametry = new QTableWidget(1, 2, pnl_Informace);
-    vlParametry->verticalHeader()->hide();
-    vlParametry->horizontalHeader()->setStretchLastSection(true);
-    vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sloupec->addWidget(vlParametry, 1);
+    pnl_Informace = new TPanelInformaci(snimek_, zobrazeni_, vlakna_.VlaknaPrumerovani, this);
+    vlParametry = pnl_Informace->TabulkaParametru();
+    pbSachovnice = pnl_Informace->Sachovnice();
+    tl_VlastniRazeni = pnl_Informace->TlacitkoVlastniRazeni();
+    connect(pnl_Informace, &TPanelInformaci::VlastniRazeni, this, [this] { tl_VlastniRazeniClick(); });
     pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
     connect(pnl_median, &TPanelMedianu::spocitatMedian, this, &Tfrm_hlavni::tl_medianClick);
-    sloupec->addWidget(pnl_median);
-    tl_VlastniRazeni = new QPushButton(pnl_Informace);
-    tl_VlastniRazeni->setObjectName(QStringLiteral("tl_VlastniRazeni"));
-    connect(tl_VlastniRazeni, &QPushButton::clicked, this, [this] { tl_VlastniRazeniClick(); });
-    sloupec->addWidget(tl_VlastniRazeni);
-    pbSachovnice = new QWidget(pnl_Informace);
-    pbSachovnice->setMinimumSize(200, 200);
-    pbSachovnice->hide();
-    sloupec->addWidget(pbSachovnice);
+    pnl_Informace->UmistiPanelMedianu(pnl_median);
     pnl_Informace->hide();
 }
 
@@ -333,6 +323,11 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
     connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
+    MenuItem8 = kont_vystup->addMenu(QString());
+    mi_UlozVyrez = PridejPolozku(MenuItem8);
+    mi_UlozCelySnimek = PridejPolozku(MenuItem8);
+    mi_UlozVyrez->setData(0);
+    mi_UlozCelySnimek->setData(1);
 
     kont_priblizeni = new QMenu(this);
     for (int tag : {100, 75, 50, 25, 10}) {
@@ -356,7 +351,7 @@ void Tfrm_hlavni::VytvorNabidky()
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);
     for (int procent : {70, 75, 80, 85, 90, 95, 100}) {
-        QAction* polozka = MenuItem12->addAction(QString::number(procent) + QStringLiteral(" %"));
+        QAction* polozka = MenuItem12->addAction(QString::number(procent) + QLatin1Char('%'));
         polozka->setCheckable(true);
         kvalita->addAction(polozka);
         miKvalita_.push_back(polozka);

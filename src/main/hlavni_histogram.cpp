@@ -212,7 +212,7 @@ void Tfrm_hlavni::ZacalJsem() { tazeniPosuvniku_ = true; }
 void Tfrm_hlavni::PrestalJsem()
 {
     tazeniPosuvniku_ = false;
-    if (pnl_Informace->isVisible() && pbSachovnice->isVisible()) pbSachovnice->update();
+    if (pbSachovnice->isVisible()) pbSachovnice->update();
     prekreslitVystup_ = true;
     if (!ObnovNahledyVRezimu(-1)) pbVystup->update();
 }

@@ -36,6 +36,9 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {cbInverze, 15},
         {mi_Inverze, 15},
         {MenuItem12, 16},
+        {MenuItem8, 37},
+        {mi_UlozVyrez, 38},
+        {mi_UlozCelySnimek, 39},
         {tl_Informace, 17},
         {rbNazev, 18},
         {rbCas, 19},
@@ -71,7 +74,6 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {tl_znovu_nacti, 139, "", true},
         {mi_HromadneMazani, 149},
     });
-    vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
     pnl_histogram->update(); // its two words are drawn in the current language
     pnl_ovl_prehravani->NastavPopisky();
     PopiskyNahledu();

@@ -8,6 +8,7 @@
 #include "PanelMedianu.h"
 
 #include "engine/Vlakna.h"
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "Priblizeni.h"
 
@@ -146,6 +147,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         PrekresliObraz();
     }
     snimek_.NacitaniBezi = false;
+    pnl_Informace->Obnov();
     ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
@@ -153,6 +155,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     const bool barevny = JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku);
     MenuItem10->setEnabled(!barevny);
     ZapisDoLoguF("Načtení a vykreslení do bitmapy trvalo %.3f ms", celkem.Ms());
+    PovolUlozeni();
 }
 
 bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav)
@@ -270,7 +273,10 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     snimek_.NacitaniBezi = false;
     pbVystup->update();
     ramecekLupy_ = vyrezLupy_ = QRect(QPoint(0, 0), QPoint(100, 100));
+    pnl_Informace->NastavVyrezLupy(vyrezLupy_);
+    pnl_Informace->Obnov();
     pnl_ukazatel->hide();
+    PovolUlozeni();
 }
 
 void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)

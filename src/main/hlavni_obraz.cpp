@@ -2,6 +2,7 @@
 // histogram and the display mapping into VystupniBitmapa.
 #include "hlavni.h"
 
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 
 #include "engine/Histogram.h"
@@ -70,6 +71,9 @@ void Tfrm_hlavni::PoPrekresleni()
     hladkeZobrazeno_ = false;
     cbSkalovaniChange();
     pnl_histogram->update();
+    pnl_Informace->NastavSuperpixel(cbSuperpixel->isChecked());
+    pnl_Informace->PripravNavigaci();
+    if (pbSachovnice->isVisible()) pbSachovnice->update();
 }
 
 } // namespace kveldor

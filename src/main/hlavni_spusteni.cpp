@@ -3,6 +3,7 @@
 // stops the pools, frees the image and writes the settings back.
 #include "hlavni.h"
 
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "RizeniNahledu.h"
 
@@ -133,13 +134,14 @@ void Tfrm_hlavni::PouzijNastaveni()
     rbCas->setChecked(!n.razeni);
     raditVzestupne_ = n.vzestupne;
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
+    ZmenaKvalityJPEG();
 
     const int interpolace = n.ZaskrtnutaInterpolace();
     (interpolace == 0 ? mi_IntVyp : interpolace == 2 ? mi_IntAuto : mi_IntKlik)->setChecked(true);
     NastavRezimInterpolace(interpolace);
     rezimInterpolace_ = n.interpolace; // a value outside 0..2 is kept as it was read
     (n.metoda_prekresleni == 0 ? MenuItem13 : n.metoda_prekresleni == 1 ? MenuItem14 : MenuItem15)->setChecked(true);
-    rezimSachovnice_ = n.zobrazeni;
+    pnl_Informace->NastavRezim(n.zobrazeni);
     mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
 
     // The widths are stored divided by the UI scale; multiplying them back
@@ -231,7 +233,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.inverzne = cbInverze->isChecked();
     n.ukazinformace = !pnl_Informace->isHidden();
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
-    n.zobrazeni = rezimSachovnice_;
+    n.zobrazeni = pnl_Informace->RezimSachovnice();
     n.razeni = rbNazev->isChecked();
     n.vzestupne = raditVzestupne_;
     n.kvalita_kom = 6;

@@ -8,6 +8,7 @@
 #include "PanelSer.h"
 
 #include "LanczosSkalovani.h"
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "Priblizeni.h"
 #include "VyrezLupy.h"
@@ -97,7 +98,8 @@ void Tfrm_hlavni::cbSkalovaniChange()
     hladkeZobrazeno_ = false;
     pbVystup->update();
     if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
-    if (rezimSachovnice_ == 2) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
+    if (pnl_Informace->RezimSachovnice() == kLupa) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
+    pnl_Informace->ObnovNavigaci();
 }
 
 void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
@@ -151,7 +153,7 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         pocatekZobrazene_ = QPoint(0, 0);
         malir.drawImage(pocatekZobrazene_, zobrazena_.Obraz());
     }
-    if (rezimSachovnice_ == 2 && pnl_Informace->isVisible()) {
+    if (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()) {
         malir.setBrush(Qt::NoBrush);
         malir.setPen(QPen(QColor(255, 0, 0), 2));
         malir.drawRect(ramecekLupy_);
@@ -317,7 +319,7 @@ void Tfrm_hlavni::pbVystupClick()
         return;
     }
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
-        (rezimSachovnice_ == 2 && pnl_Informace->isVisible()))
+        (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;
     hladkePozadovano_ = true;
     prekreslitVystup_ = true;
@@ -357,7 +359,7 @@ void Tfrm_hlavni::NastavVyrezLupy(int x, int y)
     priblizeniLupy_ = vyrez.Priblizeni;
     stredLupy_ = QPoint(x, y);
     pbVystup->update();
-    pbSachovnice->update();
+    pnl_Informace->NastavVyrezLupy(vyrezLupy_);
 }
 
 void Tfrm_hlavni::ZobrazRezimInterpolace()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 namespace kveldor {
 namespace {
@@ -24,7 +25,7 @@ struct Pripad {
     std::uint32_t kod;
     std::vector<std::uint8_t> data;
     std::uint64_t pixel;
-    TMapaHodnot mapa;
+    HodnotySouboru mapa;
     std::string text;
 };
 
@@ -40,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     Kody, TextHodnotyKodu,
     ::testing::Values(
         Pripad{"code 0", kU8Sedy, Bajty<std::uint8_t>({1, 200}), 1, {}, "200"},
-        Pripad{"code 2 signed byte", kS8Sedy, Bajty<std::uint8_t>({0, 5}), 1, MapaHodnotKodu(kS8Sedy), "-123"},
+        Pripad{"code 2 signed byte", kS8Sedy, Bajty<std::uint8_t>({0, 5}), 1, {1, -128}, "-123"},
         Pripad{"code 3", kU16Sedy, Bajty<std::uint16_t>({7, 65535}), 1, {}, "65535"},
         Pripad{"code 3 BZERO 1000", kU16Sedy, Bajty<std::uint16_t>({0}), 0, {1, 1000.0 - 32768}, "-31768"},
-        Pripad{"code 5 signed word", kS16Sedy, Bajty<std::uint16_t>({32772}), 0, MapaHodnotKodu(kS16Sedy), "4"},
-        Pripad{"code 6 colour", kS16Barva, Bajty<std::uint16_t>({0, 32768, 65535}), 0, MapaHodnotKodu(kS16Barva),
+        Pripad{"code 5 signed word", kS16Sedy, Bajty<std::uint16_t>({32772}), 0, {1, -32768}, "4"},
+        Pripad{"code 6 colour", kS16Barva, Bajty<std::uint16_t>({0, 32768, 65535}), 0, {1, -32768},
                "R = -32768 G = 0 B = 32767"},
         Pripad{"code 7", kU32Sedy, Bajty<std::uint32_t>({4294967295u}), 0, {}, "4294967295"},
         Pripad{"code 8", kS32Sedy, Bajty<std::int32_t>({-2147483647 - 1}), 0, {}, "-2147483648"},
@@ -88,12 +89,104 @@ TEST(TextHodnoty, ChecksumFitsVeSvychHodnotach)
         const int v = std::int16_t(bajty[data + 2 * i] << 8 | bajty[data + 2 * i + 1]);
         nejmensi = std::min(nejmensi, v);
         nejvetsi = std::max(nejvetsi, v);
-        ASSERT_EQ(TextHodnoty(soubor.obraz.Data.data(), soubor.obraz.TypDat, i, MapaHodnotKodu(soubor.obraz.TypDat)),
+        ASSERT_EQ(TextHodnoty(soubor.obraz.Data.data(), soubor.obraz.TypDat, i, soubor.obraz.Hodnoty),
                   std::to_string(v))
             << "pixel " << i;
     }
     EXPECT_EQ(nejmensi, 4);
     EXPECT_EQ(nejvetsi, 342);
+}
+
+// The numbers of a read-out: one, or R, G and B.
+std::vector<double> Cisla(std::string text)
+{
+    for (const char* popisek : {"R = ", "G = ", "B = "})
+        if (const auto k = text.find(popisek); k != std::string::npos) text.replace(k, 4, " ");
+    std::istringstream vstup(text);
+    std::vector<double> cisla;
+    for (double v; vstup >> v;) cisla.push_back(v);
+    return cisla;
+}
+
+// `kveldor-cli pixel` shows what astropy reads with BZERO and BSCALE applied,
+// for the codes held shifted (2..6) and those rescaled onto the 32-bit scale
+// (10, 11, 12, 14): whole values exactly, fractions within single precision
+// of the rescaled range.
+TEST(PixelCli, HodnotySouboruJakoAstropy)
+{
+    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    struct Fixture {
+        const char* jmeno;
+        int bitpix;
+        std::uint32_t rovin;
+        std::vector<std::pair<const char*, const char*>> karty;
+    };
+    const std::vector<Fixture> fixtures{
+        {"s8.fits", 8, 0, {{"BZERO", "-128"}}},
+        {"u16plus1000.fits", 16, 0, {{"BZERO", "1000"}}},
+        {"u16rgbplus1000.fits", 16, 3, {{"BZERO", "1000"}}},
+        {"s16.fits", 16, 0, {}},
+        {"s16rgb.fits", 16, 3, {}},
+        {"s16half.fits", 16, 0, {{"BSCALE", "0.5"}, {"BZERO", "-3"}}},
+        {"s32scaled.fits", 32, 0, {{"BSCALE", "2"}, {"BZERO", "10"}}},
+        {"f32.fits", -32, 0, {{"BSCALE", "3"}, {"BZERO", "2"}}},
+        {"f32rgb.fits", -32, 3, {}},
+        {"s64.fits", 64, 0, {{"BZERO", "5"}}},
+        {"f64.fits", -64, 0, {{"BSCALE", "0.25"}}},
+    };
+    constexpr std::uint32_t sirka = 5, vyska = 4;
+    test::DocasnaSlozka slozka;
+    std::string prikaz = test::Uvozovky(test::Python()) + " " + test::Uvozovky(test::SkriptTestu("pixel_fits.py"));
+    std::vector<std::vector<std::string>> dotazy;
+    for (const Fixture& f : fixtures) {
+        std::vector<double> v(std::size_t(sirka) * vyska * std::max(1u, f.rovin));
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = double(std::int64_t(i * 7919 % 2001) - 1000);
+        const auto data = [&]() -> std::vector<std::uint8_t> {
+            switch (f.bitpix) {
+            case 8: {
+                std::vector<std::uint8_t> bajty;
+                for (double x : v) bajty.push_back(std::uint8_t(std::int64_t(x) & 0xFF));
+                return bajty;
+            }
+            case 16: return test::BigEndian(std::vector<std::int16_t>(v.begin(), v.end()));
+            case 32: return test::BigEndian(std::vector<std::int32_t>(v.begin(), v.end()));
+            case 64: return test::BigEndian(std::vector<std::int64_t>(v.begin(), v.end()));
+            case -32: {
+                std::vector<float> f32;
+                for (double x : v) f32.push_back(float(x / 7));
+                return test::BigEndian(f32);
+            }
+            default: {
+                std::vector<double> f64;
+                for (double x : v) f64.push_back(x / 7);
+                return test::BigEndian(f64);
+            }
+            }
+        }();
+        test::FitsFixture fits = test::FitsFixture::Obraz(f.bitpix, sirka, vyska, f.rovin);
+        for (auto [klic, hodnota] : f.karty) fits.Karta(klic, hodnota);
+        fits.Data(data).Zapis(slozka / f.jmeno);
+        for (auto [x, y] : {std::pair{0u, 0u}, std::pair{sirka - 1, vyska - 1}, std::pair{2u, 1u}}) {
+            dotazy.push_back({(slozka / f.jmeno).string(), std::to_string(x), std::to_string(y)});
+            prikaz += " " + test::Uvozovky(dotazy.back()[0]) + " " + dotazy.back()[1] + " " + dotazy.back()[2];
+        }
+    }
+    const auto python = test::Spust(prikaz);
+    ASSERT_EQ(python.kod, 0) << python.vystup;
+    std::istringstream ocekavane(python.vystup);
+    for (const auto& dotaz : dotazy) {
+        std::string radek;
+        ASSERT_TRUE(std::getline(ocekavane, radek));
+        const std::vector<double> astropy = Cisla(radek);
+        const auto nase = test::SpustCli({"pixel", dotaz[0], dotaz[1], dotaz[2]});
+        ASSERT_EQ(nase.kod, 0) << dotaz[0];
+        const std::vector<double> cisla = Cisla(nase.vystup);
+        ASSERT_EQ(cisla.size(), astropy.size()) << dotaz[0] << ": " << nase.vystup;
+        const bool cele = nase.vystup.find('.') == std::string::npos;
+        for (std::size_t k = 0; k < cisla.size(); ++k)
+            EXPECT_NEAR(cisla[k], astropy[k], cele ? 0.0 : 2e-4)
+                << dotaz[0] << " (" << dotaz[1] << ", " << dotaz[2] << "): " << nase.vystup;
+    }
 }
 
 } // namespace

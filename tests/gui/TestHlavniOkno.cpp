@@ -9,6 +9,7 @@
 #include "editor/okno_nastaveni_ukladani.h"
 #include "support/Dialog.h"
 
+#include "HlaseniDialogu.h"
 #include "../formats/SerFixture.h"
 #include "ObrazkyProOkno.h"
 #include "SpusteneOkno.h"
@@ -244,19 +245,7 @@ TEST_F(HlavniOkno, SouborKteryNelzePresunoutZustaneVSeznamu)
     ZapisText(slozka_ / "_smazano_" / "a.fit", "an older a.fit");
     okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
 
-    QString hlaseni;
-    QTimer hlidac;
-    QObject::connect(&hlidac, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<ui::Tfrm_dialog*>(QApplication::activeModalWidget())) {
-            hlaseni = dialog->Label1->text();
-            dialog->reject();
-        }
-    });
-    hlidac.start(20);
-    okno_->PresunDoSmazanych();
-    hlidac.stop();
-
-    EXPECT_EQ(hlaseni, QStringLiteral("Failed to move file!"));
+    EXPECT_EQ(test::HlaseniDialogu([&] { okno_->PresunDoSmazanych(); }), QStringLiteral("Failed to move file!"));
     EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"a.fit", "b.fit"}));
     EXPECT_TRUE(fs::exists(slozka_ / "a.fit"));
 }

@@ -1,0 +1,152 @@
+// The window's side of the information panel and of the exports: the
+// panel's signals, the JPEG quality, saving the view, the whole image and
+// the checkerboard as JPEG files beside the image, and picked coordinates.
+#include "hlavni.h"
+
+#include "PanelInformaci.h"
+#include "PlochaObrazu.h"
+
+#include "formats/ZapisExportu.h"
+#include "formats/jpeg.h"
+#include "formats/runlog.h"
+#include "support/Dialog.h"
+#include "support/jazyk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+
+namespace kveldor {
+
+namespace {
+
+constexpr int kUlozitVyrez = 0;
+
+void ZobrazChybuZapisu(StavZapisu stav, QWidget* rodic)
+{
+    const std::size_t text = stav == StavZapisu::NelzeVytvorit ? 77 : stav == StavZapisu::NelzeOtevrit ? 78 : 79;
+    ui::ZobrazDialog(ui::Text(text), ui::Text(76), ui::TypDialogu::Varovani, rodic);
+}
+
+} // namespace
+
+void Tfrm_hlavni::PripojPanelInformaci()
+{
+    for (QAction* kvalita : miKvalita_) connect(kvalita, &QAction::triggered, this, [this] { ZmenaKvalityJPEG(); });
+    for (QAction* polozka : {mi_UlozVyrez, mi_UlozCelySnimek})
+        connect(polozka, &QAction::triggered, this, [this, polozka] { mi_UlozZobrazeniDoJpg(polozka->data().toInt()); });
+
+    pnl_Informace->Geometrie = [this] {
+        return TGeometriePohledu{pbVystup->size(),
+                                 QPoint(HlavniScrollBox->horizontalScrollBar()->value(),
+                                        HlavniScrollBox->verticalScrollBar()->value()),
+                                 HlavniScrollBox->viewport()->size(), prepocetBezi_};
+    };
+    for (QScrollBar* posuvnik : {HlavniScrollBox->horizontalScrollBar(), HlavniScrollBox->verticalScrollBar()})
+        connect(posuvnik, &QScrollBar::valueChanged, pnl_Informace, &TPanelInformaci::ObnovNavigaci);
+    connect(pnl_Informace, &TPanelInformaci::Posunout, this, [this](int vodorovne, int svisle) {
+        HlavniScrollBox->horizontalScrollBar()->setValue(vodorovne);
+        HlavniScrollBox->verticalScrollBar()->setValue(svisle);
+    });
+    const auto lupaZnovu = [this] {
+        if (pnl_Informace->RezimSachovnice() == kLupa) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
+        pbVystup->update();
+    };
+    connect(pnl_Informace, &TPanelInformaci::RezimZmenen, this, lupaZnovu);
+    connect(pnl_Informace, &TPanelInformaci::VelikostZmenena, this, lupaZnovu);
+    connect(pnl_Informace, &TPanelInformaci::UlozitSachovnici, this, [this] { mi_UlozSachovniciClick(); });
+    connect(pnl_Informace, &TPanelInformaci::Vybrano, this, [this](float x, float y) { UlozSouradniceZLupy(x, y); });
+    PovolUlozeni();
+}
+
+void Tfrm_hlavni::tl_InformaceClick()
+{
+    pnl_Informace->setVisible(pnl_Informace->isHidden());
+    // The scroll box takes its new size now, and the view is laid out for it.
+    rozdeleni_->refresh();
+    cbSkalovaniChange();
+}
+
+void Tfrm_hlavni::ZmenaKvalityJPEG()
+{
+    static constexpr int kProcenta[] = {70, 75, 80, 85, 90, 95};
+    kvalitaJpeg_ = 100;
+    for (std::size_t i = 0; i < std::size(kProcenta) && i < miKvalita_.size(); ++i)
+        if (miKvalita_[i]->isChecked()) {
+            kvalitaJpeg_ = kProcenta[i];
+            break;
+        }
+}
+
+void Tfrm_hlavni::PovolUlozeni()
+{
+    const bool zobrazen = !zobrazeni_.VystupniBitmapa.Prazdna() && snimek_.ChybaSouboru == 0;
+    MenuItem8->setEnabled(zobrazen);
+    pnl_Informace->PolozkaUlozSachovnici()->setEnabled(zobrazen);
+}
+
+void Tfrm_hlavni::mi_UlozZobrazeniDoJpg(int tag)
+{
+    // Mid-load the bitmaps are not what will be shown: the save runs when
+    // the work ends.
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("ulozeni"), [this, tag] { mi_UlozZobrazeniDoJpg(tag); });
+        return;
+    }
+    if (zobrazeni_.VystupniBitmapa.Prazdna() || snimek_.ChybaSouboru != 0) return;
+    if (tag != kUlozitVyrez) {
+        // Always the full-resolution bitmap, also with superpixel.
+        const TBitmapa& cely = zobrazeni_.VystupniBitmapa;
+        ZapisJpeg(cely.Pixely.data(), cely.Sirka, cely.Vyska, kPriponaSnimku);
+        return;
+    }
+    const QImage& pohled = zobrazena_.Obraz();
+    if (pohled.isNull()) return;
+    ZapisJpeg(pohled.constBits(), std::uint32_t(pohled.width()), std::uint32_t(pohled.height()), kPriponaSnimku);
+}
+
+void Tfrm_hlavni::mi_UlozSachovniciClick()
+{
+    if (straz_->Bezi()) {
+        straz_->Odloz(QStringLiteral("ulozeni"), [this] { mi_UlozSachovniciClick(); });
+        return;
+    }
+    // Composed in the box's own size, whatever the screen's pixel ratio.
+    TBitmapa obsah;
+    if (!pnl_Informace->SlozObsah(obsah)) return;
+    ZapisJpeg(obsah.Pixely.data(), obsah.Sirka, obsah.Vyska, kPriponaSachovnice);
+}
+
+void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
+                            std::string_view pripona)
+{
+    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
+    if (!radek) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::uint8_t> jpeg;
+    TVysledekExportu vysledek;
+    vysledek.Stav = StavZapisu::NelzeZapsat;
+    if (KodujJpeg(pixely, sirka, vyska, kvalitaJpeg_, jpeg))
+        vysledek = ZapisExport(adresar_, ZakladNazvuExportu(radek->text().toStdString()), pripona, jpeg);
+    QApplication::restoreOverrideCursor();
+    if (vysledek.Stav == StavZapisu::Zapsano) {
+        ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
+        return;
+    }
+    ZapisDoLogu("JPEG nelze uložit");
+    ZobrazChybuZapisu(vysledek.Stav, this);
+}
+
+void Tfrm_hlavni::UlozSouradniceZLupy(float x, float y)
+{
+    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
+    if (!radek) return;
+    const std::string soubor = (ui::Text(75) + QStringLiteral(".txt")).toStdString();
+    const StavZapisu stav = UlozSouradnice(adresar_, soubor, radek->text().toStdString(), x, y);
+    if (stav != StavZapisu::Zapsano) ZobrazChybuZapisu(stav, this);
+}
+
+} // namespace kveldor
