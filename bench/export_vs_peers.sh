@@ -6,20 +6,9 @@
 # export at least 3 x faster than the script.
 # Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
 # KVELDOR_BENCH_RUNS.
-set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-RUNS="${KVELDOR_BENCH_RUNS:-10}"
+KVELDOR_BENCH_RUNS="${KVELDOR_BENCH_RUNS:-10}"
+source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
 PY=/usr/bin/python3
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-
-if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" --parallel 2 --target kveldor-cli
-fi
-CLI="$(find "$BUILD" -name kveldor-cli -type f -perm -u+x | head -1)"
 
 "$PY" - "$DATA" <<'PYEOF'
 import sys
@@ -36,7 +25,7 @@ hyperfine -N -w 2 -r "$RUNS" --prepare "rm -f $DATA/snimek_1.jpg $DATA/peer.jpg 
   --export-json "$DATA/export.json" \
   -n "kveldor-cli export" "$CLI export $DATA/snimek.fits --auto 1 99.9 --quality 90" \
   -n "astropy+numpy+Pillow" "$PY $ROOT/bench/export_pillow.py $DATA/snimek.fits $DATA/peer.jpg" \
-  -n "ImageMagick convert" "convert $DATA/snimek.fits -contrast-stretch 1%x0.1% -quality 90 $DATA/magick.jpg" \
+  -n "ImageMagick convert" "/usr/bin/convert $DATA/snimek.fits -contrast-stretch 1%x0.1% -quality 90 $DATA/magick.jpg" \
   >/dev/null
 
 "$PY" - "$DATA/export.json" <<'PYEOF'

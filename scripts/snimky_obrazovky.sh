@@ -22,12 +22,13 @@ trap 'rm -rf "$config"' EXIT
 mkdir -p "$config/kveldor" "$config/data"
 # The shared file is only read, but the viewer gets a copy all the same.
 cp "$fits_1890" "$config/data/"
-# A window at the screen's corner, scaled to fit, levels stretched on load.
+# A window at the screen's corner (1280 wide: the window with the information
+# panel needs that), scaled to fit, levels stretched on load.
 cat > "$config/kveldor/nastaveni.ini" <<'INI'
 [okno]
 shora=0
 zleva=0
-sirka=1200
+sirka=1280
 vyska=760
 [nastaveni]
 pamatovat=3
@@ -47,7 +48,7 @@ for rezim in 1 2; do
 done
 
 export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs config
-xvfb-run -a -s "-screen 0 1200x760x24" bash -s <<'SNIMKY'
+xvfb-run -a -s "-screen 0 1280x760x24" bash -s <<'SNIMKY'
 set -euo pipefail
 snimek() { # FILE OUT.png [xdotool steps after the window is up]
   local soubor="$1" vystup="$2"; shift 2
@@ -75,23 +76,23 @@ nahledy() {
 # A double click on the header table opens the editor: a card added,
 # EXPTIME changed, BSCALE marked; the pointer rests on the read-only file.
 uprav_hlavicku() {
-  xdotool mousemove 1000 100 click --repeat 2 --delay 80 1
+  xdotool mousemove 1040 300 click --repeat 2 --delay 80 1
   sleep 3
-  xdotool mousemove 374 61 click 1
+  xdotool mousemove 414 61 click 1
   sleep 2
   xdotool type --delay 30 "OBSERVER"
   xdotool key Tab
   xdotool type --delay 30 "'Kveldor'"
   xdotool key Return
   sleep 1
-  xdotool mousemove 700 351 click 1
+  xdotool mousemove 740 351 click 1
   xdotool key F2 ctrl+a
   xdotool type --delay 30 "300.0 / seconds"
   xdotool key Return
   sleep 1
-  xdotool mousemove 480 291 click 1
+  xdotool mousemove 520 291 click 1
   xdotool key Delete
-  xdotool mousemove 200 114
+  xdotool mousemove 240 114
 }
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
@@ -119,7 +120,7 @@ nastav 1 0
 # The gear at the right of the top bar, "Color schemes", "Edit custom scheme":
 # its preview shows the custom colours over a window in the default ones.
 uprav_schema() {
-  xdotool mousemove 913 12 click 1
+  xdotool mousemove 929 12 click 1
   sleep 1
   xdotool key Down Down Down Right
   sleep 1
@@ -128,7 +129,7 @@ uprav_schema() {
 snimek "$fits" "$docs/screenshot-scheme-dialog.png" uprav_schema
 # "Custom sort order" below the header table.
 razeni() {
-  xdotool mousemove 1066 724 click 1
+  xdotool mousemove 1000 714 click 1
 }
 snimek "$fits" "$docs/screenshot-header-order.png" razeni
 nastav 0 0
@@ -139,7 +140,7 @@ cp "$KVELDOR_ROOT/samples/fixed-1890.fits" "$editor/m42.fits"
 printf '%-2880s' "$(printf '%-80s%-80s%-80s%-80s' "SIMPLE  =                    T" \
   "BITPIX  =                    8" "NAXIS   =                    0" "END")" > "$editor/mozaika.fits"
 # The last picture: the settings now show the header table.
-printf '[okno]\nshora=0\nzleva=0\nsirka=1200\nvyska=760\n[nastaveni]\nskalovat=1\nukazinformace=1\njazyk=ENG\n' \
+printf '[okno]\nshora=0\nzleva=0\nsirka=1280\nvyska=760\n[nastaveni]\nskalovat=1\nukazinformace=1\njazyk=ENG\n' \
   > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
 snimek "$editor/m43.fits" "$docs/screenshot-editor.png" uprav_hlavicku
 rm -rf "$editor"

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -447,6 +448,33 @@ TEST_F(PanelInformaci, JmenaAKvalitaExportu)
               (std::vector<std::string>{"M31.light.fit", "M31_1.jpg", "dark.fits", "dark_sachovnice_1.jpg", "img_001.fit",
                                         "img_001_1.jpg", "img_001_2.jpg", "img_001_3.jpg", "img_001_4.jpg", "w.fit",
                                         "x_broken.fit"}));
+}
+
+// A save asked for while the next file loads and stretches waits for the
+// work's end, then saves the image the load brought.
+TEST_F(PanelInformaci, UlozeniBehemNacteniAzPoNem)
+{
+    ZapisRampu(slozka_ / "a.fit", 40, 30);
+    ZapisRampu(slozka_ / "b.fit", 60, 50);
+    Otevri("a.fit");
+    okno_->findChild<QRadioButton*>(QStringLiteral("rbAutomaticky"))->click();
+    bool behemPrace = false, ulozenoBehemPrace = true;
+    QTimer::singleShot(0, okno_.get(), [&] {
+        behemPrace = okno_->StrazPrace().Bezi();
+        okno_->NabidkaUlozeni()->actions()[1]->trigger(); // "Whole image"
+        ulozenoBehemPrace = fs::exists(slozka_ / "a_1.jpg") || fs::exists(slozka_ / "b_1.jpg");
+    });
+    Vyber("b.fit");
+
+    EXPECT_TRUE(behemPrace);
+    EXPECT_FALSE(ulozenoBehemPrace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(slozka_ / "b_1.jpg"); }, 30000));
+    EXPECT_FALSE(fs::exists(slozka_ / "a_1.jpg"));
+    const TBitmapa& bitmapa = okno_->VystupniBitmapa();
+    ASSERT_EQ(bitmapa.Sirka, 60u);
+    std::vector<std::uint8_t> ocekavany;
+    ASSERT_TRUE(KodujJpeg(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, okno_->KvalitaJpeg(), ocekavany));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "b_1.jpg"), ocekavany);
 }
 
 } // namespace
