@@ -1,6 +1,8 @@
 #include "FitsReader.h"
 
+#include "CteniSouboru.h"
 #include "FitsKonverze.h"
+#include "KartyFits.h"
 #include "runlog.h"
 
 #include <algorithm>
@@ -20,8 +22,8 @@ namespace kveldor {
 
 namespace {
 
-constexpr std::uint64_t kBlok = 2880;
-constexpr std::size_t kKarta = 80;
+constexpr std::uint64_t kBlok = kDelkaBloku;
+constexpr std::size_t kKarta = kDelkaKarty;
 
 // Keeps + - . 0-9 E e up to the first "/", as the decimal keywords are read.
 std::string DesetinnyFiltr(const std::string& text)
@@ -100,14 +102,7 @@ TFitsReader::TFitsReader(const std::string& jmenoSouboru)
 {
     struct stat info {};
     if (::stat(jmenoSouboru.c_str(), &info) != 0) return; // no such file: no stream
-    fd_ = ::open(jmenoSouboru.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), jmenoSouboru);
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw std::system_error(EISDIR, std::generic_category(), jmenoSouboru);
-    }
-    velikostSouboru_ = static_cast<std::uint64_t>(info.st_size);
+    fd_ = OtevriBeznySoubor(jmenoSouboru, velikostSouboru_);
 }
 
 TFitsReader::~TFitsReader()
@@ -139,15 +134,13 @@ bool TFitsReader::CtiHlavicku()
     std::uint64_t pozice = 0;
     std::array<char, kBlok> blok{};
     bool data = false;
-    while (!konec && !data && pozice < velikostSouboru_) {
+    while (!konec && !data && pozice < velikostSouboru_ && pozice < kNejvicBlokuHlavicky * kBlok) {
         const std::uint64_t vBloku = std::min<std::uint64_t>(kBlok, velikostSouboru_ - pozice);
         if (!CtiBloky(reinterpret_cast<std::uint8_t*>(blok.data()), pozice, vBloku)) break;
         for (std::uint64_t k = 0; k < vBloku && !konec; k += kKarta) {
             const std::size_t delka = static_cast<std::size_t>(std::min<std::uint64_t>(kKarta, vBloku - k));
             const std::string_view karta(blok.data() + k, delka);
-            // Headers of any length are read, but a card holding a NUL byte is
-            // binary data behind a lost END: it must not all be kept as cards.
-            if (karta.find('\0') != std::string_view::npos) {
+            if (!JeTisknutelna(karta)) {
                 data = true;
                 break;
             }
