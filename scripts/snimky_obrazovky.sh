@@ -2,7 +2,8 @@
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, samples/starfield_bayer_rggb.fits with the
 # RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
-# with each thumbnail stretched by its own levels; the information panel with
+# with each thumbnail stretched by its own levels; frame 17 of a SER video
+# with its bar and the frame-rate bar open; the information panel with
 # the loupe and its read-out, and with the checkerboard; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
@@ -98,6 +99,15 @@ uprav_hlavicku() {
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# A SER video: the next-frame button 16 times, then the frame-rate button
+# opens its bar above the SER bar.
+ser_snimek_17() {
+  for _ in $(seq 16); do xdotool mousemove 385 716 click 1; sleep 0.1; done
+  xdotool mousemove 502 716 click 1
+}
+mkdir -p "$config/video"
+/usr/bin/python3 "$KVELDOR_ROOT/scripts/video_planety.py" "$config/video/jupiter.ser"
+snimek "$config/video/jupiter.ser" "$docs/screenshot-ser.png" ser_snimek_17
 # The loupe on a point of the image, the pointer in the loupe for its read-out.
 lupa_s_hodnotou() {
   xdotool mousemove 520 330 click 1
