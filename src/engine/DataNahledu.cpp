@@ -3,6 +3,8 @@
 #include "formats/CteniSouboru.h"
 #include "formats/FitsKonverze.h"
 #include "formats/FitsReader.h"
+#include "formats/FitsRozsireni.h"
+#include "formats/ZdrojFits.h"
 #include "formats/NactiRaw.h"
 #include "formats/SER_format.h"
 #include "formats/definice.h"
@@ -125,10 +127,28 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     return vzorky;
 }
 
+// An image in an extension (tile-compressed ones among them) is loaded whole,
+// its tiles decompressed, and then subsampled.
+std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, const TFitsReader& primarni)
+{
+    TVysledekNacteni obraz;
+    if (primarni.Naxis != 0 ||
+        !NactiFitsZRozsireni(obraz, zdroj, primarni.Hlavicka, nullptr, nullptr, nullptr, nullptr) ||
+        obraz.Stav != kNacteno)
+        return nullptr;
+    return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
+                          RozmerNahledu(obraz.Sirka, obraz.Vyska));
+}
+
+// A primary image is read by the rows the subsampling takes, from the file
+// or from the inflated copy of a gzip-compressed one.
 std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
 {
-    TFitsReader ctecka(cesta);
-    if (!ctecka.CtiHlavicku() || ctecka.BajtuVPameti() == 0) return nullptr; // 13, 15, 18: the header decides
+    const ZdrojFits zdroj(cesta);
+    const auto primarni = zdroj.Ctecka();
+    TFitsReader& ctecka = *primarni;
+    if (!ctecka.CtiHlavicku()) return DataRozsireni(zdroj, ctecka);
+    if (ctecka.BajtuVPameti() == 0) return nullptr; // 13, 15, 18: the header decides
     const std::uint32_t kod = ctecka.TypDat;
     const VolbaKonverze volba = VyberKonverzi(kod, ctecka.Bitpix, ctecka.BZero, ctecka.BScale);
     const std::uint64_t ohlaseno = ctecka.OhlasenychBajtu();
@@ -230,8 +250,8 @@ std::int32_t TridaDatSouboru(const std::string& cesta)
 {
     try {
         if (JeFits(cesta)) {
-            TFitsReader ctecka(cesta);
-            return ctecka.CtiHlavicku() ? TridaDatKodu(ctecka.TypDat) : -1;
+            const std::int64_t kod = KodObrazuFits(cesta);
+            return kod < 0 ? -1 : TridaDatKodu(static_cast<std::uint32_t>(kod));
         }
         if (JeRaw(cesta)) return 0;
         if (JeSer(cesta)) {

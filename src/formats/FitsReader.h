@@ -53,7 +53,8 @@ public:
     // thumbnails read only the rows they take.
     bool CtiUlozene(void* cil, std::uint64_t odDat, std::uint64_t bajtu)
     {
-        return fd_ >= 0 && CtiBloky(static_cast<std::uint8_t*>(cil), static_cast<std::uint64_t>(PosunDat) + odDat, bajtu);
+        return Otevreno() &&
+               CtiBloky(static_cast<std::uint8_t*>(cil), static_cast<std::uint64_t>(PosunDat) + odDat, bajtu);
     }
 
     std::uint64_t VelikostSouboru() const { return velikostSouboru_; }

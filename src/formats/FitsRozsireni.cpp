@@ -6,6 +6,7 @@
 #include "pripony.h"
 
 #include <cstring>
+#include <memory>
 
 namespace kveldor {
 
@@ -130,6 +131,24 @@ void OrizniPrazdne(std::vector<TFitHeaderLine>& karty)
     while (!karty.empty() && karty.back().Klic.empty() && karty.back().Hodnota.empty()) karty.pop_back();
 }
 
+// The found image's header as the load reads it: the extension's own, or a
+// compressed image's as cfitsio rebuilds it (kept in `obnovena`, which the
+// reader reads in place). Null when it is refused.
+std::unique_ptr<TFitsReader> HlavickaObrazu(const ZdrojFits& zdroj, fitsfile* soubor, const NalezenyObraz& obraz,
+                                            std::string& obnovena, std::string& chyba)
+{
+    if (obraz.komprese.empty()) {
+        auto hlavicka = zdroj.Ctecka();
+        return hlavicka->CtiHlavicku(obraz.zacatek) ? std::move(hlavicka) : nullptr;
+    }
+    if (!DlazdiceVTabulce(soubor, chyba) || !ObnovenaHlavicka(soubor, obnovena, chyba)) return nullptr;
+    auto hlavicka =
+        std::make_unique<TFitsReader>(reinterpret_cast<const std::uint8_t*>(obnovena.data()), obnovena.size());
+    if (!hlavicka->CtiHlavicku()) return nullptr;
+    OrizniPrazdne(hlavicka->Hlavicka);
+    return hlavicka;
+}
+
 } // namespace
 
 bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
@@ -152,41 +171,49 @@ bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
     vysledek.Puvod.hdu = static_cast<std::uint32_t>(obraz.hdu - 1);
     vysledek.Puvod.komprese = obraz.komprese;
 
-    std::unique_ptr<TFitsReader> hlavicka;
     std::string obnovena;
-    bool prijata = false;
-    if (obraz.komprese.empty()) {
-        hlavicka = zdroj.Ctecka();
-        prijata = hlavicka->CtiHlavicku(obraz.zacatek);
-    } else if (DlazdiceVTabulce(soubor.get(), vysledek.Chyba) &&
-               ObnovenaHlavicka(soubor.get(), obnovena, vysledek.Chyba)) {
-        hlavicka = std::make_unique<TFitsReader>(reinterpret_cast<const std::uint8_t*>(obnovena.data()),
-                                                 obnovena.size());
-        prijata = hlavicka->CtiHlavicku();
-        OrizniPrazdne(hlavicka->Hlavicka);
-    }
-    if (prijata) {
-        bool nacteno = false;
-        if (obraz.komprese.empty()) {
-            CteniPrimarnichDat cteni(*hlavicka);
-            nacteno = NactiFitsObraz(vysledek, *hlavicka, cteni, ukazatel, rozdelovac, sledovac);
-        } else {
-            CteniKomprimovanych cteni(zdroj, obraz.hdu, *hlavicka, VyskaDlazdice(soubor.get()), vysledek.Chyba);
-            nacteno = NactiFitsObraz(vysledek, *hlavicka, cteni, ukazatel, rozdelovac, sledovac);
-        }
-        if (nacteno && tabulka) {
-            tabulka->assign(primarniKarty.begin(), primarniKarty.end());
-            tabulka->push_back({std::string(kOddelovacHdu) + " " + std::to_string(obraz.hdu - 1) + " ---",
-                                obraz.komprese.empty() ? "IMAGE" : obraz.komprese});
-            tabulka->insert(tabulka->end(), hlavicka->Hlavicka.begin(), hlavicka->Hlavicka.end());
-        }
-    } else {
+    const auto hlavicka = HlavickaObrazu(zdroj, soubor.get(), obraz, obnovena, vysledek.Chyba);
+    if (!hlavicka) {
         // An image of one axis, or a header the primary reader would refuse.
         vysledek.Data.Release();
         vysledek.PocetPrvku = 0;
         vysledek.Stav = kPoskozeny;
+        return true;
+    }
+    bool nacteno = false;
+    if (obraz.komprese.empty()) {
+        CteniPrimarnichDat cteni(*hlavicka);
+        nacteno = NactiFitsObraz(vysledek, *hlavicka, cteni, ukazatel, rozdelovac, sledovac);
+    } else {
+        CteniKomprimovanych cteni(zdroj, obraz.hdu, *hlavicka, VyskaDlazdice(soubor.get()), vysledek.Chyba);
+        nacteno = NactiFitsObraz(vysledek, *hlavicka, cteni, ukazatel, rozdelovac, sledovac);
+    }
+    if (nacteno && tabulka) {
+        tabulka->assign(primarniKarty.begin(), primarniKarty.end());
+        tabulka->push_back({std::string(kOddelovacHdu) + " " + std::to_string(obraz.hdu - 1) + " ---",
+                            obraz.komprese.empty() ? "IMAGE" : obraz.komprese});
+        tabulka->insert(tabulka->end(), hlavicka->Hlavicka.begin(), hlavicka->Hlavicka.end());
     }
     return true;
+}
+
+std::int64_t KodObrazuFits(const std::string& cesta)
+{
+    try {
+        const ZdrojFits zdroj(cesta);
+        const auto primarni = zdroj.Ctecka();
+        if (primarni->CtiHlavicku()) return primarni->TypDat;
+        if (primarni->Naxis != 0) return -1;
+        int stav = 0;
+        const CfitsioSoubor soubor = zdroj.OtevriCfitsio(stav);
+        NalezenyObraz obraz;
+        std::string obnovena, chyba;
+        if (!soubor || NajdiObraz(zdroj, soubor.get(), obraz, chyba) != Hledani::Nalezeno) return -1;
+        const auto hlavicka = HlavickaObrazu(zdroj, soubor.get(), obraz, obnovena, chyba);
+        return hlavicka ? std::int64_t(hlavicka->TypDat) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 PuvodObrazu ZjistiPuvodFits(const std::string& cesta)

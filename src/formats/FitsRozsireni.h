@@ -24,6 +24,10 @@ bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
 // The separator row's keyword, followed by the HDU number.
 inline constexpr const char* kOddelovacHdu = "--- HDU";
 
+// The pixel-format code of a FITS file's image (the primary one, else the
+// first extension's) from its headers alone; -1 when the load would find none.
+std::int64_t KodObrazuFits(const std::string& cesta);
+
 // Where the image of a FITS file lies, from its headers alone (the header
 // editor writes only images of the primary HDU of plain files).
 PuvodObrazu ZjistiPuvodFits(const std::string& cesta);

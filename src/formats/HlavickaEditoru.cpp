@@ -3,9 +3,12 @@
 #include "CteniSouboru.h"
 #include "FitsReader.h"
 #include "KartyFits.h"
+#include "ZdrojFits.h"
+#include "pripony.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -98,14 +101,23 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
     TSouborEditoru s;
     s.Cesta = cesta;
     try {
+        // A gzip-compressed file shows the cards of its inflated copy.
+        std::optional<ZdrojFits> rozbaleny;
+        if (JeFitsGz(cesta)) rozbaleny.emplace(cesta);
         CteniSouboru soubor(cesta);
+        const auto cti = [&](std::uint64_t pozice, char* cil, std::uint64_t bajtu) -> std::uint64_t {
+            if (!rozbaleny) return soubor.Cti(pozice, cil, bajtu);
+            const std::uint64_t velikost = rozbaleny->Velikost();
+            const std::uint64_t n = pozice < velikost ? std::min(bajtu, velikost - pozice) : 0;
+            return n && rozbaleny->Cti(pozice, cil, n) ? n : 0;
+        };
         struct stat info {};
         if (::stat(cesta.c_str(), &info) == 0) s.Otisk = OtiskZeStat(info);
         std::string blok(kDelkaBloku, '\0');
         bool konec = false, netisknutelna = false;
         std::uint64_t pozice = 0;
         while (!konec && !netisknutelna && pozice < kNejvicBlokuHlavicky * kDelkaBloku) {
-            const std::uint64_t precteno = soubor.Cti(pozice, blok.data(), kDelkaBloku);
+            const std::uint64_t precteno = cti(pozice, blok.data(), kDelkaBloku);
             if (precteno < kDelkaKarty) break;
             for (std::uint64_t k = 0; k + kDelkaKarty <= precteno; k += kDelkaKarty) {
                 const std::string_view karta(blok.data() + k, kDelkaKarty);
@@ -129,7 +141,7 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
         }
         s.PosunDat = (s.PoziceEnd / kDelkaBloku + 1) * kDelkaBloku;
         s.PuvodniHlavicka.resize(s.PosunDat);
-        if (soubor.Cti(0, s.PuvodniHlavicka.data(), s.PosunDat) != s.PosunDat) {
+        if (cti(0, s.PuvodniHlavicka.data(), s.PosunDat) != s.PosunDat) {
             // The END card's block is cut short: there is no whole header.
             s.JenProCteni = DuvodJenProCteni::BezEnd;
             return s;
@@ -138,8 +150,13 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
         s.JenProCteni = DuvodJenProCteni::NelzeCist;
         s.ChybaSystemu = chyba.code().message();
         return s;
+    } catch (const std::runtime_error& chyba) { // the inflater's message
+        s.JenProCteni = DuvodJenProCteni::NelzeCist;
+        s.ChybaSystemu = chyba.what();
+        return s;
     }
-    if (!JePrimarniObraz(s)) s.JenProCteni = DuvodJenProCteni::NeniObraz;
+    if (JeFitsGz(cesta)) s.JenProCteni = DuvodJenProCteni::Gzip;
+    else if (!JePrimarniObraz(s)) s.JenProCteni = DuvodJenProCteni::NeniObraz;
     s.KontrolniSoucetSouhlasil = SouhlasiKontrolniSoucet(s);
     return s;
 }
@@ -154,6 +171,9 @@ std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
     case DuvodJenProCteni::Netisknutelna:
         return cz ? "hlavička nemá kartu END před netisknutelnými znaky"
                   : "the header has no END card before non-printable bytes";
+    case DuvodJenProCteni::Gzip:
+        return cz ? "soubor je komprimovaný gzipem, jeho hlavička se nezapisuje"
+                  : "the file is gzip-compressed: its header is not written";
     case DuvodJenProCteni::NeniObraz:
         return cz ? "primární HDU nemá obraz, který program zapisuje (obraz v rozšíření, komprese, NAXIS = 0)"
                   : "the primary HDU holds no image this program writes (image in an extension, compressed, NAXIS = 0)";

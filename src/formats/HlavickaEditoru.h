@@ -33,6 +33,7 @@ enum class DuvodJenProCteni {
     BezEnd,         // no END card
     Netisknutelna,  // a card with bytes outside printable ASCII before END
     NeniObraz,      // no primary image this program reads (NAXIS = 0, random groups, ...)
+    Gzip,           // the whole file is gzip-compressed (its cards are those of the inflated copy)
 };
 
 // The file as it was when read, to notice a change on disk before writing.

@@ -1,6 +1,7 @@
 // `kveldor-cli medians` on files other programs wrote: the statistics agree
 // with numpy over astropy's reading (or over the decoded RAW samples), and
 // the verdict keeps a copy at tolerance 0.
+#include "KomprimovaneFits.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,30 @@ TEST(MediansCli, RealFitsFilesAgreeWithAstropyAndACopyStaysAtToleranceZero)
                                    kopie.string()});
     EXPECT_EQ(medians.kod, 0);
     EXPECT_EQ(medians.vystup, ocekavane);
+}
+
+// A tile-compressed and a gzip-compressed copy measure as the plain file and
+// get its verdict.
+TEST(MediansCli, CompressedCopiesMeasureAsThePlainFile)
+{
+    test::DocasnaSlozka slozka;
+    const fs::path plny = slozka / "m.fits", fz = slozka / "m.fits.fz", gz = slozka / "m.fits.gz";
+    const fs::path reference = test::SdilenaData("fits/fixed-1890.fits");
+    fs::copy_file(test::SdilenaData("fits/checksum.fits"), plny);
+    test::KomprimujDlazdice(plny, fz, "RICE_1", {7, 9});
+    test::Gzip(plny, gz);
+    const auto medians = SpustCli(
+        {"medians", "--reference", reference.string(), "--tolerance", "0", plny.string(), fz.string(), gz.string()});
+    ASSERT_EQ(medians.kod, 0) << medians.vystup;
+    std::istringstream radky(medians.vystup);
+    std::string prvni, radek;
+    std::getline(radky, prvni);
+    ASSERT_TRUE(prvni.starts_with("m.fits R: 4 342 227 ")) << prvni;
+    const std::string hodnoty = prvni.substr(6);
+    for (const char* jmeno : {"m.fits.fz", "m.fits.gz"}) {
+        ASSERT_TRUE(std::getline(radky, radek));
+        EXPECT_EQ(radek, jmeno + hodnoty);
+    }
 }
 
 TEST(MediansCli, DecodedRawAgreesWithNumpyOverItsSamples)

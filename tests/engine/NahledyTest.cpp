@@ -1,6 +1,7 @@
 // Thumbnails in the engine: sizes and sampling, the conversion of every
 // pixel-format code, both kinds of levels against the display mapping, how
 // little of a file is read, and real files of other programs.
+#include "KomprimovaneFits.h"
 #include "ObrazekTestu.h"
 #include "TestSupport.h"
 #include "TestovaciVlakna.h"
@@ -246,6 +247,43 @@ TEST(Nahledy, LargeFitsReadsOnlyTheRowsItTakes)
     EXPECT_LE(precteno, velikost / 5);
 }
 
+// A tile-compressed or gzip-compressed copy gives the thumbnail and the data
+// class of the plain file: integers exactly, floats (rescaled once more by
+// the whole load) within a step.
+TEST(Nahledy, CompressedCopiesGiveThePlainFilesThumbnail)
+{
+    DocasnaSlozka slozka;
+    const std::uint32_t w = 900, h = 500;
+    std::vector<std::uint16_t> slova(std::size_t(w) * h);
+    std::vector<float> cisla(slova.size());
+    for (std::size_t i = 0; i < slova.size(); ++i) {
+        slova[i] = static_cast<std::uint16_t>((i * 7919) % 65536);
+        cisla[i] = static_cast<float>(std::sin(double(i)) * 1000.0 - 200.0);
+    }
+    cisla[5] = std::numeric_limits<float>::quiet_NaN();
+    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(slova)).Zapis(slozka / "u16.fits");
+    FitsFixture::Obraz(-32, w, h).Data(BigEndian(cisla)).Zapis(slozka / "f32.fits");
+    for (const char* jmeno : {"u16.fits", "f32.fits"}) {
+        const fs::path plny = slozka / jmeno;
+        const auto vzor = NactiDataNahledu(plny.string());
+        ASSERT_TRUE(vzor) << jmeno;
+        const fs::path fz = plny.string() + ".fz", gz = plny.string() + ".gz";
+        KomprimujDlazdice(plny, fz, jmeno[0] == 'u' ? "RICE_1" : "GZIP_1", {300, 7});
+        Gzip(plny, gz);
+        for (const fs::path& kopie : {fz, gz}) {
+            SCOPED_TRACE(kopie.filename().string());
+            EXPECT_EQ(TridaDatSouboru(kopie.string()), TridaDatSouboru(plny.string()));
+            const auto vzorky = NactiDataNahledu(kopie.string());
+            ASSERT_TRUE(vzorky);
+            EXPECT_EQ((TRozmerNahledu{vzorky->Sirka, vzorky->Vyska}), (TRozmerNahledu{400, 222}));
+            ASSERT_EQ(vzorky->Vzorky.size(), vzor->Vzorky.size());
+            const int krok = jmeno[0] == 'u' || kopie == gz ? 0 : 1;
+            for (std::size_t i = 0; i < vzor->Vzorky.size(); ++i)
+                ASSERT_LE(std::abs(int(vzorky->Vzorky[i]) - int(vzor->Vzorky[i])), krok) << "sample " << i;
+        }
+    }
+}
+
 TEST(Nahledy, RealFilesOfOtherPrograms)
 {
     struct Pripad {
@@ -254,6 +292,8 @@ TEST(Nahledy, RealFilesOfOtherPrograms)
     };
     for (const Pripad& p : std::vector<Pripad>{{"fits/fixed-1890.fits", {100, 100}},
                                                {"fits/checksum.fits", {30, 40}},
+                                               {"fits/comp.fits", {440, 300}},
+                                               {"fits/test0.fits", {40, 40}},
                                                {"fits/table.fits", {}},
                                                {"raw/colorchart.dng", {}},
                                                {"raw/CanonRaw.cr2", {}},

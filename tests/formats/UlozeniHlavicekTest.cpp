@@ -1,5 +1,6 @@
 // Header writing on real files: every edit × every target, checked by
 // fitsverify and astropy; and the refusals, which leave every file as it was.
+#include "KomprimovaneFits.h"
 #include "TestSupport.h"
 
 #include "formats/BezpecnyZapis.h"
@@ -258,6 +259,18 @@ std::vector<PripadOdmitnuti> PripadyOdmitnuti()
         P{"test0 bez obrazu", "holds no image", [](const fs::path& d) { return SKartou(Kopie(d, "test0.fits"), "OBJECT", "'x'"); }},
         P{"comp s obrazem v rozsireni", "holds no image",
           [](const fs::path& d) { return SKartou(Kopie(d, "comp.fits"), "OBJECT", "'x'"); }},
+        P{"gzip s obrazem v primarnim HDU", "is gzip-compressed",
+          [](const fs::path& d) {
+              test::Gzip(Kopie(d, "blank.fits"), d / "blank.fits.gz");
+              Priprava p = SKartou(d / "blank.fits.gz", "OBJECT", "'x'");
+              EXPECT_EQ(p.soubory[0].Radky.front().Klic, "SIMPLE") << "the inflated copy's cards";
+              return p;
+          }},
+        P{"fpack s obrazem v rozsireni", "holds no image",
+          [](const fs::path& d) {
+              test::KomprimujDlazdice(Kopie(d, "checksum.fits"), d / "checksum.fits.fz", "RICE_1", {10, 10});
+              return SKartou(d / "checksum.fits.fz", "OBJECT", "'x'");
+          }},
         P{"ztraceny END", "no END card",
           [](const fs::path& d) {
               test::FitsFixture::Obraz(8, 2, 2).BezEnd().Data({1, 2, 3, 4}).Zapis(d / "bezend.fits");
