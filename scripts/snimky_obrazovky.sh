@@ -8,7 +8,8 @@
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
 # with a changed, an added and a marked card beside a file it shows
-# read-only; the median panel and the bulk move over a night's frames. Uses
+# read-only; the median panel and the bulk move over a night's frames; a
+# tile-compressed file with the header table of both HDUs. Uses
 # the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
@@ -189,5 +190,11 @@ printf '[okno]\nshora=0\nzleva=0\nsirka=1280\nvyska=760\n[nastaveni]\npamatovat=
 snimek "$noc/m42_001.fits" "$docs/screenshot-median.png" median
 snimek "$noc/m42_001.fits" "$docs/screenshot-bulk-move.png" hromadne
 rm -rf "$noc"
+# A RICE tile-compressed file as fpack writes it: the header table shows the
+# primary cards, the separator row and the image's cards.
+komprese="$(mktemp -d)"
+fpack -r -O "$komprese/starfield.fits.fz" "$KVELDOR_ROOT/samples/starfield.fits"
+snimek "$komprese/starfield.fits.fz" "$docs/screenshot-compressed.png"
+rm -rf "$komprese"
 SNIMKY
 echo "Screenshots in $docs"
