@@ -15,7 +15,7 @@ KVELDOR_PACKAGES=(
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-astropy python3-pil libvips-tools
-  ffmpeg libcfitsio-dev
+  ffmpeg libcfitsio-dev libcfitsio-bin libisal-dev zlib1g-dev
   xvfb xauth
   xdotool imagemagick
   locales python3-pil

@@ -2,12 +2,14 @@
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, samples/starfield_bayer_rggb.fits with the
 # RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
-# with each thumbnail stretched by its own levels; the information panel with
+# with each thumbnail stretched by its own levels; frame 17 of a SER video
+# with its bar and the frame-rate bar open; the information panel with
 # the loupe and its read-out, and with the checkerboard; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
 # with a changed, an added and a marked card beside a file it shows
-# read-only. Uses the build in $KVELDOR_BUILD.
+# read-only; the median panel and the bulk move over a night's frames. Uses
+# the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
 # Only the viewer is needed here.
@@ -97,6 +99,15 @@ uprav_hlavicku() {
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# A SER video: the next-frame button 16 times, then the frame-rate button
+# opens its bar above the SER bar.
+ser_snimek_17() {
+  for _ in $(seq 16); do xdotool mousemove 385 716 click 1; sleep 0.1; done
+  xdotool mousemove 502 716 click 1
+}
+mkdir -p "$config/video"
+/usr/bin/python3 "$KVELDOR_ROOT/scripts/video_planety.py" "$config/video/jupiter.ser"
+snimek "$config/video/jupiter.ser" "$docs/screenshot-ser.png" ser_snimek_17
 # The loupe on a point of the image, the pointer in the loupe for its read-out.
 lupa_s_hodnotou() {
   xdotool mousemove 520 330 click 1
@@ -144,5 +155,39 @@ printf '[okno]\nshora=0\nzleva=0\nsirka=1280\nvyska=760\n[nastaveni]\nskalovat=1
   > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
 snimek "$editor/m43.fits" "$docs/screenshot-editor.png" uprav_hlavicku
 rm -rf "$editor"
+# A night's frames with their sky levels (thin cloud in the third, dawn in the
+# fifth): the median panel after its button, then the bulk move at 5 % with
+# the first frame as the reference, from the image's menu.
+noc="$(mktemp -d)"
+python3 - "$noc" <<'NOC'
+import sys
+import numpy as np
+from astropy.io import fits
+rng = np.random.default_rng(7)
+y, x = np.mgrid[0:480, 0:640]
+nebe = 3000 * np.exp(-((x - 330) ** 2 / 9000.0 + (y - 250) ** 2 / 5000.0))
+for _ in range(120):
+    cx, cy, jas = rng.uniform(0, 640), rng.uniform(0, 480), rng.uniform(2000, 20000)
+    nebe += jas * np.exp(-((x - cx) ** 2 + (y - cy) ** 2) / 6.0)
+for i, obloha in enumerate([1000, 1015, 1600, 990, 3200, 1008], start=1):
+    data = np.clip(obloha + nebe + rng.normal(0, 25, nebe.shape), 0, 65535)
+    fits.PrimaryHDU(data.astype(np.uint16)).writeto(f"{sys.argv[1]}/m42_{i:03d}.fits")
+NOC
+median() {
+  xdotool mousemove 997 668 click 1
+}
+hromadne() {
+  xdotool mousemove 600 380 click 3
+  sleep 1
+  xdotool key Down Down Down Down Down Down Down Down Down Return
+  sleep 2
+  xdotool key Return
+  sleep 4
+}
+printf '[okno]\nshora=0\nzleva=0\nsirka=1280\nvyska=760\n[nastaveni]\npamatovat=3\nskalovat=1\njazyk=ENG\nukazinformace=1\nsirkainformaci=340\nzobrazeni=0\n' \
+  > "$XDG_CONFIG_HOME/kveldor/nastaveni.ini"
+snimek "$noc/m42_001.fits" "$docs/screenshot-median.png" median
+snimek "$noc/m42_001.fits" "$docs/screenshot-bulk-move.png" hromadne
+rm -rf "$noc"
 SNIMKY
 echo "Screenshots in $docs"

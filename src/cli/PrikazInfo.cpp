@@ -28,6 +28,10 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "height: " << obraz.Vyska << "\n";
         std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
+        if (soubor.druh == kDruhFits) {
+            std::cout << "hdu: " << obraz.Puvod.hdu << "\n";
+            std::cout << "compression: " << obraz.Puvod.TextKomprese() << "\n";
+        }
     }
     // The header table as the viewer shows it under the preferred order.
     const TabulkaHlavicky tabulka =

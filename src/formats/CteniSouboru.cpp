@@ -10,17 +10,24 @@
 
 namespace kveldor {
 
-CteniSouboru::CteniSouboru(const std::string& jmeno) : jmeno_(jmeno)
+int OtevriBeznySoubor(const std::string& jmeno, std::uint64_t& velikost)
 {
-    fd_ = ::open(jmeno.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), jmeno);
+    // Without O_NONBLOCK a named pipe named like an image would block the
+    // open until a writer appears.
+    const int fd = ::open(jmeno.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), jmeno);
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Zavri();
-        throw std::system_error(EISDIR, std::generic_category(), jmeno);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int kod = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw std::system_error(kod, std::generic_category(), jmeno + ": not a regular file");
     }
-    velikost_ = static_cast<std::uint64_t>(info.st_size);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    velikost = static_cast<std::uint64_t>(info.st_size);
+    return fd;
 }
+
+CteniSouboru::CteniSouboru(const std::string& jmeno) : jmeno_(jmeno) { fd_ = OtevriBeznySoubor(jmeno, velikost_); }
 
 CteniSouboru::CteniSouboru(CteniSouboru&& jiny) noexcept
     : fd_(std::exchange(jiny.fd_, -1)), velikost_(std::exchange(jiny.velikost_, 0)), jmeno_(std::move(jiny.jmeno_))

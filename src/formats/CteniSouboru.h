@@ -1,11 +1,16 @@
 // A file opened read-only for positioned reads: the SER frames and the RAW
-// reader's whole-file copy.
+// reader's file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace kveldor {
+
+// Opens a regular file (a symbolic link to one counts) for reading without
+// ever blocking on a pipe or a device; stores its size. Anything else throws
+// std::system_error with the file's name.
+int OtevriBeznySoubor(const std::string& jmeno, std::uint64_t& velikost);
 
 class CteniSouboru {
 public:

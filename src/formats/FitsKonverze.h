@@ -3,11 +3,32 @@
 // slice of pixel indices, so the work can be spread over threads.
 #pragma once
 
+#include "definice.h"
+
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
 namespace kveldor {
+
+// Indicator updates: considered four times per pass, at most one per 200 ms.
+class PrubehKonverze {
+public:
+    explicit PrubehKonverze(UkazatelPrubehu* ukazatel) : ukazatel_(ukazatel) {}
+    void Ctvrtina(int procent)
+    {
+        if (!ukazatel_) return;
+        const auto ted = std::chrono::steady_clock::now();
+        if (ted - posledni_ < std::chrono::milliseconds(200)) return;
+        posledni_ = ted;
+        ukazatel_->NastavPozici(procent);
+    }
+
+private:
+    UkazatelPrubehu* ukazatel_;
+    std::chrono::steady_clock::time_point posledni_{};
+};
 
 struct KonverzniUloha {
     const std::uint8_t* zdroj = nullptr; // stored samples, plane after plane

@@ -1,6 +1,8 @@
 #include "FitsReader.h"
 
+#include "CteniSouboru.h"
 #include "FitsKonverze.h"
+#include "KartyFits.h"
 #include "runlog.h"
 
 #include <algorithm>
@@ -20,8 +22,8 @@ namespace kveldor {
 
 namespace {
 
-constexpr std::uint64_t kBlok = 2880;
-constexpr std::size_t kKarta = 80;
+constexpr std::uint64_t kBlok = kDelkaBloku;
+constexpr std::size_t kKarta = kDelkaKarty;
 
 // Keeps + - . 0-9 E e up to the first "/", as the decimal keywords are read.
 std::string DesetinnyFiltr(const std::string& text)
@@ -76,38 +78,18 @@ bool Nasob(std::uint64_t a, std::uint64_t b, std::uint64_t& vysledek)
 
 int BajtuUlozenehoVzorku(int bitpix) { return bitpix == 0 ? 1 : std::abs(bitpix) / 8; }
 
-// Indicator updates: considered four times per pass, at most one per 200 ms.
-class PrubehKonverze {
-public:
-    explicit PrubehKonverze(UkazatelPrubehu* ukazatel) : ukazatel_(ukazatel) {}
-    void Ctvrtina(int procent)
-    {
-        if (!ukazatel_) return;
-        const auto ted = std::chrono::steady_clock::now();
-        if (ted - posledni_ < std::chrono::milliseconds(200)) return;
-        posledni_ = ted;
-        ukazatel_->NastavPozici(procent);
-    }
-
-private:
-    UkazatelPrubehu* ukazatel_;
-    std::chrono::steady_clock::time_point posledni_{};
-};
-
 } // namespace
 
 TFitsReader::TFitsReader(const std::string& jmenoSouboru)
 {
     struct stat info {};
     if (::stat(jmenoSouboru.c_str(), &info) != 0) return; // no such file: no stream
-    fd_ = ::open(jmenoSouboru.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), jmenoSouboru);
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw std::system_error(EISDIR, std::generic_category(), jmenoSouboru);
-    }
-    velikostSouboru_ = static_cast<std::uint64_t>(info.st_size);
+    fd_ = OtevriBeznySoubor(jmenoSouboru, velikostSouboru_);
+}
+
+TFitsReader::TFitsReader(const std::uint8_t* pamet, std::uint64_t velikost)
+    : pamet_(pamet), velikostSouboru_(velikost)
+{
 }
 
 TFitsReader::~TFitsReader()
@@ -117,6 +99,11 @@ TFitsReader::~TFitsReader()
 
 bool TFitsReader::CtiBloky(std::uint8_t* cil, std::uint64_t pozice, std::uint64_t bajtu)
 {
+    if (pamet_) {
+        if (pozice > velikostSouboru_ || bajtu > velikostSouboru_ - pozice) return false;
+        std::memcpy(cil, pamet_ + pozice, static_cast<std::size_t>(bajtu));
+        return true;
+    }
     while (bajtu > 0) {
         const std::size_t kus = static_cast<std::size_t>(std::min<std::uint64_t>(bajtu, 1u << 30));
         const ssize_t precteno = ::pread(fd_, cil, kus, static_cast<off_t>(pozice));
@@ -129,25 +116,23 @@ bool TFitsReader::CtiBloky(std::uint8_t* cil, std::uint64_t pozice, std::uint64_
     return true;
 }
 
-bool TFitsReader::CtiHlavicku()
+bool TFitsReader::CtiHlavicku(std::uint64_t od)
 {
-    if (fd_ < 0 || velikostSouboru_ < kBlok) return false;
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!Otevreno() || velikostSouboru_ < kBlok || velikostSouboru_ - kBlok < od) return false;
+    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     bool platna = true;
     bool konec = false;
-    std::uint64_t pozice = 0;
+    std::uint64_t pozice = od;
     std::array<char, kBlok> blok{};
     bool data = false;
-    while (!konec && !data && pozice < velikostSouboru_) {
+    while (!konec && !data && pozice < velikostSouboru_ && pozice < kNejvicBlokuHlavicky * kBlok) {
         const std::uint64_t vBloku = std::min<std::uint64_t>(kBlok, velikostSouboru_ - pozice);
         if (!CtiBloky(reinterpret_cast<std::uint8_t*>(blok.data()), pozice, vBloku)) break;
         for (std::uint64_t k = 0; k < vBloku && !konec; k += kKarta) {
             const std::size_t delka = static_cast<std::size_t>(std::min<std::uint64_t>(kKarta, vBloku - k));
             const std::string_view karta(blok.data() + k, delka);
-            // Headers of any length are read, but a card holding a NUL byte is
-            // binary data behind a lost END: it must not all be kept as cards.
-            if (karta.find('\0') != std::string_view::npos) {
+            if (!JeTisknutelna(karta)) {
                 data = true;
                 break;
             }
@@ -264,7 +249,7 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
     const std::uint64_t pixelu = Naxis1 * Naxis2;
     const std::uint64_t rovin = JeBarevnyKod(TypDat) ? 3 : 1;
     std::uint64_t ulozenych = 0;
-    if (fd_ < 0 || vystup == 0 || (volba.jadro == nullptr && !volba.naMiste) ||
+    if (!Otevreno() || vystup == 0 || (volba.jadro == nullptr && !volba.naMiste) ||
         !Nasob(pixelu * rovin, BajtuUlozenehoVzorku(Bitpix), ulozenych) ||
         velikostSouboru_ < static_cast<std::uint64_t>(PosunDat) ||
         velikostSouboru_ - static_cast<std::uint64_t>(PosunDat) < ulozenych)

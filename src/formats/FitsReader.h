@@ -27,12 +27,16 @@ public:
     // Opens the file read-only when it exists; a file that exists but cannot
     // be opened throws std::system_error.
     explicit TFitsReader(const std::string& jmenoSouboru);
+    // Reads a file held in memory (an inflated .gz, a rebuilt header); the
+    // block must outlive the reader.
+    TFitsReader(const std::uint8_t* pamet, std::uint64_t velikost);
     ~TFitsReader();
     TFitsReader(const TFitsReader&) = delete;
     TFitsReader& operator=(const TFitsReader&) = delete;
 
-    // Parses the cards; true when they describe a readable image.
-    bool CtiHlavicku();
+    // Parses the cards of the header that starts at byte `od` (0: the
+    // primary one); true when they describe a readable image.
+    bool CtiHlavicku(std::uint64_t od = 0);
     // Bytes the file must hold after the data offset for every plane the
     // header announces; 0 when that product overflows.
     std::uint64_t OhlasenychBajtu() const;
@@ -53,7 +57,7 @@ public:
     }
 
     std::uint64_t VelikostSouboru() const { return velikostSouboru_; }
-    bool Otevreno() const { return fd_ >= 0; }
+    bool Otevreno() const { return fd_ >= 0 || pamet_ != nullptr; }
 
     std::vector<TFitHeaderLine> Hlavicka;
     std::int64_t PocetRadku = 0;
@@ -81,6 +85,7 @@ private:
     bool CtiBloky(std::uint8_t* cil, std::uint64_t pozice, std::uint64_t bajtu);
 
     int fd_ = -1;
+    const std::uint8_t* pamet_ = nullptr;
     std::uint64_t velikostSouboru_ = 0;
 };
 

@@ -13,11 +13,6 @@ namespace kveldor {
 
 namespace {
 
-bool JeTisknutelna(std::string_view karta)
-{
-    return std::all_of(karta.begin(), karta.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 const TZaznamHodnot* JedinaKarta(const std::vector<TZaznamHodnot>& radky, std::string_view klic)
 {
     const TZaznamHodnot* nalezena = nullptr;
@@ -109,7 +104,7 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
         std::string blok(kDelkaBloku, '\0');
         bool konec = false, netisknutelna = false;
         std::uint64_t pozice = 0;
-        while (!konec && !netisknutelna) {
+        while (!konec && !netisknutelna && pozice < kNejvicBlokuHlavicky * kDelkaBloku) {
             const std::uint64_t precteno = soubor.Cti(pozice, blok.data(), kDelkaBloku);
             if (precteno < kDelkaKarty) break;
             for (std::uint64_t k = 0; k + kDelkaKarty <= precteno; k += kDelkaKarty) {

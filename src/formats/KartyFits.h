@@ -14,6 +14,17 @@ namespace kveldor {
 
 constexpr std::size_t kDelkaKarty = 80;
 constexpr std::uint64_t kDelkaBloku = 2880;
+// Real headers span a few dozen blocks; a file of printable bytes whose END
+// is lost is given up after this many instead of being kept whole as cards.
+constexpr std::uint64_t kNejvicBlokuHlavicky = 10'000;
+
+// A card holds printable ASCII only: any other byte is data behind a lost END.
+inline bool JeTisknutelna(std::string_view karta)
+{
+    for (const char z : karta)
+        if (z < 0x20 || z > 0x7E) return false;
+    return true;
+}
 
 // Keyword up to the first blank or "=", value after the blanks and "=" that
 // follow it, trimmed: the reader's view of a card.

@@ -1,5 +1,8 @@
 // The viewer's FITS load: header, size checks, data, rescale, header table.
 #include "FitsReader.h"
+#include "FitsObraz.h"
+#include "FitsRozsireni.h"
+#include "ZdrojFits.h"
 #include "Stranky.h"
 #include "runlog.h"
 
@@ -114,8 +117,15 @@ HodnotySouboru PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t 
 
 namespace {
 
-// The map from the samples as CtiData writes them to the file's values, for
-// the codes that are not rescaled.
+void Selhani(TVysledekNacteni& vysledek, std::uint8_t stav)
+{
+    vysledek.Data.Release();
+    vysledek.PocetPrvku = 0;
+    vysledek.Stav = stav;
+}
+
+// The map from the samples as they are held to the file's values, for the
+// codes that are not rescaled.
 HodnotySouboru HodnotyUlozenych(std::uint32_t kod, double bzero)
 {
     HodnotySouboru h;
@@ -132,67 +142,85 @@ HodnotySouboru HodnotyUlozenych(std::uint32_t kod, double bzero)
 
 } // namespace
 
+bool NactiFitsObraz(TVysledekNacteni& vysledek, TFitsReader& ctecka, CteniVzorku& cteni, UkazatelPrubehu* ukazatel,
+                    RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
+{
+    vysledek.BZero = ctecka.BZero;
+    vysledek.BScale = ctecka.BScale;
+    vysledek.TypDat = ctecka.TypDat;
+    // Everything is checked before anything is allocated: a damaged
+    // header announcing gigabytes must cost nothing.
+    const std::uint64_t vPameti = ctecka.BajtuVPameti();
+    if (vPameti == 0 || ctecka.Naxis1 > std::numeric_limits<std::uint32_t>::max() ||
+        ctecka.Naxis2 > std::numeric_limits<std::uint32_t>::max() || !cteni.Ulozeno()) {
+        Selhani(vysledek, kPoskozeny);
+        return false;
+    }
+    vysledek.PocetPrvku = ctecka.Naxis1 * ctecka.Naxis2;
+    vysledek.TridaDat = TridaDatKodu(ctecka.TypDat);
+    const std::uint32_t kod = ctecka.TypDat;
+    if (!vysledek.Data.Reserve(vPameti)) {
+        Selhani(vysledek, kPoskozeny);
+        return false;
+    }
+    NabidniVelkeStranky(vysledek.Data.data(), vPameti);
+    // The observer sees the samples of the last pass that writes them.
+    if (!cteni.Cti(vysledek.Data.data(), ukazatel, rozdelovac, Preskalovany(kod) ? nullptr : sledovac)) {
+        Selhani(vysledek, kPoskozeny);
+        return false;
+    }
+    vysledek.Hodnoty = Preskalovany(kod) ? PreskalujNaRozsah32(vysledek.Data.data(), kod, vysledek.PocetPrvku,
+                                                             ctecka.Minimum, ctecka.Maximum,
+                                                             ctecka.NekonecnychVzorku != 0, ukazatel, rozdelovac,
+                                                             sledovac)
+                                         : HodnotyUlozenych(kod, ctecka.BZero);
+    vysledek.Hodnoty.Nekonecnych = ctecka.NekonecnychVKanalu;
+    vysledek.Sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
+    vysledek.Vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
+    vysledek.Stav = kNacteno;
+    return true;
+}
+
+bool CteniPrimarnichDat::Ulozeno() const
+{
+    const std::uint64_t ohlaseno = ctecka_.OhlasenychBajtu();
+    const std::uint64_t velikost = ctecka_.VelikostSouboru();
+    const std::uint64_t poPosunu = velikost - std::min<std::uint64_t>(velikost, ctecka_.PosunDat);
+    return ohlaseno != 0 && ohlaseno <= poPosunu;
+}
+
+bool CteniPrimarnichDat::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
+                             SledovacVzorku* sledovac)
+{
+    return ctecka_.CtiData(cil, ukazatel, rozdelovac, sledovac) != 0;
+}
+
 void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
                TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     ZapisDoLogu("Načítám surová data FITu");
     const Stopky stopky;
+    vysledek.Puvod = {};
     vysledek.Hodnoty = {};
-    auto selhani = [&](std::uint8_t stav) {
-        vysledek.Data.Release();
-        vysledek.PocetPrvku = 0;
-        vysledek.Stav = stav;
-    };
     try {
-        TFitsReader ctecka(jmenoSouboru);
-        if (!ctecka.CtiHlavicku()) {
-            selhani(ctecka.Extend ? kRozsirenaData : kPoskozeny);
-            return;
+        const ZdrojFits zdroj(jmenoSouboru);
+        vysledek.Puvod.gzip = zdroj.Gzip();
+        const auto ctecka = zdroj.Ctecka();
+        if (ctecka->CtiHlavicku()) {
+            CteniPrimarnichDat cteni(*ctecka);
+            if (NactiFitsObraz(vysledek, *ctecka, cteni, ukazatel, rozdelovac, sledovac) && tabulka)
+                tabulka->assign(ctecka->Hlavicka.begin(), ctecka->Hlavicka.end());
+        } else if (ctecka->Naxis != 0 ||
+                   !NactiFitsZRozsireni(vysledek, zdroj, ctecka->Hlavicka, ukazatel, tabulka, rozdelovac, sledovac)) {
+            // No image anywhere: the primary header's own verdict.
+            Selhani(vysledek, ctecka->Extend ? kRozsirenaData : kPoskozeny);
         }
-        vysledek.BZero = ctecka.BZero;
-        vysledek.BScale = ctecka.BScale;
-        vysledek.TypDat = ctecka.TypDat;
-        // Everything is checked before anything is allocated: a damaged
-        // header announcing gigabytes must cost nothing.
-        const std::uint64_t ohlaseno = ctecka.OhlasenychBajtu();
-        const std::uint64_t vPameti = ctecka.BajtuVPameti();
-        const std::uint64_t poPosunu = ctecka.VelikostSouboru() - std::min<std::uint64_t>(
-                                                                      ctecka.VelikostSouboru(), ctecka.PosunDat);
-        if (ohlaseno == 0 || vPameti == 0 || ohlaseno > poPosunu ||
-            ctecka.Naxis1 > std::numeric_limits<std::uint32_t>::max() ||
-            ctecka.Naxis2 > std::numeric_limits<std::uint32_t>::max()) {
-            selhani(kPoskozeny);
-            return;
-        }
-        vysledek.PocetPrvku = ctecka.Naxis1 * ctecka.Naxis2;
-        vysledek.TridaDat = TridaDatKodu(ctecka.TypDat);
-        const std::uint32_t kod = ctecka.TypDat;
-        if (!vysledek.Data.Reserve(vPameti)) {
-            selhani(kPoskozeny);
-            return;
-        }
-        NabidniVelkeStranky(vysledek.Data.data(), vPameti);
-        // The observer sees the samples of the last pass that writes them.
-        if (ctecka.CtiData(vysledek.Data.data(), ukazatel, rozdelovac, Preskalovany(kod) ? nullptr : sledovac) == 0) {
-            selhani(kPoskozeny);
-            return;
-        }
-        vysledek.Hodnoty = Preskalovany(kod) ? PreskalujNaRozsah32(vysledek.Data.data(), kod, vysledek.PocetPrvku,
-                                                                 ctecka.Minimum, ctecka.Maximum,
-                                                                 ctecka.NekonecnychVzorku != 0, ukazatel,
-                                                                 rozdelovac, sledovac)
-                                             : HodnotyUlozenych(kod, ctecka.BZero);
-        vysledek.Hodnoty.Nekonecnych = ctecka.NekonecnychVKanalu;
-        if (tabulka) tabulka->assign(ctecka.Hlavicka.begin(), ctecka.Hlavicka.end());
-        vysledek.Sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
-        vysledek.Vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
-        vysledek.Stav = kNacteno;
     } catch (const std::exception& chyba) {
         vysledek.Chyba = chyba.what();
-        selhani(kPoskozeny);
+        Selhani(vysledek, kPoskozeny);
         return;
     }
-    ZapisDoLoguF("Načtení surových dat FITu trvalo %.3f ms", stopky.Ms());
+    if (vysledek.Stav == kNacteno) ZapisDoLoguF("Načtení surových dat FITu trvalo %.3f ms", stopky.Ms());
 }
 
 } // namespace kveldor

@@ -6,12 +6,17 @@
 #include "knihovna_raw.h"
 #include "runlog.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace kveldor {
 
@@ -22,31 +27,43 @@ struct ChybaRaw : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One LibRaw processor over one file held in memory; released in the order
-// LibRaw wants, before the file's bytes.
+// One LibRaw processor over one file mapped into memory: LibRaw reads what
+// it needs, nothing is copied. Copy-on-write, so a decoder that writes into
+// its buffer never reaches the file. Released in the order LibRaw wants,
+// before the mapping.
 class ZpracovaniRaw {
 public:
     ZpracovaniRaw(const TKnihovnaRaw& f, const std::string& jmeno) : f_(f)
     {
-        const CteniSouboru soubor(jmeno);
-        velikost_ = static_cast<std::size_t>(soubor.Velikost());
-        bajty_ = std::make_unique_for_overwrite<std::uint8_t[]>(velikost_ == 0 ? 1 : velikost_);
-        if (soubor.Cti(0, bajty_.get(), velikost_) != velikost_) throw std::runtime_error(jmeno + ": short read");
+        std::uint64_t velikost = 0;
+        const int fd = OtevriBeznySoubor(jmeno, velikost);
+        void* mapa = velikost == 0 || velikost > SIZE_MAX
+                         ? MAP_FAILED
+                         : ::mmap(nullptr, static_cast<std::size_t>(velikost), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+        const int chyba = velikost == 0 ? EINVAL : errno;
+        ::close(fd);
+        if (mapa == MAP_FAILED) throw std::system_error(chyba, std::generic_category(), jmeno + ": cannot be mapped");
+        bajty_ = static_cast<std::uint8_t*>(mapa);
+        velikost_ = static_cast<std::size_t>(velikost);
         handle_ = f_.libraw_init(0);
-        if (!handle_) throw ChybaRaw("LibRaw could not be initialised");
+        if (!handle_) {
+            ::munmap(bajty_, velikost_);
+            throw ChybaRaw("LibRaw could not be initialised");
+        }
         f_.libraw_set_dataerror_handler(handle_, &ZaznamenejChybuDat, this);
     }
     ~ZpracovaniRaw()
     {
         f_.libraw_free_image(handle_);
         f_.libraw_close(handle_);
+        ::munmap(bajty_, velikost_);
     }
     ZpracovaniRaw(const ZpracovaniRaw&) = delete;
     ZpracovaniRaw& operator=(const ZpracovaniRaw&) = delete;
 
     libraw_data_t* operator*() const { return handle_; }
     std::size_t Velikost() const { return velikost_; }
-    std::uint8_t* Bajty() const { return bajty_.get(); }
+    std::uint8_t* Bajty() const { return bajty_; }
 
     // Throws LibRaw's text for a non-zero result.
     void Over(int vysledek) const
@@ -74,7 +91,7 @@ private:
     }
 
     const TKnihovnaRaw& f_;
-    std::unique_ptr<std::uint8_t[]> bajty_;
+    std::uint8_t* bajty_ = nullptr;
     std::size_t velikost_ = 0;
     libraw_data_t* handle_ = nullptr;
     std::string chybaDat_;

@@ -66,6 +66,12 @@ std::string OrizniNa255(std::string_view text)
     return std::string(text.substr(0, kMaxDelkaRetezce));
 }
 
+std::string PuvodObrazu::TextKomprese() const
+{
+    if (gzip) return komprese.empty() ? "gzip" : "gzip + " + komprese;
+    return komprese.empty() ? "none" : komprese;
+}
+
 void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
 {
     SurovaData = std::move(vysledek.Data);
@@ -74,6 +80,7 @@ void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
     VyskaSnimku = vysledek.Vyska;
     TypDatSnimku = vysledek.TypDat;
     TridaDat = vysledek.TridaDat;
+    Puvod = vysledek.Puvod;
     Hodnoty = vysledek.Hodnoty;
 }
 

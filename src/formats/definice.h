@@ -91,6 +91,17 @@ using TabulkaHlavicky = std::vector<RadekTabulky>;
 constexpr std::size_t kMaxDelkaRetezce = 255;
 std::string OrizniNa255(std::string_view text);
 
+// Where in its file a FITS image was found. Only an uncompressed image of
+// the primary HDU can have its header rewritten in place.
+struct PuvodObrazu {
+    std::uint32_t hdu = 0;     // 0: the primary HDU, n: the n-th extension
+    std::string komprese;      // tile compression ("RICE_1", ...), empty when none
+    bool gzip = false;         // the whole file is gzip-compressed
+    bool Primarni() const { return hdu == 0 && komprese.empty() && !gzip; }
+    // "none", "RICE_1", "gzip", "gzip + RICE_1"
+    std::string TextKomprese() const;
+};
+
 // How the samples held in memory relate to the values the file holds. A
 // sample s stands for the value A * s + B: float and 64-bit samples are
 // rescaled onto the unsigned 32-bit scale, signed 8- and 16-bit ones held
@@ -120,6 +131,7 @@ struct TVysledekNacteni {
     std::uint64_t PocetPrvku = 0;
     HodnotySouboru Hodnoty;
     std::string Chyba; // a reader's own error text, when it has one
+    PuvodObrazu Puvod;
 };
 
 // The current image: one set per owner (the main window, a test, the CLI).
@@ -137,6 +149,7 @@ struct TStavSnimku {
     bool NacitaniBezi = false;
     std::uint8_t ChybaSouboru = 0;
     bool HistogramZjisten = false;
+    PuvodObrazu Puvod; // FITS: the HDU and compression of the samples
     HodnotySouboru Hodnoty;
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }

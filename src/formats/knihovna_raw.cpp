@@ -1,5 +1,6 @@
 #include "knihovna_raw.h"
 
+#include <array>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -7,7 +8,19 @@ namespace kveldor {
 
 namespace {
 
-constexpr const char* kVychoziKnihovna = "libraw_r.so.20";
+// Only the C interface's functions and setters are used, which every release
+// since 0.19 keeps: the thread-safe library of the newest release found wins.
+constexpr std::array<const char*, 7> kZnameKnihovny{"libraw_r.so.24", "libraw_r.so.23", "libraw_r.so.22",
+                                                    "libraw_r.so.21", "libraw_r.so.20", "libraw_r.so.19",
+                                                    "libraw_r.so"};
+
+void* OtevriKnihovnu()
+{
+    if (const char* jina = std::getenv("KVELDOR_LIBRAW"); jina && *jina) return ::dlopen(jina, RTLD_NOW | RTLD_LOCAL);
+    for (const char* jmeno : kZnameKnihovny)
+        if (void* knihovna = ::dlopen(jmeno, RTLD_NOW | RTLD_LOCAL)) return knihovna;
+    return nullptr;
+}
 
 template <typename F> bool Vaz(void* knihovna, const char* jmeno, F& funkce)
 {
@@ -21,8 +34,7 @@ class NactenaKnihovna {
 public:
     NactenaKnihovna()
     {
-        const char* jina = std::getenv("KVELDOR_LIBRAW");
-        knihovna_ = ::dlopen(jina && *jina ? jina : kVychoziKnihovna, RTLD_NOW | RTLD_LOCAL);
+        knihovna_ = OtevriKnihovnu();
         if (!knihovna_) return;
         svazano_ = KVELDOR_VAZ(libraw_version) && KVELDOR_VAZ(libraw_versionNumber) &&
                    KVELDOR_VAZ(libraw_strerror) && KVELDOR_VAZ(libraw_init) && KVELDOR_VAZ(libraw_open_buffer) &&

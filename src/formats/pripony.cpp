@@ -13,6 +13,8 @@ const std::array<std::string_view, kPocetPripon> Pripony{
     "SER",
 };
 
+const std::array<std::string_view, 4> PriponyFitsKomprimovane{"FITS.GZ", "FIT.GZ", "FTS.GZ", "FZ"};
+
 std::string PriponaVelka(std::string_view jmeno)
 {
     const std::size_t tecka = jmeno.find_last_of('.');
@@ -39,10 +41,36 @@ bool PriponaVRozsahu(std::string_view jmeno, std::size_t od, std::size_t po)
 
 } // namespace
 
-bool JeFits(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPrvniRaw - 1); }
+namespace {
+
+// The name (not its folder) upper-cased.
+std::string JmenoVelke(std::string_view jmeno)
+{
+    const std::size_t oddelovac = jmeno.find_last_of("/\\");
+    std::string soubor(oddelovac == std::string_view::npos ? jmeno : jmeno.substr(oddelovac + 1));
+    std::transform(soubor.begin(), soubor.end(), soubor.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return soubor;
+}
+
+bool JeFitsKomprimovany(std::string_view jmeno)
+{
+    const std::string soubor = JmenoVelke(jmeno);
+    for (std::string_view pripona : PriponyFitsKomprimovane)
+        if (soubor.size() > pripona.size() + 1 && soubor.ends_with(pripona) &&
+            soubor[soubor.size() - pripona.size() - 1] == '.')
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool JeFitsGz(std::string_view jmeno) { return JeFitsKomprimovany(jmeno) && JmenoVelke(jmeno).ends_with(".GZ"); }
+
+bool JeFits(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPrvniRaw - 1) || JeFitsKomprimovany(jmeno); }
 bool JeRaw(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniRaw, kPosledniRaw); }
 bool JeSer(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexSer, kIndexSer); }
-bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1); }
+bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1) || JeFitsKomprimovany(jmeno); }
 
 std::string FiltrOtevreni()
 {
@@ -51,6 +79,8 @@ std::string FiltrOtevreni()
         for (std::size_t i = od; i <= po; ++i) {
             text += i == od ? "|*." : ";*.";
             text += Pripony[i];
+            if (i == kPrvniRaw - 1) // the compressed FITS names follow the plain ones
+                for (std::string_view k : PriponyFitsKomprimovane) text.append(";*.").append(k);
         }
         return text;
     };

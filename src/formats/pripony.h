@@ -14,12 +14,16 @@ constexpr std::size_t kPosledniRaw = 41;
 constexpr std::size_t kIndexSer = 42;
 
 extern const std::array<std::string_view, kPocetPripon> Pripony;
+// Compressed FITS files: gzip-compressed ones matched on the name's end
+// (their extension alone, .GZ, says nothing of the content), and fpack's.
+extern const std::array<std::string_view, 4> PriponyFitsKomprimovane;
 
 // The upper-cased extension from the name's last dot, dot included; empty
 // when the name (not its folder) has no dot.
 std::string PriponaVelka(std::string_view jmeno);
 
-bool JeFits(std::string_view jmeno);
+bool JeFits(std::string_view jmeno); // the compressed names included
+bool JeFitsGz(std::string_view jmeno);
 bool JeRaw(std::string_view jmeno);
 bool JeSer(std::string_view jmeno);
 // True when the extension is any entry of the table.

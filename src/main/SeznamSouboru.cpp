@@ -47,7 +47,8 @@ std::vector<TSoubor> PrectiAdresar(const fs::path& adresar)
     std::error_code chyba;
     for (fs::directory_iterator it(adresar, chyba), konec; !chyba && it != konec; it.increment(chyba)) {
         std::error_code chybaTypu;
-        if (it->is_directory(chybaTypu)) continue; // a folder named like an image is no image
+        // A folder, pipe, socket or device named like an image is no image.
+        if (!it->is_regular_file(chybaTypu)) continue;
         const std::string nazev = it->path().filename().string();
         if (!JePodporovany(nazev)) continue;
         soubory.push_back({nazev, CasSouboru(*it), static_cast<std::int32_t>(soubory.size())});
@@ -61,28 +62,6 @@ void SeradSoubory(std::vector<TSoubor>& soubory, bool podleNazvu, bool vzestupne
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
             if (MimoPoradi(soubory[i], soubory[j], podleNazvu, vzestupne)) std::swap(soubory[i], soubory[j]);
-}
-
-bool PresunBezPrepsani(const fs::path& zdroj, const fs::path& cil)
-{
-    if (renameat2(AT_FDCWD, zdroj.c_str(), AT_FDCWD, cil.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the no-replace flag: check, then rename.
-    std::error_code chyba;
-    if (fs::exists(fs::symlink_status(cil, chyba))) return false;
-    fs::rename(zdroj, cil, chyba);
-    return !chyba;
-}
-
-void PresunDoprovodneSoubory(const fs::path& adresar, const std::string& nazev, const fs::path& cil)
-{
-    std::vector<std::string> doprovodne;
-    std::error_code chyba;
-    for (fs::directory_iterator it(adresar, chyba), konec; !chyba && it != konec; it.increment(chyba)) {
-        std::string jmeno = it->path().filename().string();
-        if (JeDoprovodny(jmeno, nazev)) doprovodne.push_back(std::move(jmeno));
-    }
-    for (const std::string& jmeno : doprovodne) PresunBezPrepsani(adresar / jmeno, cil / jmeno);
 }
 
 } // namespace kveldor

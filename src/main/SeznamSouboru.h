@@ -1,5 +1,5 @@
 // The file list's data side: reading a folder, the exchange sort by name or
-// time, and moving files with their companions into the side folder.
+// time.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +17,12 @@ struct TSoubor {
     std::int32_t IndexStruktury = 0;
 };
 
-// The supported image files of `adresar`, in the order the file system
-// returns them.
+// The supported image files of `adresar` (regular files, or symbolic links
+// to one), in the order the file system returns them.
 std::vector<TSoubor> PrectiAdresar(const std::filesystem::path& adresar);
 
 // Exchange sort: by the bytes of the names (no case folding, no natural
 // number order) or by time, in either direction.
 void SeradSoubory(std::vector<TSoubor>& soubory, bool podleNazvu, bool vzestupne);
-
-inline constexpr const char* kSlozkaSmazanych = "_smazano_";
-
-// Moves `adresar/nazev` into `cil` without replacing an existing file there.
-bool PresunBezPrepsani(const std::filesystem::path& zdroj, const std::filesystem::path& cil);
-
-// Moves the companions of `nazev` (JeDoprovodny) from `adresar` into `cil`.
-// A companion that cannot be moved stays where it is.
-void PresunDoprovodneSoubory(const std::filesystem::path& adresar, const std::string& nazev,
-                             const std::filesystem::path& cil);
 
 } // namespace kveldor

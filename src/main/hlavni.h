@@ -307,8 +307,11 @@ private:
     // A SER frame is (not) the current image any more.
     void SerZobrazeno(bool ser);
     bool ZobrazSnimekSer(std::int64_t cislo);
+    // Stops both playbacks: before anything that changes the list or opens a
+    // window over the image.
     void ZastavPrehravani();
     bool PrehravaniSerBezi() const;
+    QWidget* TlacitkoMedianu() const;
     // hlavni_editor.cpp
     void OtevriEditorHlavicky();
     // The paths a save of the header editor wrote.

@@ -95,6 +95,8 @@ void Tfrm_hlavni::VytvorLevyPanel()
     auto* radekOtevri = Radek(sloupec);
     tl_Otevri = new QPushButton(pnl_hlavni);
     tl_znovu_nacti = new QToolButton(pnl_hlavni);
+    tl_Otevri->setObjectName(QStringLiteral("tl_Otevri"));
+    tl_znovu_nacti->setObjectName(QStringLiteral("tl_znovu_nacti"));
     radekOtevri->addWidget(tl_Otevri, 1);
     radekOtevri->addWidget(tl_znovu_nacti);
 

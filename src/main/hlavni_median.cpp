@@ -56,6 +56,7 @@ void Tfrm_hlavni::tl_medianClick()
 void Tfrm_hlavni::mi_HromadneMazaniClick()
 {
     if (straz_->Bezi() || aktualniIndex_ < 0 || !mi_HromadneMazani->isEnabled()) return;
+    ZastavPrehravani(); // the reference and the list stay as they are until the window closes
     TVstupHromadnehoMazani vstup;
     vstup.adresar = adresar_;
     for (const TSoubor& soubor : soubory_) {

@@ -87,6 +87,7 @@ void Tfrm_hlavni::tl_NahledyClick()
         OpustRezimNahledu(true);
         return;
     }
+    ZastavPrehravani(); // neither playback runs under the grid
     rezimNahledu_ = true;
     ZobrazListuPrehravani();
     SerZobrazeno(false); // the grid closes the video below

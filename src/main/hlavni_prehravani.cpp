@@ -4,6 +4,7 @@
 // shown and the playback mode.
 #include "hlavni.h"
 
+#include "PanelMedianu.h"
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
 #include "PlochaObrazu.h"
@@ -49,8 +50,11 @@ public:
 
     void PrehravaniSerZmeneno(bool bezi) override
     {
-        for (QWidget* w : {static_cast<QWidget*>(o_.tl_Otevri), static_cast<QWidget*>(o_.tl_znovu_nacti),
-                           static_cast<QWidget*>(o_.SeznamSouboru_)})
+        // Nothing that would load another file, leave the video or open a
+        // dialog over it while its frames run.
+        for (QWidget* w : {o_.TlacitkoMedianu(), static_cast<QWidget*>(o_.tl_Otevri),
+                           static_cast<QWidget*>(o_.tl_Nahledy), static_cast<QWidget*>(o_.tl_znovu_nacti),
+                           static_cast<QWidget*>(o_.tl_VlastniRazeni), static_cast<QWidget*>(o_.SeznamSouboru_)})
             w->setEnabled(!bezi);
         o_.HlavniScrollBox->setFocus();
     }
@@ -90,7 +94,12 @@ std::vector<QWidget*> Tfrm_hlavni::OvladaniBehemPrehravani() const
     // and the levels stay as they are while the slide show runs.
     return {pnl_histogram, SpodniHranice, HorniHranice, Arrow1, Arrow2, Arrow3, Arrow4, tl_Limity, rbNepamatovat,
             rbPamatovat, rbAutomaticky, proMinimum, proMaximum, tl_AutoHist, cbInverze, cbSuperpixel,
-            cbGammaKorekce, fseGamma, tl_Otevri, SeznamSouboru_};
+            cbGammaKorekce, fseGamma, TlacitkoMedianu(), tl_Otevri, SeznamSouboru_};
+}
+
+QWidget* Tfrm_hlavni::TlacitkoMedianu() const
+{
+    return pnl_median->findChild<QWidget*>(QStringLiteral("tl_median"));
 }
 
 void Tfrm_hlavni::SerZobrazeno(bool ser)
@@ -122,6 +131,7 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
     snimek_.HistogramZjisten = true;
     prepocetBezi_ = false;
     PoPrekresleni();
+    ZobrazPanelMedianu(); // the values of this frame, if they were measured
     pbVystup->repaint(); // painted before the next frame is read
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "PlochaObrazu.h"
 #include "RizeniNahledu.h"
 
+#include "engine/PresunSouboru.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
 #include "support/BarevneSchema.h"
@@ -170,9 +171,6 @@ void Tfrm_hlavni::PresunDoSmazanych()
     }
     ZapisDoLogu("Přesunuji současný soubor do smazaných");
     const fs::path slozka(adresar_);
-    const fs::path cil = slozka / kSlozkaSmazanych;
-    std::error_code chyba;
-    fs::create_directory(cil, chyba);
     // No worker reads a file while it is moved; a stopped run starts again.
     const bool nahledyBezely = rizeniNahledu_->GenerujiNahledy();
     rizeniNahledu_->ZastavNahledy();
@@ -183,8 +181,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         QListWidgetItem* polozka = SeznamSouboru_->item(c);
         if (!polozka->isSelected()) continue;
         const std::string nazev = soubory_[std::size_t(c)].Nazev;
-        if (PresunBezPrepsani(slozka / nazev, cil / nazev)) {
-            PresunDoprovodneSoubory(slozka, nazev, cil);
+        if (kveldor::PresunDoSmazanych(slozka, nazev, ui::JazykJadra(ui::IndexJazyka)).presunut) {
             soubory_.erase(soubory_.begin() + c);
             presunute.push_back(c);
             vybrat = c;

@@ -1,5 +1,7 @@
 // The histogram counted while a FITS file loads equals the one counted
-// afterwards, for every kind of last pass; a short file still fails.
+// afterwards, for every kind of last pass, tile-compressed images (bands of
+// tiles on the workers) included; a short file still fails.
+#include "KomprimovaneFits.h"
 #include "TestSupport.h"
 
 #include "engine/Histogram.h"
@@ -30,18 +32,26 @@ TEST(PocitaniPriNacteniTest, CountsWhileLoadingEqualCountingAfterwards)
         const char* nazev;
         FitsFixture fits;
         bool spocitano;
+        const char* komprese = nullptr; // tiles of two rows
     };
     std::vector<Pripad> pripady;
     pripady.push_back({"16-bit in place", FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(s16)), true});
     pripady.push_back({"float rescaled", FitsFixture::Obraz(-32, w, h).Data(BigEndian(f32)), true});
     pripady.push_back({"float not rescaled", FitsFixture::Obraz(-32, w, h).Data(BigEndian(kladne)), false});
     pripady.push_back({"8-bit colour planes", FitsFixture::Obraz(8, w, h, 3).Data(rgb), true});
+    pripady.push_back({"16-bit RICE", FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(s16)), true, "RICE_1"});
+    pripady.push_back({"float GZIP rescaled", FitsFixture::Obraz(-32, w, h).Data(BigEndian(f32)), true, "GZIP_1"});
+    pripady.push_back({"8-bit colour RICE", FitsFixture::Obraz(8, w, h, 3).Data(rgb), true, "RICE_1"});
     test::DocasnaSlozka slozka;
     TPracovniVlakna vlakna;
     vlakna.VytvorVlakna(3);
     for (Pripad& p : pripady) {
-        const auto cesta = (slozka / "a.fits").string();
+        std::string cesta = (slozka / "a.fits").string();
         p.fits.Zapis(cesta);
+        if (p.komprese) {
+            test::KomprimujDlazdice(cesta, slozka / "a.fits.fz", p.komprese, {long(w), 2, 1});
+            cesta = (slozka / "a.fits.fz").string();
+        }
         TPocitaniPriNacteni pocitani(vlakna.VlaknaPrepoctu);
         VolbyNacteni volby;
         volby.rozdelovac = &vlakna.VlaknaPrepoctu;

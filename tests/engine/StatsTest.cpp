@@ -2,6 +2,7 @@
 // astropy reads (the file's own values, and with --stored the samples as
 // held), for real files and for a fixture of every pixel-format code a FITS
 // file can produce.
+#include "KomprimovaneFits.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,20 @@ TEST(StatsTest, StoredSamplesAgreeWithNumpyOverAstropySamples)
     PorovnejSAstropy(soubory, false, [](int, double, double v) { return 0.05 + 1e-9 * std::abs(v); });
 }
 
+// Integers held as stored come back exactly; rescaled samples within the
+// precision they are held in on the 32-bit scale: singles 24 bits, rescaled
+// 64-bit integers 32 bits, doubles far better.
+double ToleranceHodnot(int kod, double rozsah, double)
+{
+    switch (kod) {
+    case 10:
+    case 11: return rozsah * 0x1p-22;
+    case 12: return rozsah * 0x1p-30;
+    case 14: return rozsah * 1e-12;
+    default: return 0.0;
+    }
+}
+
 // The file's own values: every code a FITS image can be held in, against
 // astropy's reading with BZERO and BSCALE applied.
 TEST(StatsTest, FileValuesAgreeWithAstropyPerCode)
@@ -215,18 +230,55 @@ TEST(StatsTest, FileValuesAgreeWithAstropyPerCode)
                                 std::pair{slozka / "s8.fits", "value: 1 -128\n"}})
         EXPECT_NE(SpustCli({"info", soubor.string()}).vystup.find(mapa), std::string::npos) << soubor;
     soubory.push_back(test::SdilenaData("fits/checksum.fits").string());
-    // Integers held as stored come back exactly; rescaled samples within the
-    // precision they are held in on the 32-bit scale: singles 24 bits,
-    // rescaled 64-bit integers 32 bits, doubles far better.
-    PorovnejSAstropy(soubory, true, [](int kod, double rozsah, double) {
-        switch (kod) {
-        case 10:
-        case 11: return rozsah * 0x1p-22;
-        case 12: return rozsah * 0x1p-30;
-        case 14: return rozsah * 1e-12;
-        default: return 0.0;
+    PorovnejSAstropy(soubory, true, ToleranceHodnot);
+}
+
+std::string Radek(const std::string& vystup, const std::string& klic)
+{
+    const std::size_t od = vystup.find(klic + ": ");
+    return od == std::string::npos ? std::string() : vystup.substr(od, vystup.find('\n', od) - od);
+}
+
+// A tile-compressed and a gzip-compressed copy of a file give the value map
+// and the statistics of the plain file, and astropy's values of the image.
+TEST(StatsTest, CompressedCopiesGiveThePlainFilesValues)
+{
+    test::DocasnaSlozka slozka;
+    const std::vector<Fixture> tabulka{
+        {"u8.fits", 8, 7, 5, 0, {}, 0},
+        {"s8.fits", 8, 6, 4, 0, {{"BZERO", "-128"}}, 2},
+        {"u16.fits", 16, 9, 3, 0, {{"BZERO", "32768"}}, 3},
+        {"u16plus1000.fits", 16, 7, 3, 0, {{"BZERO", "1000"}}, 3},
+        {"u16rgb.fits", 16, 4, 3, 3, {{"BZERO", "32768"}}, 4},
+        {"s16.fits", 16, 9, 3, 0, {}, 5},
+        {"s32.fits", 32, 5, 5, 0, {}, 8},
+        {"f32.fits", -32, 6, 5, 0, {}, 10},
+        {"f32rgb.fits", -32, 4, 3, 3, {}, 11},
+        {"s16half.fits", 16, 7, 3, 0, {{"BSCALE", "0.5"}}, 10},
+        {"f64.fits", -64, 3, 3, 0, {}, 14},
+    };
+    std::vector<std::string> kopie;
+    for (const std::string& plny : ZapisFixtures(slozka, tabulka)) {
+        const std::string fz = plny + ".fz", gz = plny + ".gz";
+        const bool cely = plny.find("f32") == std::string::npos && plny.find("f64") == std::string::npos;
+        const bool barva = plny.find("rgb") != std::string::npos;
+        test::KomprimujDlazdice(plny, fz, cely ? "RICE_1" : "GZIP_1", barva ? std::vector<long>{3, 2, 1}
+                                                                           : std::vector<long>{4, 2});
+        test::Gzip(plny, gz);
+        const auto info = SpustCli({"info", plny});
+        const auto stats = SpustCli({"stats", plny});
+        ASSERT_EQ(stats.kod, 0) << plny;
+        for (const std::string& k : {fz, gz}) {
+            const auto infoKopie = SpustCli({"info", k});
+            EXPECT_EQ(Radek(infoKopie.vystup, "value"), Radek(info.vystup, "value")) << k;
+            EXPECT_EQ(Radek(infoKopie.vystup, "code"), Radek(info.vystup, "code")) << k;
+            EXPECT_NE(Radek(infoKopie.vystup, "compression"), "compression: none") << k;
+            EXPECT_EQ(SpustCli({"stats", k}).vystup, stats.vystup) << k;
+            kopie.push_back(k);
         }
-    });
+    }
+    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    PorovnejSAstropy(kopie, true, ToleranceHodnot);
 }
 
 } // namespace

@@ -103,6 +103,37 @@ TEST(FitsPoskozene, DlouhaHlavickaSeCteCelaAleDataBezEndNe)
     EXPECT_EQ(poskozena.Hlavicka.size(), 36u);
 }
 
+// A lost END over printable bytes is given up after a fixed number of
+// blocks, whatever the file's size; a card with any other byte ends the
+// header at once.
+TEST(FitsPoskozene, HlavickaBezEndMaPevnouMez)
+{
+    constexpr std::uint64_t kBloku = 10'000;
+    DocasnaSlozka slozka;
+    const auto cesta = slozka / "ztraceny_end.fits";
+    std::string karta = "HISTORY " + std::string(72, 'x');
+    {
+        std::vector<std::uint8_t> bajty;
+        bajty.reserve((kBloku + 20) * 2880);
+        while (bajty.size() < (kBloku + 20) * 2880) bajty.insert(bajty.end(), karta.begin(), karta.end());
+        test::ZapisSoubor(cesta, bajty);
+    }
+    TFitsReader ctecka(cesta.string());
+    EXPECT_FALSE(ctecka.CtiHlavicku());
+    EXPECT_EQ(ctecka.Hlavicka.size(), kBloku * 36);
+    NactenySoubor soubor;
+    NactiSoubor(cesta.string(), VolbyNacteni{}, soubor);
+    EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
+
+    FitsFixture obraz = FitsFixture::Obraz(8, 2, 2).Data({1, 2, 3, 4});
+    karta[20] = char(0xB0); // a degree sign in Latin-1
+    obraz.Surova(karta);
+    test::ZapisSoubor(cesta, obraz.Bajty());
+    TFitsReader netisknutelna(cesta.string());
+    EXPECT_FALSE(netisknutelna.CtiHlavicku());
+    EXPECT_EQ(netisknutelna.Hlavicka.size(), 5u); // SIMPLE, BITPIX, NAXIS, NAXIS1, NAXIS2
+}
+
 // Doubles whose range is wider than double holds, or so narrow that its
 // scale factor does not fit a double, still spread over the 32-bit scale.
 TEST(FitsPoskozene, KrajniRozsahyDesetinnychCisel)

@@ -23,15 +23,21 @@ struct Ocekavani {
     std::uint32_t sirka = 0, vyska = 0;
 };
 
-// Files whose primary HDU is an image load; the others are refused with
-// the extended-data status when they declare EXTEND, else as corrupted.
+// Files whose primary HDU is an image load, and so do those whose image is
+// the first IMAGE extension or a tile-compressed image; the others (tables
+// only) are refused with the extended-data status when they declare EXTEND,
+// else as corrupted.
 const std::map<std::string, Ocekavani> kOcekavane{
     {"fixed-1890.fits", {kNacteno, 3, 100, 100}},
     {"checksum.fits", {kNacteno, 5, 30, 40}},
     {"checksum_false.fits", {kNacteno, 5, 30, 40}},
     {"blank.fits", {kNacteno, 12, 1, 1}},
-    {"test0.fits", {kRozsirenaData}},
-    {"test1.fits", {kRozsirenaData}},
+    {"test0.fits", {kNacteno, 5, 40, 40}},
+    {"test1.fits", {kNacteno, 5, 40, 40}},
+    {"comp.fits", {kNacteno, 5, 440, 300}},
+    {"compressed_image.fits", {kNacteno, 5, 10, 10}},
+    {"double_ext.fits", {kNacteno, 3, 5, 5}},
+    {"compressed_float_bzero.fits", {kPoskozeny}}, // one axis, as a primary image of one axis
     {"group.fits", {kRozsirenaData}},
     {"random_groups.fits", {kPoskozeny}},
     {"history_header.fits", {kPoskozeny}},
@@ -49,7 +55,7 @@ TEST(FitsRealneSoubory, StavyKodyARozmery)
         ++souboru;
         const auto it = kOcekavane.find(jmeno);
         if (it == kOcekavane.end()) {
-            // Tables, compressed images and multi-extension files.
+            // Tables only.
             EXPECT_EQ(soubor.obraz.Stav, kRozsirenaData) << jmeno;
             continue;
         }

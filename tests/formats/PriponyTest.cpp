@@ -26,7 +26,12 @@ INSTANTIATE_TEST_SUITE_P(Tabulka, DruhSouboru,
                          ::testing::Values(PripadDruhu{"m31.fits", true, false, false},
                                            PripadDruhu{"M31.FIT", true, false, false},
                                            PripadDruhu{"m31.Fts", true, false, false},
-                                           PripadDruhu{"m31.fits.gz", false, false, false},
+                                           PripadDruhu{"m31.fits.gz", true, false, false},
+                                           PripadDruhu{"M31.FIT.GZ", true, false, false},
+                                           PripadDruhu{"m31.fts.gz", true, false, false},
+                                           PripadDruhu{"m31.fits.fz", true, false, false},
+                                           PripadDruhu{"archiv.tar.gz", false, false, false},
+                                           PripadDruhu{".fits.gz", false, false, false},
                                            PripadDruhu{"img.raw", false, true, false},
                                            PripadDruhu{"IMG.RWL", false, true, false},
                                            PripadDruhu{"a.3fr", false, true, false},
@@ -57,14 +62,14 @@ TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
     casti.push_back(filtr.substr(od));
     ASSERT_EQ(casti.size(), 8u);
     EXPECT_EQ(casti[0], "FITS");
-    EXPECT_EQ(casti[1], "*.FIT;*.FITS;*.FTS");
+    EXPECT_EQ(casti[1], "*.FIT;*.FITS;*.FTS;*.FITS.GZ;*.FIT.GZ;*.FTS.GZ;*.FZ");
     EXPECT_EQ(casti[2], "RAW");
     EXPECT_EQ(std::count(casti[3].begin(), casti[3].end(), ';'), 38);
     EXPECT_EQ(casti[3].substr(0, 14), "*.3FR;*.ARI;*.");
     EXPECT_EQ(casti[4], "SER");
     EXPECT_EQ(casti[5], "*.SER");
     EXPECT_EQ(casti[6], "Podporované");
-    EXPECT_EQ(std::count(casti[7].begin(), casti[7].end(), ';'), 42);
+    EXPECT_EQ(std::count(casti[7].begin(), casti[7].end(), ';'), 46);
     EXPECT_EQ(casti[7].substr(0, 6), "*.FIT;");
     EXPECT_EQ(casti[7].substr(casti[7].size() - 6), ";*.SER");
 }

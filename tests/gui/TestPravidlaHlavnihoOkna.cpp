@@ -6,6 +6,7 @@
 #include "Priblizeni.h"
 #include "SeznamSouboru.h"
 #include "VyrezLupy.h"
+#include "engine/PresunSouboru.h"
 
 #include "TestSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace kveldor {
 namespace {
@@ -127,9 +129,14 @@ TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
     for (const char* jmeno : {"img.fit", "img.FIT", "img.Fit", "notes.txt", "x.xml", "raw.CR2", "video.ser"})
         Vytvor(slozka / jmeno);
     fs::create_directory(slozka / "slozka.fit");
+    // A pipe named like an image would block whoever opens it; a link to a
+    // regular file is that file.
+    ASSERT_EQ(::mkfifo((slozka / "roura.fits").c_str(), 0600), 0);
+    fs::create_symlink(slozka / "img.fit", slozka / "odkaz.fit");
+    fs::create_symlink(slozka / "roura.fits", slozka / "odkaz_na_rouru.fits");
     std::vector<std::string> nazvy = Nazvy(PrectiAdresar(slozka.cesta()));
     std::sort(nazvy.begin(), nazvy.end());
-    EXPECT_EQ(nazvy, (std::vector<std::string>{"img.FIT", "img.Fit", "img.fit", "raw.CR2", "video.ser"}));
+    EXPECT_EQ(nazvy, (std::vector<std::string>{"img.FIT", "img.Fit", "img.fit", "odkaz.fit", "raw.CR2", "video.ser"}));
 }
 
 TEST(SeznamSouboru, PresouvaDoprovodneSouboryAleNeJineSnimky)
@@ -138,9 +145,7 @@ TEST(SeznamSouboru, PresouvaDoprovodneSouboryAleNeJineSnimky)
     for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg", "x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
         Vytvor(slozka / jmeno);
     const fs::path cil = slozka / kSlozkaSmazanych;
-    fs::create_directory(cil);
-    ASSERT_TRUE(PresunBezPrepsani(slozka / "x.fit", cil / "x.fit"));
-    PresunDoprovodneSoubory(slozka.cesta(), "x.fit", cil);
+    ASSERT_TRUE(PresunDoSmazanych(slozka.cesta(), "x.fit", Jazyk::Anglictina).presunut);
     // Exactly the side files move; images that share the base name stay.
     for (const char* jmeno : {"x.fit", "x.xml", "x.fit.bak", "x.jpg"}) EXPECT_TRUE(fs::exists(cil / jmeno)) << jmeno;
     for (const char* jmeno : {"x.fits", "x.cr2", "x.ser", "x2.fit", "xy.fit"})
@@ -154,7 +159,9 @@ TEST(SeznamSouboru, PresunNeprepiseExistujiciSoubor)
     fs::create_directory(cil);
     std::ofstream(slozka / "a.fit") << "new";
     std::ofstream(cil / "a.fit") << "old";
-    EXPECT_FALSE(PresunBezPrepsani(slozka / "a.fit", cil / "a.fit"));
+    const TPresun presun = PresunDoSmazanych(slozka.cesta(), "a.fit", Jazyk::Anglictina);
+    EXPECT_FALSE(presun.presunut);
+    EXPECT_EQ(presun.chyba, "a file of that name is already in _smazano_");
     EXPECT_TRUE(fs::exists(slozka / "a.fit"));
     std::ifstream stary(cil / "a.fit");
     std::string obsah;

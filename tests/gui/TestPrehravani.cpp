@@ -3,8 +3,10 @@
 // three meanings of Space, and the SER bar after failed loads.
 #include "hlavni.h"
 
+#include "OknoHromadneMazani.h"
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
+#include "editor/okno_editor.h"
 
 #include "../formats/SerFixture.h"
 #include "ObrazkyProOkno.h"
@@ -14,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -116,7 +120,7 @@ TEST_F(Prehravani, SlideShowSkipsTheSerAndEndsOrWraps)
     EXPECT_EQ(radky, (std::vector<int>{2, 3}));
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
     EXPECT_TRUE(okno_->SeznamSouboru()->isEnabled());
-    EXPECT_TRUE(Prvek<QWidget>("tl_Otevri") == nullptr || Prvek<QWidget>("tl_Otevri")->isEnabled());
+    EXPECT_TRUE(Prvek<QWidget>("tl_Otevri")->isEnabled());
     EXPECT_EQ(okno_->SeznamSouboru()->selectedItems().size(), 1); // only the shown line stays selected
 
     // Repeat on, started on the last line: from line 0 round again.
@@ -274,6 +278,100 @@ TEST_F(Prehravani, AFailedLoadAfterASerHidesTheBarAndReadsNoFrame)
         EXPECT_EQ(okno_->Snimek().PocetPrvku, 0u) << radek;
         EXPECT_FALSE(ser_->PrehravaniSerBezi()) << radek;
     }
+}
+
+// The thumbnail grid, the bulk move and the header editor each stop a
+// running playback before they come up: the file under them stays put.
+TEST_F(Prehravani, NothingComesUpOverRunningPlayback)
+{
+    for (const char* jmeno : {"a.fit", "b.fit", "c.fit"}) test::ZapisFits(slozka_ / jmeno, 40, 30);
+    ZapisVideo(slozka_ / "v.ser");
+    Otevri("a.fit");
+    RezimPrehravani();
+    Prvek<QSpinBox>("seProdlevaPrehravani")->setValue(10);
+
+    // Runs `akce` on the next modal window of type T, then closes it.
+    const auto poOtevreni = [](auto* typ, std::function<void()> akce) {
+        using T = std::remove_pointer_t<decltype(typ)>;
+        QTimer::singleShot(0, [akce = std::move(akce)] {
+            QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
+            akce();
+            QApplication::activeModalWidget()->close();
+        });
+    };
+    bool beziPodOknem = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> okna{
+        {"the bulk move",
+         [&] {
+             poOtevreni(static_cast<Tfrm_HromadneMazani*>(nullptr), [&] { beziPodOknem = sekvence_->PrehravaniBezi(); });
+             Prvek<QAction>("mi_HromadneMazani")->trigger();
+         }},
+        {"the header editor",
+         [&] {
+             poOtevreni(static_cast<ui::Tfrm_editor*>(nullptr), [&] { beziPodOknem = sekvence_->PrehravaniBezi(); });
+             emit okno_->findChild<QTableWidget*>()->cellDoubleClicked(0, 0);
+         }},
+        {"the thumbnail grid",
+         [&] {
+             Klik("tl_Nahledy");
+             beziPodOknem = sekvence_->PrehravaniBezi();
+             Klik("tl_Nahledy");
+         }},
+    };
+    for (const auto& [popis, otevri] : okna) {
+        sekvence_->tl_pre_spust_zastavClick();
+        ASSERT_TRUE(sekvence_->PrehravaniBezi()) << popis;
+        beziPodOknem = true;
+        otevri();
+        EXPECT_FALSE(beziPodOknem) << popis;
+        EXPECT_FALSE(sekvence_->PrehravaniBezi()) << popis;
+        EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 0) << popis;
+        EXPECT_TRUE(okno_->SeznamSouboru()->isEnabled()) << popis;
+    }
+
+    // SER playback locks what would leave the video or open a dialog over
+    // it; the grid, if it came up all the same, stops it and hides its bar.
+    okno_->SeznamSouboru()->setCurrentRow(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno_->Snimek().DruhSouboru == kDruhSer; }, 5000));
+    const char* zamcene[] = {"tl_median", "tl_Otevri", "tl_Nahledy", "tl_znovu_nacti", "tl_VlastniRazeni"};
+    Klik("tl_ser_prehravani");
+    ASSERT_TRUE(ser_->PrehravaniSerBezi());
+    for (const char* jmeno : zamcene) EXPECT_FALSE(Prvek<QWidget>(jmeno)->isEnabled()) << jmeno;
+    Prvek<QWidget>("tl_Nahledy")->setEnabled(true);
+    Klik("tl_Nahledy");
+    EXPECT_FALSE(ser_->PrehravaniSerBezi());
+    EXPECT_FALSE(ser_->ListaViditelna());
+    for (const char* jmeno : zamcene) EXPECT_TRUE(Prvek<QWidget>(jmeno)->isEnabled()) << jmeno;
+    const std::int64_t snimek = Snimek();
+    QTest::qWait(100);
+    EXPECT_EQ(Snimek(), snimek); // no frame is read under the grid
+}
+
+// The median panel belongs to the frame shown: values measured on one frame
+// are not shown on another, and they come back on their own frame.
+TEST_F(Prehravani, MedianPanelFollowsTheSerFrame)
+{
+    ZapisVideo(slozka_ / "v.ser");
+    Otevri("v.ser");
+    auto* median = Prvek<QPushButton>("tl_median");
+    const auto hodnoty = [&] {
+        return median->isVisibleTo(Prvek<QWidget>("pnl_median")) ? QString() : Prvek<QLabel>("lbl_meR")->text();
+    };
+    median->click();
+    EXPECT_EQ(hodnoty(), "0");
+    Klik("tl_ser_vpred");
+    EXPECT_EQ(hodnoty(), QString()) << "frame 1's values on frame 2";
+    median->click();
+    EXPECT_EQ(hodnoty(), "1");
+
+    // Played through to the last frame: the panel asks again, then shows it.
+    Prvek<ui::TPosuvnik>("tb_ser_fps")->NastavPozici(100);
+    Klik("tl_fps_ok");
+    Klik("tl_ser_prehravani");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ser_->PrehravaniSerBezi(); }, 20000));
+    EXPECT_EQ(hodnoty(), QString());
+    median->click();
+    EXPECT_EQ(hodnoty(), QString::number(kSnimku - 1));
 }
 
 TEST_F(Prehravani, CtrlQDuringSerPlaybackClosesCleanly)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks sample dumps of kveldor-cli against what astropy reads.
 
-Arguments: triples FITS DUMP CODE. For each, the primary image is read with
-astropy (stored values, unscaled), converted independently to the in-memory
-layout of the pixel-format code and compared byte for byte with DUMP.
+Arguments: triples FITS DUMP CODE. For each, the image is read with astropy
+(stored values, unscaled) from the primary HDU, or when that holds none from
+the first extension that does (an IMAGE extension or a tile-compressed
+image), converted independently to the in-memory layout of the pixel-format
+code and compared byte for byte with DUMP.
 """
 import sys
 
@@ -39,16 +41,27 @@ def rescale(values, mn, mx, single):
     return np.where(finite, out, lowest)
 
 
-def read_primary(path):
-    """The primary image as stored (unscaled), its BZERO and its BSCALE."""
+def image_hdu(hdul):
+    """The primary HDU when it holds an image, else the first extension that does."""
+    if hdul[0].header.get("NAXIS", 0) != 0:
+        return hdul[0]
+    for hdu in hdul[1:]:
+        if hdu.is_image and hdu.header.get("NAXIS", 0) != 0:
+            return hdu
+    raise SystemExit("no image HDU")
+
+
+def read_image(path):
+    """The image as stored (unscaled), its BZERO and its BSCALE."""
     with fits.open(path, do_not_scale_image_data=True, memmap=False) as hdul:
-        header = hdul[0].header
-        raw = np.asarray(hdul[0].data)
+        hdu = image_hdu(hdul)
+        header = hdu.header
+        raw = np.asarray(hdu.data)
     return raw, float(header.get("BZERO", 0.0)), float(header.get("BSCALE", 1.0))
 
 
 def expected(path, code):
-    raw, bzero, bscale = read_primary(path)
+    raw, bzero, bscale = read_image(path)
     colour = code in (1, 4, 6, 9, 11)
     if raw.ndim == 3:
         planes = raw[:3] if colour else raw[:1]

@@ -11,12 +11,12 @@ import sys
 
 import numpy as np
 
-from fits_layout import read_primary
+from fits_layout import read_image
 
 
 def main(args):
     for path, x, y in zip(args[0::3], args[1::3], args[2::3]):
-        raw, bzero, bscale = read_primary(path)
+        raw, bzero, bscale = read_image(path)
         planes = raw[:3] if raw.ndim == 3 else raw[np.newaxis]
         values = [bzero + bscale * float(p[int(y), int(x)]) for p in planes]
         print(" ".join(repr(v) for v in values))

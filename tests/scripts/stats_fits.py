@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Expected output of `kveldor-cli stats` computed independently.
 
-Arguments: [--values] pairs FITS CODE. For each file the primary image is
-read with astropy. Without --values it is laid out as the viewer holds it
-(fits_layout.expected), as `stats --stored` reports; with --values the
+Arguments: [--values] pairs FITS CODE. For each file the image is read
+with astropy (the primary HDU's, else the first extension's). Without
+--values it is laid out as the viewer holds it (fits_layout.expected), as `stats --stored` reports; with --values the
 file's own values are taken, BZERO + BSCALE * stored value in double
 precision, NaN and infinite values left out, as `stats` reports. Per
 channel numpy gives the minimum, the maximum and the median: the middle
@@ -16,7 +16,7 @@ import sys
 
 import numpy as np
 
-from fits_layout import expected, read_primary
+from fits_layout import expected, read_image
 
 DTYPES = {0: "u1", 1: "u1", 2: "u1", 3: "<u2", 4: "<u2", 5: "<u2", 6: "<u2", 7: "<u4", 8: "<i4", 9: "<u4",
           10: "<f4", 11: "<f4", 12: "<i8", 14: "<f8"}
@@ -37,7 +37,7 @@ def channel_stats(samples):
 
 def file_values(path, code):
     """The values of the planes the viewer reads, one row per channel."""
-    raw, bzero, bscale = read_primary(path)
+    raw, bzero, bscale = read_image(path)
     planes = raw if raw.ndim == 3 else raw[np.newaxis]
     planes = planes[:3] if code in COLOUR else planes[:1]
     return [bzero + bscale * p.reshape(-1).astype(np.float64) for p in planes]

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Compressed FITS against their peers, in one run, on a 6000 x 4000 16-bit
+# star field:
+#   - kveldor-cli time on its RICE .fits.fz against astropy's reading of the
+#     same HDU into memory (target ratio <= 0.75) and funpack -S to /dev/null
+#     (target <= 0.5);
+#   - kveldor-cli time on its .fits.gz against gzip -dc to /dev/null
+#     (target <= 0.6);
+#   - the compressed load alone on 1 and 2 workers, and the speed-up.
+# Environment: KVELDOR_BENCH_BUILD (build folder, default build-bench),
+# KVELDOR_BENCH_SKIP_BUILD=1 to use that folder as it is, KVELDOR_BENCH_RUNS.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
+RUNS="${KVELDOR_BENCH_RUNS:-15}"
+PY=/usr/bin/python3
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+
+if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVELDOR_BENCH=ON >/dev/null
+  cmake --build "$BUILD" --parallel 2 --target kveldor-cli komprese_bench
+fi
+find_program() { find "$BUILD" -name "$1" -type f -perm -u+x | head -1; }
+CLI="$(find_program kveldor-cli)"
+KOMPRESE_BENCH="$(find_program komprese_bench)"
+
+echo "== Writing the star field (numpy, astropy), its .fits.fz (fpack -r) and .fits.gz (gzip -6)"
+"$PY" - "$DATA" <<'PYEOF'
+import sys
+import numpy as np
+from astropy.io import fits
+rng = np.random.default_rng(1)
+h, w = 4000, 6000
+d = rng.normal(1000, 30, (h, w))
+ys, xs, flux = rng.integers(0, h, 3000), rng.integers(0, w, 3000), rng.exponential(5000, 3000)
+yy, xx = np.mgrid[-4:5, -4:5]
+psf = np.exp(-(yy ** 2 + xx ** 2) / (2 * 1.5 ** 2))
+for y, x, f in zip(ys, xs, flux):
+    y0, y1, x0, x1 = max(0, y - 4), min(h, y + 5), max(0, x - 4), min(w, x + 5)
+    d[y0:y1, x0:x1] += f * psf[y0 - y + 4:y1 - y + 4, x0 - x + 4:x1 - x + 4]
+fits.PrimaryHDU(np.clip(d, 0, 65535).astype(np.uint16)).writeto(f"{sys.argv[1]}/hvezdy.fits")
+PYEOF
+fpack -r -O "$DATA/hvezdy.fits.fz" "$DATA/hvezdy.fits"
+gzip -6 -c "$DATA/hvezdy.fits" >"$DATA/hvezdy.fits.gz"
+ls -l "$DATA"
+
+echo
+echo "== Whole process (hyperfine, $RUNS runs)"
+hyperfine -N -w 3 -r "$RUNS" --export-json "$DATA/fz.json" \
+  -n "kveldor time fz" "$CLI time $DATA/hvezdy.fits.fz" \
+  -n "astropy read fz" "$PY $ROOT/bench/astropy_cteni.py $DATA/hvezdy.fits.fz" \
+  -n "funpack -S fz" "sh -c 'funpack -S $DATA/hvezdy.fits.fz >/dev/null'" >/dev/null
+hyperfine -N -w 3 -r "$RUNS" --export-json "$DATA/gz.json" \
+  -n "kveldor time gz" "$CLI time $DATA/hvezdy.fits.gz" \
+  -n "gzip -dc gz" "sh -c 'gzip -dc $DATA/hvezdy.fits.gz >/dev/null'" >/dev/null
+"$PY" - "$DATA" <<'PYEOF'
+import json, statistics, sys
+slozka = sys.argv[1]
+vysledky = {}
+for f in ("fz", "gz"):
+    vysledky.update({r["command"]: r["times"] for r in json.load(open(f"{slozka}/{f}.json"))["results"]})
+print(f"{'':28s} min ms   median ms")
+for nazev, casy in vysledky.items():
+    print(f"  {nazev:26s} {min(casy) * 1000:8.1f} {statistics.median(casy) * 1000:10.1f}")
+for nase, peer, mez in (("kveldor time fz", "astropy read fz", 0.75), ("kveldor time fz", "funpack -S fz", 0.5),
+                        ("kveldor time gz", "gzip -dc gz", 0.6)):
+    for co, fce in (("min", min), ("median", statistics.median)):
+        pomer = fce(vysledky[nase]) / fce(vysledky[peer])
+        print(f"  {nase} / {peer} ({co}): {pomer:.2f} (target <= {mez}) {'ok' if pomer <= mez else 'OVER'}")
+PYEOF
+echo "kveldor-cli time phases (one run each):"
+for f in hvezdy.fits.fz hvezdy.fits.gz; do echo "  $f: $("$CLI" time "$DATA/$f" | tr '\n' ' ')"; done
+
+echo
+echo "== The compressed load alone on 1 and 2 workers (Google Benchmark, best of 5)"
+KVELDOR_BENCH_FZ="$DATA/hvezdy.fits.fz" "$KOMPRESE_BENCH" --benchmark_min_time=0.5 --benchmark_repetitions=5 \
+  --benchmark_format=json >"$DATA/komprese.json" 2>/dev/null
+"$PY" - "$DATA/komprese.json" <<'PYEOF'
+import json, sys
+nejlepsi = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration":
+        nejlepsi[b["run_name"]] = min(nejlepsi.get(b["run_name"], 1e30), b["real_time"])
+jedno = nejlepsi["BM_NacteniKomprimovaneho/1/real_time"]
+dve = nejlepsi["BM_NacteniKomprimovaneho/2/real_time"]
+print(f"  RICE load: 1 worker {jedno:7.1f} ms   2 workers {dve:7.1f} ms   speed-up {jedno / dve:.2f}")
+PYEOF
