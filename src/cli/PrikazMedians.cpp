@@ -56,11 +56,11 @@ int PrikazMedians(Argumenty& argumenty)
 
     TPracovniVlakna vlakna;
     vlakna.VytvorVlakna(vlaken);
-    TVlaknaPrepoctu& pool = vlakna.VlaknaPrepoctu;
+    TMeric meric(vlakna.VlaknaPrepoctu);
 
     TMereniSouboru referencni;
     if (reference) {
-        referencni = ZmerSoubor(*reference, volby.nahledRaw, pool);
+        referencni = meric.Zmer(*reference, volby.nahledRaw);
         if (!referencni.Zmereno()) {
             std::cerr << *reference << ": the reference has no statistics: "
                       << TextDuvodu(referencni.duvod, referencni, Jazyk::Anglictina) << "\n";
@@ -69,7 +69,7 @@ int PrikazMedians(Argumenty& argumenty)
     }
     bool vseZmereno = true;
     for (const std::string& cesta : soubory) {
-        const TMereniSouboru mereni = ZmerSoubor(cesta, volby.nahledRaw, pool);
+        const TMereniSouboru mereni = meric.Zmer(cesta, volby.nahledRaw);
         std::cout << fs::path(cesta).filename().string();
         if (mereni.Zmereno()) VypisStatistiky(mereni.statistiky);
         else vseZmereno = false;

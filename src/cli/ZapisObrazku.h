@@ -1,5 +1,6 @@
-// Writes a display bitmap as PNG or JPEG (chosen by the file's extension),
-// through a temporary file of its own renamed over the target.
+// Writes a display bitmap as PNG or JPEG (chosen by the file's extension):
+// a new file directly, an existing one through a temporary file of its own
+// renamed over it. A failed write leaves no file under a new name.
 #pragma once
 
 #include "engine/Bitmapa.h"

@@ -34,8 +34,9 @@ TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdel
     return s;
 }
 
-TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna)
+TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw)
 {
+    TVlaknaPrepoctu& vlakna = vlakna_;
     TMereniSouboru mereni;
     if (JeSer(cesta)) {
         mereni.druh = kDruhSer;
@@ -48,11 +49,13 @@ TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepo
     volby.rozdelovac = &vlakna;
     volby.sledovac = &pocitani;
     NactenySoubor soubor;
+    soubor.obraz.Data = std::move(zasoba_);
     NactiSoubor(cesta, volby, soubor);
     mereni.stav = soubor.obraz.Stav;
     mereni.chyba = soubor.obraz.Chyba;
     mereni.druh = soubor.druh;
     if (mereni.stav != kNacteno) {
+        zasoba_ = std::move(soubor.obraz.Data);
         mereni.duvod = TDuvod::Nenacteno;
         return mereni;
     }
@@ -69,6 +72,7 @@ TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepo
         s = ZmerSnimek(snimek, vlakna, nahledRaw, 1);
     }
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
+    zasoba_ = std::move(snimek.SurovaData);
     return mereni;
 }
 

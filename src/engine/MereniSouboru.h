@@ -6,6 +6,7 @@
 #include "StatistikySouboru.h"
 #include "VlaknaPrepoctu.h"
 
+#include "formats/SampleBuffer.h"
 #include "formats/definice.h"
 
 #include <string>
@@ -39,11 +40,26 @@ struct TMereniSouboru {
 TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdelovac, bool nahledRaw,
                               std::uint64_t snimekSer);
 
-// Loads `cesta` (RAW in the given mode) on `vlakna` and measures it. 8- and
+// Measures file after file on one pool. Each file is loaded (RAW in the
+// given mode) into the sample block the previous one left, so frames of one
+// size are faulted in once and memory stays that of the largest file. 8- and
 // 16-bit samples take their statistics from the histogram counted while
-// they are converted; other codes are sorted. The samples are freed before
-// it returns.
-TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna);
+// they are converted; other codes are sorted.
+class TMeric {
+public:
+    explicit TMeric(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna) {}
+    TMereniSouboru Zmer(const std::string& cesta, bool nahledRaw);
+
+private:
+    TVlaknaPrepoctu& vlakna_;
+    SampleBuffer zasoba_;
+};
+
+// One file measured alone: its samples are freed before it returns.
+inline TMereniSouboru ZmerSoubor(const std::string& cesta, bool nahledRaw, TVlaknaPrepoctu& vlakna)
+{
+    return TMeric(vlakna).Zmer(cesta, nahledRaw);
+}
 
 // The reason as a line says it; a failed load gives its status text with the
 // reader's own in brackets.

@@ -175,11 +175,12 @@ void Tfrm_HromadneMazani::Mer()
     // A pool of its own: no other thread drives it while the run measures.
     TVlaknaPrepoctu pool{"hromadne_mazani"};
     for (unsigned i = 0; i < std::max(1u, vstup_.vlaken); ++i) pool.PridejNove();
+    TMeric meric(pool);
     const auto zmer = [&](std::size_t i) {
         const std::string& nazev = vstup_.nazvy[i];
         if (vstup_.statistiky[i].PlatiPro(vstup_.nahledRaw, 1) && !JeSer(nazev))
             return MereniZCache(nazev, vstup_.statistiky[i]);
-        return ZmerSoubor((vstup_.adresar / nazev).string(), vstup_.nahledRaw, pool);
+        return meric.Zmer((vstup_.adresar / nazev).string(), vstup_.nahledRaw);
     };
     const TMereniSouboru reference = zmer(vstup_.reference);
     QMetaObject::invokeMethod(this, [this, reference] { PrevezmiMereni(vstup_.reference, reference); },

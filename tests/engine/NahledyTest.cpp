@@ -356,5 +356,46 @@ TEST(Nahledy, CliWritesOnePngPerFile)
         EXPECT_EQ(SpustCli(spatne).kod, 2) << spatne.back();
 }
 
+// A new PNG is written under its own name, an existing one replaced whole.
+// A write cut short by a file-size limit leaves neither a part under the
+// name nor a temporary file, and an old picture untouched.
+TEST(Nahledy, CliLeavesNoHalfWrittenPicture)
+{
+    DocasnaSlozka slozka;
+    const std::uint32_t w = 900, h = 600;
+    std::vector<std::uint16_t> data(std::size_t(w) * h);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
+    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(data)).Zapis(slozka / "a.fits");
+    const fs::path ven = slozka / "ven", png = ven / "a.fits.png";
+    fs::create_directories(ven);
+    // The signal ignored, the write fails with EFBIG; sh counts 512-byte blocks.
+    const auto thumbs = [&](bool omezeno) {
+        return Spust("trap '' XFSZ; " + std::string(omezeno ? "ulimit -f 2; " : "") + Uvozovky(KVELDOR_CLI) +
+                     " thumbs " + Uvozovky(ven.string()) + " " + Uvozovky((slozka / "a.fits").string()) +
+                     " 2>/dev/null")
+            .kod;
+    };
+    const auto jenPng = [&] {
+        std::vector<std::string> jmena;
+        for (const auto& polozka : fs::directory_iterator(ven)) jmena.push_back(polozka.path().filename().string());
+        return jmena == std::vector<std::string>{"a.fits.png"};
+    };
+
+    EXPECT_EQ(thumbs(true), 1);
+    EXPECT_TRUE(fs::is_empty(ven));
+    ZapisSoubor(png, {'o', 'l', 'd'});
+    EXPECT_EQ(thumbs(true), 1);
+    EXPECT_EQ(CtiSoubor(png), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(jenPng());
+    EXPECT_EQ(thumbs(false), 0);
+    const std::uint64_t nahrazeny = fs::file_size(png);
+    EXPECT_GT(nahrazeny, 2048u);
+    EXPECT_TRUE(jenPng());
+    fs::remove(png);
+    EXPECT_EQ(thumbs(false), 0);
+    EXPECT_EQ(fs::file_size(png), nahrazeny);
+    EXPECT_TRUE(jenPng());
+}
+
 } // namespace
 } // namespace kveldor::test

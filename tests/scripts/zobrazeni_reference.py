@@ -258,23 +258,24 @@ def mapuj_bajty(rgb, L, U, M, gamma, inverze):
     return out.astype(np.uint8)
 
 
-# ---- PNG reading (our renders are 8-bit RGB) -----------------------------
+# ---- PNG reading (our renders are 8-bit RGB, or grey when r = g = b) -----
 
 def cti_png(cesta):
     with open(cesta, 'rb') as f:
         data = f.read()
-    pos, idat, sirka, vyska = 8, b'', 0, 0
+    pos, idat, sirka, vyska, kanaly = 8, b'', 0, 0, 3
     while pos < len(data):
         delka = int.from_bytes(data[pos:pos + 4], 'big')
         typ = data[pos + 4:pos + 8]
         obsah = data[pos + 8:pos + 8 + delka]
         if typ == b'IHDR':
             sirka, vyska = int.from_bytes(obsah[0:4], 'big'), int.from_bytes(obsah[4:8], 'big')
+            kanaly = 1 if obsah[9] == 0 else 3
         elif typ == b'IDAT':
             idat += obsah
         pos += 12 + delka
     surova = zlib.decompress(idat)
-    radek = sirka * 3
+    radek = sirka * kanaly
     obraz = np.zeros((vyska, radek), dtype=np.int64)
     predchozi = np.zeros(radek, dtype=np.int64)
     for y in range(vyska):
@@ -282,17 +283,17 @@ def cti_png(cesta):
         r = np.frombuffer(surova, dtype=np.uint8, count=radek, offset=y * (radek + 1) + 1).astype(np.int64)
         if filtr == 0:
             cur = r
+        elif filtr == 1:
+            cur = np.cumsum(r.reshape(sirka, kanaly), axis=0).reshape(radek) & 0xFF
         elif filtr == 2:
             cur = (r + predchozi) & 0xFF
         else:
             cur = np.zeros(radek, dtype=np.int64)
             for i in range(radek):
-                a = cur[i - 3] if i >= 3 else 0
+                a = cur[i - kanaly] if i >= kanaly else 0
                 b = predchozi[i]
-                c = predchozi[i - 3] if i >= 3 else 0
-                if filtr == 1:
-                    pr = a
-                elif filtr == 3:
+                c = predchozi[i - kanaly] if i >= kanaly else 0
+                if filtr == 3:
                     pr = (a + b) >> 1
                 else:
                     pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
@@ -300,7 +301,8 @@ def cti_png(cesta):
                 cur[i] = (r[i] + pr) & 0xFF
         obraz[y] = cur
         predchozi = cur
-    return obraz.reshape(vyska, sirka, 3).astype(np.uint8)
+    obraz = obraz.reshape(vyska, sirka, kanaly).astype(np.uint8)
+    return np.repeat(obraz, 3, axis=2) if kanaly == 1 else obraz
 
 
 # ---- driving the tool -----------------------------------------------------
