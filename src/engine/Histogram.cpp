@@ -106,6 +106,7 @@ double ZjistiHistogram(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, THist
     const PocitadloHistogramu pocitadlo = VyberPocitadlo(kod);
     const unsigned kanalu = KanaluKodu(kod);
     const std::uint64_t pixelu = PixeluSnimku(snimek);
+    vlakna.OverPracovniky();
     const unsigned n = vlakna.PocetVlaken();
     const bool uzSpocitano = histogram.VzorkySpocitany;
     const std::uint64_t kus = pixelu / n;

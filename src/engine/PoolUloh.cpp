@@ -43,6 +43,7 @@ void TPoolUloh::Pridej(std::unique_ptr<TVlaknoUlohy> vlakno)
 
 void TPoolUloh::SpustAPockej(PraceVlakna prace)
 {
+    OverPracovniky();
     prace_ = &prace;
     zbyva_.Nastav(PocetVlaken());
     for (auto& vlakno : vlakna_) {
@@ -59,7 +60,8 @@ void TPoolUloh::SpustAPockej(PraceVlakna prace)
 
 void TPoolUloh::Proved(std::uint64_t pocet, PraceUseku prace)
 {
-    if (pocet == 0 || vlakna_.empty()) return;
+    OverPracovniky();
+    if (pocet == 0) return;
     const std::uint64_t n = PocetVlaken();
     const std::uint64_t kus = pocet / n;
     for (unsigned i = 0; i < n; ++i) {

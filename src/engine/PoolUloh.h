@@ -10,12 +10,19 @@
 #include "formats/RozdelovacPrace.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kveldor {
 
 class TPoolUloh;
+
+// A pool without workers (never filled, or already shut down) refuses every
+// job: a caller must not go on as if an unread buffer had been filled.
+struct TBezPracovniku : std::runtime_error {
+    TBezPracovniku() : std::runtime_error("the worker pool has no threads") {}
+};
 
 // What a job runs on each worker: the argument is the worker's 0-based
 // index, through which the job reads that worker's descriptor.
@@ -48,11 +55,17 @@ public:
     // Takes a worker, numbers it and starts it.
     void Pridej(std::unique_ptr<TVlaknoUlohy> vlakno);
     unsigned PocetVlaken() const { return static_cast<unsigned>(vlakna_.size()); }
+    // Throws TBezPracovniku when there is nobody to run a job.
+    void OverPracovniky() const
+    {
+        if (vlakna_.empty()) throw TBezPracovniku();
+    }
     TVlaknoUlohy& Vlakno(unsigned index) { return *vlakna_[index]; }
 
     // Runs `prace` once on every worker and returns when all have finished.
     // The caller has written each worker's descriptor. Only one thread may
-    // drive a pool, and never from inside one of its jobs.
+    // drive a pool, and never from inside one of its jobs. Throws
+    // TBezPracovniku when the pool has no workers.
     void SpustAPockej(PraceVlakna prace);
 
     // Slices [0, pocet) as the drivers do: worker i takes i × c .. (i + 1) × c

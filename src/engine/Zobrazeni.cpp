@@ -72,6 +72,7 @@ double PrekresliObraz(TVlaknaPrepoctu& vlakna, const TStavSnimku& snimek, const 
 
     // Bands of an even number of rows, so that every band starts on the
     // pattern's first row; the last band takes the rows left over.
+    vlakna.OverPracovniky();
     const unsigned n = vlakna.PocetVlaken();
     std::uint64_t radku = bitmapa.Vyska / n;
     radku -= radku % 2;

@@ -1,5 +1,8 @@
 // Worker pools: slicing, the job protocol under many jobs, shutdown.
+#include "TestSupport.h"
+#include "engine/Histogram.h"
 #include "engine/Vlakna.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/runlog.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,34 @@ TEST(VlaknaTest, ShutdownWithoutAnyJobLogsEveryStepInOrder)
         "Všechna vlákna jsou zastavena a uvolněna z paměti",
     };
     EXPECT_EQ(nove, ocekavane);
+}
+
+// A pool without workers (as after shutdown) refuses the job: a load through
+// it fails with the pool's reason instead of reporting an unread buffer as an
+// image, and the histogram refuses instead of dividing by zero workers.
+TEST(VlaknaTest, APoolWithoutWorkersRefusesEveryJob)
+{
+    TVlaknaPrepoctu prazdny{"prazdny"};
+    EXPECT_THROW(prazdny.Proved(10, [](unsigned, std::uint64_t, std::uint64_t) {}), TBezPracovniku);
+
+    test::DocasnaSlozka slozka;
+    test::FitsFixture::Obraz(16, 64, 64).Data(std::vector<std::uint8_t>(2 * 64 * 64, 7)).Zapis(slozka / "a.fits");
+    VolbyNacteni volby;
+    volby.rozdelovac = &prazdny;
+    NactenySoubor soubor;
+    NactiSoubor((slozka / "a.fits").string(), volby, soubor);
+    EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
+    EXPECT_EQ(soubor.obraz.Chyba, "the worker pool has no threads");
+
+    TPracovniVlakna vlakna;
+    vlakna.VytvorVlakna(1);
+    volby.rozdelovac = &vlakna.VlaknaPrepoctu;
+    NactiSoubor((slozka / "a.fits").string(), volby, soubor);
+    ASSERT_EQ(soubor.obraz.Stav, kNacteno);
+    TStavSnimku snimek;
+    snimek.Prevezmi(soubor.obraz);
+    THistogramSnimku histogram;
+    EXPECT_THROW(ZjistiHistogram(prazdny, snimek, histogram, nullptr), TBezPracovniku);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/Dialog.h"
 
 #include "HlaseniDialogu.h"
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -68,25 +69,13 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_ = std::make_unique<TPracovniVlakna>();
-        vlakna_->VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->resize(1500, 860);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+        okno_.Otevri();
+        okno_->resize(1500, 860); // a 330 x 330 box fits under half its height
+        QCoreApplication::processEvents();
         panel_ = okno_->PanelInformaci();
     }
 
-    void TearDown() override
-    {
-        okno_->close();
-        okno_.reset();
-        vlakna_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
 
     void Otevri(const std::string& jmeno) { okno_->NactiAdresar(slozka_.cesta().string(), jmeno); }
 
@@ -166,8 +155,7 @@ protected:
 
     DocasnaSlozka konfigurace_;
     DocasnaSlozka slozka_;
-    std::unique_ptr<TPracovniVlakna> vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
     TPanelInformaci* panel_ = nullptr;
 };
 
