@@ -4,8 +4,8 @@
 # vipsthumbnail -s 400 (libvips-tools) and an astropy + numpy + Pillow script
 # with the same stretch, both peers run as 2 processes side by side.
 # Targets: >= 20 x faster than vipsthumbnail, >= 8 x faster than the script;
-# a rerun with other levels (kept samples) <= 1/10 of the first run; peak
-# memory < 1 MiB per file.
+# a rerun after a move of the level sliders (kept samples and own levels)
+# <= 1/10 of the first run; peak memory < 1 MiB per file.
 # Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
 # KVELDOR_BENCH_FILES (default 60), KVELDOR_BENCH_RUNS (default 5).
 source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
@@ -37,12 +37,16 @@ mapfile -t VSTUPY < <(ls "$DATA"/in/*.fits)
 PUL=$(( (FILES + 1) / 2 ))
 printf '%s\n' "${VSTUPY[@]}" > "$DATA/seznam"
 
+# Each run writes a fresh set of pictures, as for a new night.
 hyperfine --warmup 1 --runs "$RUNS" --export-json "$DATA/vysledky.json" \
+  --prepare "rm -f $DATA/kveldor/* $DATA/vips/* $DATA/skript/*" \
   -n kveldor "$CLI thumbs $DATA/kveldor ${VSTUPY[*]} --individual 1 99 --workers 2 > /dev/null" \
   -n vipsthumbnail "xargs -P 2 -n $PUL vipsthumbnail -s 400 -o $DATA/vips/%s.png < $DATA/seznam" \
   -n skript "xargs -P 2 -n $PUL /usr/bin/python3 $DATA/nahledy.py $DATA/skript < $DATA/seznam"
 
+rm -f "$DATA"/kveldor/*
 "$CLI" thumbs "$DATA/kveldor" "${VSTUPY[@]}" --individual 1 99 --workers 2 --rerun | head -2 > "$DATA/znovu"
+rm -f "$DATA"/kveldor/*
 /usr/bin/time -f '%M' -o "$DATA/pamet" "$CLI" thumbs "$DATA/kveldor" "${VSTUPY[@]}" --workers 2 > /dev/null
 
 /usr/bin/python3 - "$DATA/vysledky.json" "$DATA/znovu" "$DATA/pamet" "$FILES" <<'PYEOF'
@@ -63,7 +67,7 @@ znovu = float(re.search(r"rerun: ([0-9.]+)", text).group(1))
 # The rerun writes nothing, as the viewer's redraw after a level change; the
 # first run's share of writing (summed over 2 workers) is left out of it.
 bez = prvni - zapis / 2
-print(f"rerun with other levels: {znovu:.1f} ms after {prvni:.1f} ms ({bez:.1f} ms without writing the PNGs), "
+print(f"rerun after a level change: {znovu:.1f} ms after {prvni:.1f} ms ({bez:.1f} ms without writing the PNGs), "
       f"{znovu / bez:.3f} of it (target <= 0.1) " + ("ok" if znovu <= bez / 10 else "OVER"))
 kib = int(open(sys.argv[3]).read().split()[-1])
 n = int(sys.argv[4])

@@ -148,13 +148,11 @@ int PrikazThumbs(Argumenty& argumenty)
     bool zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, vzorky, msZapisu);
     const double prvni = stopky.Ms();
     if (znovu) {
-        // Another stretch of the kept samples, as the viewer redraws its
-        // thumbnails after a level change: only the picture stage runs, and
-        // nothing is written.
-        if (nastaveni.Individualne)
-            nastaveni.ProMaximum = std::max(nastaveni.ProMinimum + 0.1, nastaveni.ProMaximum - 1);
-        else
-            nastaveni.Spolecne.Meritko *= 2;
+        // The kept samples mapped again, as the viewer redraws its
+        // thumbnails after a change of the level sliders: only the picture
+        // stage runs, and nothing is written. Shared levels change; own
+        // levels follow the percentages, which such a change keeps.
+        if (!nastaveni.Individualne) nastaveni.Spolecne.Meritko *= 2;
         stopky.Restart();
         Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, {}, vzorky, nic);
         std::printf("first run: %.3f ms (writing the pictures: %.3f ms over all workers)\nrerun: %.3f ms\n", prvni,

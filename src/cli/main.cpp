@@ -50,8 +50,8 @@ const std::array kPrikazy{
     Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
            "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
            "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"
-           "  99.0) or all by L and U; --rerun maps the kept samples once more with other levels and\n"
-           "  prints both runs' milliseconds.",
+           "  99.0) or all by L and U; --rerun maps the kept samples once more as after a move of the\n"
+           "  level sliders (other L and U; own levels kept) and prints both runs' milliseconds.",
            &PrikazThumbs},
     Prikaz{"export", "FILE [--corners W H] [--quality Q] [the stretch options of render]",
            "Writes the stretched image (or with --corners its four corners and middle in\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace kveldor {
 
@@ -63,6 +64,16 @@ TUrovneNahledu SpolecneUrovneNahledu(double spodni, double horni, std::int32_t t
 TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double proMinimum, double proMaximum,
                                          TPametNahledu& pamet)
 {
+    const double t = double(vzorky.Vzorky.size()) * 0.00001;
+    const auto horniPocet = static_cast<std::uint64_t>(std::trunc(proMaximum * t * 1000));
+    const auto spodniPocet = static_cast<std::uint64_t>(std::nearbyint(proMinimum * t * 100));
+    {
+        std::lock_guard zamek(vzorky.ZamekUrovni);
+        const TVlastniUrovne& u = vzorky.Urovne;
+        if (u.Platne && u.SpodniPocet == spodniPocet && u.HorniPocet == horniPocet)
+            return Urovne(u.Spodni, u.Horni, 65535.0);
+    }
+
     auto& histogram = pamet.Histogram;
     histogram.fill(0);
     for (std::uint16_t v : vzorky.Vzorky) ++histogram[v];
@@ -72,9 +83,6 @@ TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double pr
     for (unsigned b = 0; b < kBinuHistogramu; ++b) kumulativni[b] = soucet += histogram[b];
     VyplnRovneUseky(pamet.Kumulativni);
 
-    const double t = double(soucet) * 0.00001;
-    const auto horniPocet = static_cast<std::uint64_t>(std::trunc(proMaximum * t * 1000));
-    const auto spodniPocet = static_cast<std::uint64_t>(std::nearbyint(proMinimum * t * 100));
     unsigned horni = 0, spodni = 0;
     for (unsigned b = kBinuHistogramu; b-- > 0;)
         if (kumulativni[b] <= horniPocet) {
@@ -88,6 +96,9 @@ TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double pr
             break;
         }
     if (spodni >= horni) spodni = horni - 1;
+    std::lock_guard zamek(vzorky.ZamekUrovni);
+    vzorky.Urovne = {true, spodniPocet, horniPocet, static_cast<std::uint16_t>(spodni),
+                     static_cast<std::uint16_t>(horni)};
     return Urovne(spodni, horni, 65535.0);
 }
 

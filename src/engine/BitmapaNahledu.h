@@ -40,7 +40,8 @@ struct TPametNahledu {
 };
 
 // The thumbnail's own levels, as the automatic stretch finds them on its
-// sample histogram (counted into `pamet`).
+// sample histogram (counted into `pamet`), or as they were found last time
+// with the same percentages.
 TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double proMinimum, double proMaximum,
                                          TPametNahledu& pamet);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,27 @@ inline std::uint32_t ZdrojovyIndex(std::uint32_t i, std::uint32_t zdroj, std::ui
     return static_cast<std::uint32_t>(std::uint64_t(i) * zdroj / cil);
 }
 
+// The levels a thumbnail found on its own samples, with the sample counts
+// (from the percentages) that decided them.
+struct TVlastniUrovne {
+    bool Platne = false;
+    std::uint64_t SpodniPocet = 0;
+    std::uint64_t HorniPocet = 0;
+    std::uint16_t Spodni = 0;
+    std::uint16_t Horni = 0;
+};
+
 // Samples of one file, immutable once built and shared between runs.
 struct TVzorkyNahledu {
     std::uint32_t Sirka = 0;
     std::uint32_t Vyska = 0;
     bool Barevny = false;          // three samples per pixel, R, G, B
     std::vector<std::uint16_t> Vzorky; // rows top to bottom
+
+    // The last levels found on them: a change of the shared levels or of
+    // gamma keeps the percentages, so its run skips the histogram.
+    mutable std::mutex ZamekUrovni;
+    mutable TVlastniUrovne Urovne;
 };
 
 // `ZmensiNaNahled`: subsamples an image held in the in-memory layout of

@@ -108,13 +108,21 @@ void TPanelNahledu::NastavPodMysi(int pozice)
     if (podMysi_ >= 0) update(ObdelnikBunky(podMysi_));
 }
 
+void TPanelNahledu::NastavPrevzorkovani(Qt::TransformationMode rezim)
+{
+    if (rezim == prevzorkovani_) return;
+    prevzorkovani_ = rezim;
+    zmensene_.clear();
+    update();
+}
+
 const QImage& TPanelNahledu::Zmenseny(std::int32_t zaznam, const QImage& obrazek, QSize rozmer)
 {
     TZmenseny& z = zmensene_[zaznam];
     if (z.klic != obrazek.cacheKey() || z.rozmer != rozmer) {
         z.klic = obrazek.cacheKey();
         z.rozmer = rozmer;
-        z.obrazek = obrazek.scaled(rozmer, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        z.obrazek = obrazek.scaled(rozmer, Qt::KeepAspectRatio, prevzorkovani_);
     }
     return z.obrazek;
 }

@@ -53,6 +53,9 @@ public:
     QScrollBar* ScrollBar1() const { return scrollBar_; }
     // The list position under the pointer, -1 for none.
     int PodMysi() const { return podMysi_; }
+    // How pictures larger than a cell are reduced: averaged (smooth) or by
+    // skipping pixels, as the image redraw method says; repaints on a change.
+    void NastavPrevzorkovani(Qt::TransformationMode rezim);
 
 signals:
     void Klik(int pozice, Qt::KeyboardModifiers modifikatory);
@@ -85,6 +88,7 @@ private:
     int sloupcu_ = 1;
     int celkovaVyska_ = 0;
     int podMysi_ = -1;
+    Qt::TransformationMode prevzorkovani_ = Qt::SmoothTransformation;
     QImage hodiny_, chybny_;
     struct TZmenseny {
         qint64 klic = 0;

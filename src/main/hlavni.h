@@ -186,6 +186,8 @@ private:
     void ZmenTypBayerFiltru();
     void KlavesaRezimuUrovni(int klavesa);
     bool ObnovNahledyVRezimu(std::int32_t index);
+    // The grid's reduction of large pictures by the image redraw method.
+    Qt::TransformationMode PrevzorkovaniNahledu() const;
 
     // hlavni_median.cpp: the median panel and the bulk move.
     TStatistikySouboru* StatistikyZobrazeneho();

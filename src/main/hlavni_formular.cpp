@@ -348,6 +348,9 @@ void Tfrm_hlavni::VytvorNabidky()
     MenuItem15 = PridejPolozku(MenuItem11);
     skupina({MenuItem13, MenuItem14, MenuItem15});
     MenuItem15->setChecked(true);
+    MenuItem13->setObjectName(QStringLiteral("MenuItem13"));
+    MenuItem14->setObjectName(QStringLiteral("MenuItem14"));
+    MenuItem15->setObjectName(QStringLiteral("MenuItem15"));
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);
     for (int procent : {70, 75, 80, 85, 90, 95, 100}) {

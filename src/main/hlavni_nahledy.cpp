@@ -94,6 +94,7 @@ void Tfrm_hlavni::tl_NahledyClick()
     pnl_ovl_nah->show();
     PopiskyNahledu();
     HlavniScrollBox->hide();
+    PanelNahledu_->NastavPrevzorkovani(PrevzorkovaniNahledu());
     PanelNahledu_->show();
     if (soubory_.empty()) return;
     // The grid shows every file; the SER file of the single view is closed.
@@ -119,6 +120,11 @@ void Tfrm_hlavni::OpustRezimNahledu(bool nacist)
         aktualniIndex_ = i;
         NactiSoubor(soubory_[std::size_t(i)].Nazev);
     }
+}
+
+Qt::TransformationMode Tfrm_hlavni::PrevzorkovaniNahledu() const
+{
+    return MetodaPrekresleni() == 2 ? Qt::SmoothTransformation : Qt::FastTransformation;
 }
 
 bool Tfrm_hlavni::ObnovNahledyVRezimu(std::int32_t pozice)

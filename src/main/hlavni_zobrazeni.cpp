@@ -4,6 +4,7 @@
 // smooth-interpolation modes.
 #include "hlavni.h"
 
+#include "PanelNahledu.h"
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
 
@@ -395,7 +396,8 @@ void Tfrm_hlavni::ZmenaMetodyPrekresleni()
 {
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    pbVystup->update();
+    PanelNahledu_->NastavPrevzorkovani(PrevzorkovaniNahledu());
+    if (!rezimNahledu_) pbVystup->update();
 }
 
 } // namespace kveldor

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <tuple>
 
 namespace kveldor::test {
 namespace {
@@ -155,6 +156,32 @@ TEST(Nahledy, IndividualLevelsStretchARamp)
     EXPECT_EQ(Seda(obrazek, 0, 0), 0u);
     EXPECT_EQ(Seda(obrazek, 999, 0), 255u);
     EXPECT_NEAR(double(Seda(obrazek, 500, 0)), 128.0, 3.0);
+}
+
+// The samples remember the levels found on them: asked again with other
+// percentages they give what samples seen for the first time give, and
+// asked with the first ones again, the first levels.
+TEST(Nahledy, RememberedLevelsFollowThePercentages)
+{
+    const auto ramp = [] {
+        auto v = std::make_shared<TVzorkyNahledu>();
+        v->Sirka = 1000;
+        v->Vyska = 1;
+        for (int i = 0; i < 1000; ++i) v->Vzorky.push_back(static_cast<std::uint16_t>(20000 + i * (i % 7)));
+        return v;
+    };
+    const auto kept = ramp();
+    TPametNahledu pamet;
+    const auto urovne = [&](const TVzorkyNahledu& v, double pmin, double pmax) {
+        const TUrovneNahledu u = IndividualniUrovneNahledu(v, pmin, pmax, pamet);
+        return std::tuple{u.Spodni, u.Horni, u.Meritko};
+    };
+    for (const auto& [pmin, pmax] : std::vector<std::pair<double, double>>{
+             {0.1, 99.9}, {0.1, 99.9}, {100, 99.9}, {100, 50}, {0.1, 50}, {0.1, 99.9}}) {
+        SCOPED_TRACE(testing::Message() << pmin << " " << pmax);
+        EXPECT_EQ(urovne(*kept, pmin, pmax), urovne(*ramp(), pmin, pmax));
+    }
+    EXPECT_NE(urovne(*kept, 0.1, 99.9), urovne(*kept, 100, 50));
 }
 
 // Shared levels against the display mapping of the same samples (what

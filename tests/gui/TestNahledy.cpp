@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 namespace kveldor {
 namespace {
@@ -277,6 +280,52 @@ TEST_F(Nahledy, LevelChangeDuringTheFirstRunLeavesNoHourglass)
     Sipka("Arrow4");
     ASSERT_TRUE(PockejNaNahledy());
     KazdaBunkaSvuj();
+}
+
+// With "Don't remember" a load resets the levels, so the grid is made again;
+// with "Remember" a load leaves it alone.
+TEST_F(Nahledy, LoadInDontRememberModeRenewsTheGrid)
+{
+    Slozka(6);
+    Prepni();
+    ASSERT_TRUE(PockejNaNahledy());
+    QSignalSpy konce(&okno_->RizeniNahledu(), &TRizeniNahledu::Konec);
+    Klik(3);
+    ASSERT_TRUE(PockejNaNahledy());
+    EXPECT_EQ(konce.count(), 0);
+    okno_->findChild<QRadioButton*>(QStringLiteral("rbNepamatovat"))->setChecked(true);
+    Klik(4);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), 4);
+    ASSERT_TRUE(PockejNaNahledy());
+    EXPECT_EQ(konce.count(), 1);
+    KazdaBunkaSvuj();
+}
+
+// The image redraw method decides how the grid reduces a picture larger than
+// its cell: skipping pixels keeps 1-pixel stripes black and white, averaging
+// gives greys between them.
+TEST_F(Nahledy, RedrawMethodRepaintsTheGrid)
+{
+    const int w = 400, h = 300;
+    std::vector<std::int16_t> pruhy(std::size_t(w) * h);
+    for (std::size_t i = 0; i < pruhy.size(); ++i) pruhy[i] = i % 2 ? 30000 : 0;
+    test::FitsFixture::Obraz(16, w, h).Data(test::BigEndian(pruhy)).Zapis(slozka_ / "pruhy.fit");
+    okno_->NactiAdresar(slozka_.cesta().string(), "pruhy.fit");
+    Prepni();
+    ASSERT_TRUE(PockejNaNahledy());
+    const auto odstiny = [&] {
+        const QImage snimek = Panel()->grab().toImage();
+        const QRect stred(Panel()->ObdelnikBunky(0).center() - QPoint(30, 20), QSize(60, 40));
+        std::set<QRgb> barvy;
+        for (int y = stred.top(); y <= stred.bottom(); ++y)
+            for (int x = stred.left(); x <= stred.right(); ++x) barvy.insert(snimek.pixel(x, y));
+        return barvy.size();
+    };
+    EXPECT_GT(odstiny(), 2u);
+    okno_->findChild<QAction*>(QStringLiteral("MenuItem14"))->trigger();
+    EXPECT_EQ(odstiny(), 2u);
+    okno_->findChild<QAction*>(QStringLiteral("MenuItem15"))->trigger();
+    EXPECT_GT(odstiny(), 2u);
 }
 
 TEST_F(Nahledy, CloseDuringARun)
