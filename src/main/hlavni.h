@@ -56,6 +56,7 @@ class TPlochaObrazu;
 class TPanelInformaci;
 class TPanelNahledu;
 class TPanelStavu;
+class TUkladaniJpeg;
 class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
@@ -140,7 +141,7 @@ public:
     TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
     TPanelInformaci* PanelInformaci() const { return pnl_Informace; }
-    int KvalitaJpeg() const { return kvalitaJpeg_; }
+    int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
     QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
     bool RezimNahledu() const { return rezimNahledu_; }
@@ -278,7 +279,6 @@ private:
     int MetodaPrekresleni() const;
 
     // hlavni_export.cpp: JPEG exports and picked coordinates.
-    void ZmenaKvalityJPEG();
     void mi_UlozZobrazeniDoJpg(int tag);
     void mi_UlozSachovniciClick();
     void UlozSouradniceZLupy(float x, float y);
@@ -457,7 +457,7 @@ private:
     QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
     std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
-    int kvalitaJpeg_ = 70;                // KvalitaJpeg
+    TUkladaniJpeg* ukladani_ = nullptr;   // JPEG quality and the saves beside the file
     QMenu* MenuItem8 = nullptr;           // "Save image"
     QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
     std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %

@@ -1,19 +1,15 @@
 // The window's side of the information panel and of the exports: the
-// panel's signals, the JPEG quality, saving the view, the whole image and
-// the checkerboard as JPEG files beside the image, and picked coordinates.
+// panel's signals, and what the view, the whole image, the checkerboard and
+// a picked point hand to the saving (TUkladaniJpeg).
 #include "hlavni.h"
 
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
+#include "UkladaniJpeg.h"
 
 #include "formats/ZapisExportu.h"
-#include "formats/jpeg.h"
-#include "formats/runlog.h"
-#include "support/Dialog.h"
-#include "support/jazyk.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
@@ -25,17 +21,11 @@ namespace {
 
 constexpr int kUlozitVyrez = 0;
 
-void ZobrazChybuZapisu(StavZapisu stav, QWidget* rodic)
-{
-    const std::size_t text = stav == StavZapisu::NelzeVytvorit ? 77 : stav == StavZapisu::NelzeOtevrit ? 78 : 79;
-    ui::ZobrazDialog(ui::Text(text), ui::Text(76), ui::TypDialogu::Varovani, rodic);
-}
-
 } // namespace
 
 void Tfrm_hlavni::PripojPanelInformaci()
 {
-    for (QAction* kvalita : miKvalita_) connect(kvalita, &QAction::triggered, this, [this] { ZmenaKvalityJPEG(); });
+    ukladani_ = new TUkladaniJpeg(miKvalita_, this);
     for (QAction* polozka : {mi_UlozVyrez, mi_UlozCelySnimek})
         connect(polozka, &QAction::triggered, this, [this, polozka] { mi_UlozZobrazeniDoJpg(polozka->data().toInt()); });
 
@@ -70,16 +60,7 @@ void Tfrm_hlavni::tl_InformaceClick()
     cbSkalovaniChange();
 }
 
-void Tfrm_hlavni::ZmenaKvalityJPEG()
-{
-    static constexpr int kProcenta[] = {70, 75, 80, 85, 90, 95};
-    kvalitaJpeg_ = 100;
-    for (std::size_t i = 0; i < std::size(kProcenta) && i < miKvalita_.size(); ++i)
-        if (miKvalita_[i]->isChecked()) {
-            kvalitaJpeg_ = kProcenta[i];
-            break;
-        }
-}
+int Tfrm_hlavni::KvalitaJpeg() const { return ukladani_->Kvalita(); }
 
 void Tfrm_hlavni::PovolUlozeni()
 {
@@ -123,30 +104,14 @@ void Tfrm_hlavni::mi_UlozSachovniciClick()
 void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
                             std::string_view pripona)
 {
-    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
-    if (!radek) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<std::uint8_t> jpeg;
-    TVysledekExportu vysledek;
-    vysledek.Stav = StavZapisu::NelzeZapsat;
-    if (KodujJpeg(pixely, sirka, vyska, kvalitaJpeg_, jpeg))
-        vysledek = ZapisExport(adresar_, ZakladNazvuExportu(radek->text().toStdString()), pripona, jpeg);
-    QApplication::restoreOverrideCursor();
-    if (vysledek.Stav == StavZapisu::Zapsano) {
-        ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
-        return;
-    }
-    ZapisDoLogu("JPEG nelze uložit");
-    ZobrazChybuZapisu(vysledek.Stav, this);
+    if (const QListWidgetItem* radek = SeznamSouboru_->currentItem())
+        ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
 }
 
 void Tfrm_hlavni::UlozSouradniceZLupy(float x, float y)
 {
-    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
-    if (!radek) return;
-    const std::string soubor = (ui::Text(75) + QStringLiteral(".txt")).toStdString();
-    const StavZapisu stav = UlozSouradnice(adresar_, soubor, radek->text().toStdString(), x, y);
-    if (stav != StavZapisu::Zapsano) ZobrazChybuZapisu(stav, this);
+    if (const QListWidgetItem* radek = SeznamSouboru_->currentItem())
+        ukladani_->UlozSouradnice(adresar_, radek->text().toStdString(), x, y);
 }
 
 } // namespace kveldor

@@ -6,6 +6,7 @@
 #include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 #include "RizeniNahledu.h"
+#include "UkladaniJpeg.h"
 
 #include "engine/Vlakna.h"
 #include "formats/PoradiKlicu.h"
@@ -134,7 +135,7 @@ void Tfrm_hlavni::PouzijNastaveni()
     rbCas->setChecked(!n.razeni);
     raditVzestupne_ = n.vzestupne;
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
-    ZmenaKvalityJPEG();
+    ukladani_->ZmenaKvality();
 
     const int interpolace = n.ZaskrtnutaInterpolace();
     (interpolace == 0 ? mi_IntVyp : interpolace == 2 ? mi_IntAuto : mi_IntKlik)->setChecked(true);

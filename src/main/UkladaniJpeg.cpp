@@ -1,0 +1,68 @@
+#include "UkladaniJpeg.h"
+
+#include "formats/ZapisExportu.h"
+#include "formats/jpeg.h"
+#include "formats/runlog.h"
+#include "support/Dialog.h"
+#include "support/jazyk.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <iterator>
+
+namespace kveldor {
+
+namespace {
+
+void ZobrazChybuZapisu(StavZapisu stav, QWidget* rodic)
+{
+    const std::size_t text = stav == StavZapisu::NelzeVytvorit ? 77 : stav == StavZapisu::NelzeOtevrit ? 78 : 79;
+    ui::ZobrazDialog(ui::Text(text), ui::Text(76), ui::TypDialogu::Varovani, rodic);
+}
+
+} // namespace
+
+TUkladaniJpeg::TUkladaniJpeg(std::vector<QAction*> polozkyKvality, QWidget* okno)
+    : QObject(okno), polozkyKvality_(std::move(polozkyKvality)), okno_(okno)
+{
+    for (QAction* polozka : polozkyKvality_) connect(polozka, &QAction::triggered, this, [this] { ZmenaKvality(); });
+}
+
+void TUkladaniJpeg::ZmenaKvality()
+{
+    static constexpr int kProcenta[] = {70, 75, 80, 85, 90, 95};
+    kvalita_ = 100;
+    for (std::size_t i = 0; i < std::size(kProcenta) && i < polozkyKvality_.size(); ++i)
+        if (polozkyKvality_[i]->isChecked()) {
+            kvalita_ = kProcenta[i];
+            break;
+        }
+}
+
+void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
+                          std::string_view pripona, const std::string& adresar, const std::string& nazev)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::uint8_t> jpeg;
+    TVysledekExportu vysledek;
+    vysledek.Stav = StavZapisu::NelzeZapsat;
+    if (KodujJpeg(pixely, sirka, vyska, kvalita_, jpeg))
+        vysledek = ZapisExport(adresar, ZakladNazvuExportu(nazev), pripona, jpeg);
+    QApplication::restoreOverrideCursor();
+    if (vysledek.Stav == StavZapisu::Zapsano) {
+        ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
+        return;
+    }
+    ZapisDoLogu("JPEG nelze uložit");
+    ZobrazChybuZapisu(vysledek.Stav, okno_);
+}
+
+void TUkladaniJpeg::UlozSouradnice(const std::string& adresar, const std::string& nazev, float x, float y)
+{
+    const std::string soubor = (ui::Text(75) + QStringLiteral(".txt")).toStdString();
+    const StavZapisu stav = kveldor::UlozSouradnice(adresar, soubor, nazev, x, y);
+    if (stav != StavZapisu::Zapsano) ZobrazChybuZapisu(stav, okno_);
+}
+
+} // namespace kveldor
