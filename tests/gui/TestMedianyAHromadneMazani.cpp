@@ -1,9 +1,7 @@
 // The median panel of the shown file and the bulk move by median tolerance,
 // driven through the real window, its menu item and the bulk-move dialog.
 #include "OknoHromadneMazani.h"
-#include "hlavni.h"
-
-#include "engine/Vlakna.h"
+#include "SpusteneOkno.h"
 
 #include "TestSupport.h"
 
@@ -43,18 +41,9 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_.VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
+        okno_.Otevri();
     }
-    void TearDown() override
-    {
-        okno_->close();
-        okno_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
     void Otevri(const std::string& jmeno) { okno_->NactiAdresar(slozka_.cesta().string(), jmeno); }
     // Shows another file of the folder read, as a click on its line does.
     void Vyber(const char* jmeno)
@@ -100,8 +89,7 @@ protected:
     }
 
     test::DocasnaSlozka konfigurace_, slozka_;
-    TPracovniVlakna vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
 };
 
 TEST_F(MedianyAHromadneMazani, PanelShowsTheFilesOwnValues)
