@@ -76,7 +76,6 @@ class Tfrm_barevna_schemata;
 // statistics fields join it with their features.
 struct TStrukturaSouboru {
     bool Vybran = false;
-    bool NahledHotov = false;
     TStatistikySouboru Statistiky;
 };
 
