@@ -51,7 +51,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
             vSeznamu = true;
             // Its thumbnail and statistics were made from the old header
             // (BZERO and BSCALE map the samples to the file's values).
-            strukturySouboru_[std::size_t(soubory_[i].IndexStruktury)].Statistiky = {};
+            statistiky_->Zapomen(soubory_[i].IndexStruktury);
             rizeniNahledu_->Zapomen(soubory_[i].IndexStruktury);
             zapomenuto = true;
             znovuNacist = znovuNacist || int(i) == aktualniIndex_;
