@@ -6,12 +6,12 @@
 
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
+#include "RizeniStatistik.h"
 #include "engine/AutomatickeRoztazeni.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
 #include "engine/Gamma.h"
 #include "engine/Rotace.h"
-#include "engine/StatistikySouboru.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/Zobrazeni.h"
 #include "SeznamSouboru.h"
@@ -72,12 +72,10 @@ class Tfrm_razeni;
 class Tfrm_barevna_schemata;
 }
 
-// Per-file record that stays put while the list is sorted; the thumbnail and
-// statistics fields join it with their features.
+// Per-file record that stays put while the list is sorted; the thumbnails
+// and statistics keep theirs by its index in their own controllers.
 struct TStrukturaSouboru {
     bool Vybran = false;
-    bool NahledHotov = false;
-    TStatistikySouboru Statistiky;
 };
 
 // A view of a bitmap's pixels as an image, without a copy.
@@ -86,7 +84,7 @@ QImage ObrazBitmapy(const TBitmapa& bitmapa);
 // The status-bar text of a load status 1..4 in the current language.
 QString TextChyby(std::uint8_t stav);
 
-class Tfrm_hlavni : public QMainWindow {
+class Tfrm_hlavni : public QMainWindow, private TOknoStatistik {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -128,7 +126,7 @@ public:
     TStrazPrace& StrazPrace() { return *straz_; }
 
     // Read-only views for tests and the status of what is shown.
-    const TStavSnimku& Snimek() const { return snimek_; }
+    const TStavSnimku& Snimek() const override { return snimek_; }
     const std::vector<TSoubor>& Soubory() const { return soubory_; }
     const std::string& Adresar() const { return adresar_; }
     std::int16_t Priblizeni() const { return priblizeni_; }
@@ -190,11 +188,10 @@ private:
     // The grid's reduction of large pictures by the image redraw method.
     Qt::TransformationMode PrevzorkovaniNahledu() const;
 
-    // hlavni_median.cpp: the median panel and the bulk move.
-    TStatistikySouboru* StatistikyZobrazeneho();
-    std::uint64_t SnimekProStatistiky() const;
-    void ZobrazPanelMedianu();
-    void tl_medianClick();
+    // hlavni_median.cpp: the statistics controller's view of the window, and
+    // the bulk move.
+    std::int32_t ZaznamZobrazeneho() const override;
+    bool NahledRawu() const override { return nahledRaw_; }
     void mi_HromadneMazaniClick();
     // hlavni_nahledy.cpp: thumbnail mode.
     void VytvorNahledy(QBoxLayout* sloupec);
@@ -400,6 +397,7 @@ private:
     TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
+    TRizeniStatistik* statistiky_ = nullptr; // the median cache behind pnl_median
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;

@@ -149,7 +149,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
     snimek_.NacitaniBezi = false;
     pnl_Informace->Obnov();
-    ZobrazPanelMedianu();
+    statistiky_->ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();

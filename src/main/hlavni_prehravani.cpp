@@ -131,7 +131,7 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
     snimek_.HistogramZjisten = true;
     prepocetBezi_ = false;
     PoPrekresleni();
-    ZobrazPanelMedianu(); // the values of this frame, if they were measured
+    statistiky_->ZobrazPanelMedianu(); // the values of this frame, if they were measured
     pbVystup->repaint(); // painted before the next frame is read
     return ok;
 }

@@ -81,6 +81,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
         SeznamSouboru_->clear();
     }
     soubory_ = PrectiAdresar(adresar_);
+    statistiky_->NovaSlozka(soubory_.size());
     if (!soubory_.empty()) {
         strukturySouboru_.assign(soubory_.size(), TStrukturaSouboru{});
         for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
