@@ -170,14 +170,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
             chyba_ = TextCfitsio(p.stav);
             return false;
         }
-    if (typ.meriExtremy) {
-        Extremy vse;
-        for (const Extremy& e : extremy) vse.Pridej(e);
-        hlavicka_.NekonecnychVzorku = vse.nekonecnych;
-        hlavicka_.NekonecnychVKanalu = vse.nekonecnychVRovine;
-        hlavicka_.Minimum = vse.Prazdne() ? 0 : vse.minimum;
-        hlavicka_.Maximum = vse.Prazdne() ? 0 : vse.maximum;
-    }
+    if (typ.meriExtremy) hlavicka_.PrevezmiExtremy(extremy);
     return true;
 }
 

@@ -78,6 +78,10 @@ bool ObnovenaHlavicka(fitsfile* soubor, std::string& bloky, std::string& chyba)
     int pocet = 0;
     if (stav == 0) cf.fits_img_decompress_header(soubor, vystup.get(), &stav);
     if (stav == 0) cf.fits_hdr2str(vystup.get(), 0, nullptr, 0, &karty, &pocet, &stav);
+    // Closed with its NAXISn, the memory file would first be grown to the
+    // whole image and zero-filled.
+    int stavNaxis = 0;
+    cf.fits_modify_key_lng(vystup.get(), "NAXIS", 0, "&", &stavNaxis);
     if (stav != 0) {
         if (karty) cf.fits_free_memory(karty, &stav);
         chyba = TextCfitsio(stav);

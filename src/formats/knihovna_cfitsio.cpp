@@ -32,7 +32,8 @@ const TKnihovnaCfitsio* Svaz()
                          KVELDOR_VAZ(fits_get_hduaddrll) && KVELDOR_VAZ(fits_get_img_dim) &&
                          KVELDOR_VAZ(fits_is_compressed_image) && KVELDOR_VAZ(fits_read_key) &&
                          KVELDOR_VAZ(fits_img_decompress_header) && KVELDOR_VAZ(fits_hdr2str) &&
-                         KVELDOR_VAZ(fits_free_memory) && KVELDOR_VAZ(fits_set_bscale) &&
+                         KVELDOR_VAZ(fits_free_memory) && KVELDOR_VAZ(fits_modify_key_lng) &&
+                         KVELDOR_VAZ(fits_set_bscale) &&
                          KVELDOR_VAZ(fits_read_img);
     return svazano ? &f : nullptr;
 }

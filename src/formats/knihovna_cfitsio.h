@@ -27,6 +27,7 @@ struct TKnihovnaCfitsio {
     decltype(&::fits_img_decompress_header) fits_img_decompress_header;
     decltype(&::fits_hdr2str) fits_hdr2str;
     decltype(&::fits_free_memory) fits_free_memory;
+    decltype(&::fits_modify_key_lng) fits_modify_key_lng;
     decltype(&::fits_set_bscale) fits_set_bscale;
     decltype(&::fits_read_img) fits_read_img;
 };
