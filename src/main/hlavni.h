@@ -55,7 +55,7 @@ class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelInformaci;
 class TPanelNahledu;
-class TPanelStavu;
+class TStavovyRadek;
 class TUkladaniJpeg;
 class TRizeniNahledu;
 class THlavniScrollBox;
@@ -426,7 +426,7 @@ private:
     THlavniScrollBox* HlavniScrollBox = nullptr;
     TPlochaObrazu* pbVystup = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
-    std::vector<TPanelStavu*> panelyStavu_;
+    TStavovyRadek* stavovyRadek_ = nullptr;
     QTimer* CasovacInterpolace = nullptr;
     TPanelPrehravani* pnl_ovl_prehravani = nullptr;
     TPanelSer* panelSer_ = nullptr; // pnl_ser_prehravani and pnl_ser_fps
