@@ -1,5 +1,7 @@
 #include "BitmapaNahledu.h"
 
+#include "VerzeProProcesor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -19,13 +21,16 @@ TUrovneNahledu Urovne(double spodni, double horni, double rozsah)
 }
 
 template <bool Barevny, bool SGammou>
-void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma, TBitmapa& obrazek)
+KVELDOR_AVX2_A_ZAKLAD void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma,
+                                 TBitmapa& obrazek)
 {
     const std::uint16_t* v = vzorky.Vzorky.data();
-    const float spodni = u.Spodni;
+    const float spodni = u.Spodni, meritko = u.Meritko;
     auto osm = [&](std::uint16_t vzorek) -> std::uint32_t {
-        float t = std::trunc(u.Meritko * (float(vzorek) - spodni));
-        const std::uint32_t cela = t >= 65535.0f ? 65535u : t < 1.0f ? 0u : static_cast<std::uint32_t>(t);
+        // Truncating a value clamped to 0..65535 is the conversion itself,
+        // with no branch in the way of vector code.
+        const auto cela =
+            static_cast<std::uint32_t>(std::clamp(meritko * (float(vzorek) - spodni), 0.0f, 65535.0f));
         if constexpr (SGammou) return gamma->Hodnota[cela] >> 8;
         return cela >> 8;
     };

@@ -37,6 +37,9 @@ struct TNastaveniNahledu {
 struct TPametNahledu {
     std::array<std::uint64_t, kBinuHistogramu> Histogram{};
     TKumulativniHistogram Kumulativni; // only channel 0 is used
+    // The last picture, when its receiver only read it: the next thumbnail
+    // is drawn into it, so its pages are not faulted in again per file.
+    TBitmapa Obrazek;
 };
 
 // The thumbnail's own levels, as the automatic stretch finds them on its
