@@ -65,6 +65,14 @@ void TRizeniNahledu::ObnovNahledy(const std::vector<TSoubor>& soubory, int prvni
 
 void TRizeniNahledu::ZastavNahledy() { predavani_.Zastav(); }
 
+void TRizeniNahledu::Zapomen(std::int32_t zaznam)
+{
+    if (zaznam < 0 || std::size_t(zaznam) >= zaznamy_.size()) return;
+    TZaznam& z = zaznamy_[std::size_t(zaznam)];
+    z = TZaznam{};
+    z.PlatiOdBehu = posledniBeh_ + 1; // this controller alone numbers the runs
+}
+
 const QImage* TRizeniNahledu::Obrazek(std::int32_t zaznam) const
 {
     if (zaznam < 0 || std::size_t(zaznam) >= zaznamy_.size()) return nullptr;
@@ -81,6 +89,7 @@ void TRizeniNahledu::Prevezmi(std::uint64_t slozka, const THotovyNahled& vyslede
 {
     if (slozka != slozka_ || vysledek.Zaznam < 0 || std::size_t(vysledek.Zaznam) >= zaznamy_.size()) return;
     TZaznam& z = zaznamy_[std::size_t(vysledek.Zaznam)];
+    if (vysledek.Beh < z.PlatiOdBehu) return;
     // Samples do not depend on the settings: the newest kept whatever run made them.
     if (vysledek.Vzorky) z.Vzorky = vysledek.Vzorky;
     if (vysledek.Beh < z.BehObrazku) return;
