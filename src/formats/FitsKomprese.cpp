@@ -107,6 +107,7 @@ struct Pracovnik {
 bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac,
                               SledovacVzorku* sledovac)
 {
+    const TKnihovnaCfitsio& cf = Cfitsio();
     const std::uint32_t kod = hlavicka_.TypDat;
     CfitsioTyp typ;
     if (!VyberTyp(kod, typ)) {
@@ -137,8 +138,8 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
         if (!p.soubor) {
             p.soubor = zdroj_.OtevriCfitsio(p.stav);
             int typHdu = 0;
-            if (p.soubor) fits_movabs_hdu(p.soubor.get(), hdu_, &typHdu, &p.stav);
-            if (p.soubor && typ.vlastniMeritko) fits_set_bscale(p.soubor.get(), 1.0, typ.bzero, &p.stav);
+            if (p.soubor) cf.fits_movabs_hdu(p.soubor.get(), hdu_, &typHdu, &p.stav);
+            if (p.soubor && typ.vlastniMeritko) cf.fits_set_bscale(p.soubor.get(), 1.0, typ.bzero, &p.stav);
         }
         const std::uint64_t r0 = prvniPas * dlazdice, r1 = std::min(vyska, poPas * dlazdice);
         const std::uint64_t od = r0 * sirka, pocet = (r1 - r0) * sirka;
@@ -146,7 +147,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
         for (unsigned kanal = 0; kanal < (barevne ? 3u : 1u) && p.stav == 0; ++kanal) {
             void* kam = barevne ? static_cast<void*>(p.rovina.data()) : cilBajty + od * bajtu;
             int nejakeNedefinovane = 0;
-            fits_read_img(p.soubor.get(), typ.typ, static_cast<LONGLONG>(kanal * pixelu + od + 1),
+            cf.fits_read_img(p.soubor.get(), typ.typ, static_cast<LONGLONG>(kanal * pixelu + od + 1),
                           static_cast<LONGLONG>(pocet), nedefinovane, kam, &nejakeNedefinovane, &p.stav);
             if (barevne && p.stav == 0) ProlozRovinu(bajtu, p.rovina.data(), cil, od, pocet, kanal);
         }
@@ -169,14 +170,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
             chyba_ = TextCfitsio(p.stav);
             return false;
         }
-    if (typ.meriExtremy) {
-        Extremy vse;
-        for (const Extremy& e : extremy) vse.Pridej(e);
-        hlavicka_.NekonecnychVzorku = vse.nekonecnych;
-        hlavicka_.NekonecnychVKanalu = vse.nekonecnychVRovine;
-        hlavicka_.Minimum = vse.Prazdne() ? 0 : vse.minimum;
-        hlavicka_.Maximum = vse.Prazdne() ? 0 : vse.maximum;
-    }
+    if (typ.meriExtremy) hlavicka_.PrevezmiExtremy(extremy);
     return true;
 }
 

@@ -260,7 +260,6 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
     std::vector<Extremy> useky(rozdel.PocetUseku());
     PrubehKonverze prubeh(ukazatel);
     auto* cilBajty = static_cast<std::uint8_t*>(cil);
-    Extremy extremy;
     if (volba.naMiste) {
         // One plane of samples as large as they are stored: every slice is
         // read, converted and shown to the observer in pieces that stay in
@@ -300,14 +299,18 @@ std::uint64_t TFitsReader::CtiData(void* cil, UkazatelPrubehu* ukazatel, Rozdelo
             prubeh.Ctvrtina((ctvrtina + 1) * 25);
         }
     }
-    for (const Extremy& e : useky) extremy.Pridej(e);
-    if (volba.meriExtremy) {
-        NekonecnychVzorku = extremy.nekonecnych;
-        NekonecnychVKanalu = extremy.nekonecnychVRovine;
-        Minimum = extremy.Prazdne() ? 0 : extremy.minimum;
-        Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
-    }
+    if (volba.meriExtremy) PrevezmiExtremy(useky);
     return vystup;
+}
+
+void TFitsReader::PrevezmiExtremy(const std::vector<Extremy>& useky)
+{
+    Extremy extremy;
+    for (const Extremy& e : useky) extremy.Pridej(e);
+    NekonecnychVzorku = extremy.nekonecnych;
+    NekonecnychVKanalu = extremy.nekonecnychVRovine;
+    Minimum = extremy.Prazdne() ? 0 : extremy.minimum;
+    Maximum = extremy.Prazdne() ? 0 : extremy.maximum;
 }
 
 } // namespace kveldor

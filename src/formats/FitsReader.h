@@ -11,6 +11,8 @@
 
 namespace kveldor {
 
+struct Extremy;
+
 // Sees the samples of elements [od, po) in their final form while they are
 // still in the cache; called from the worker that made them, `usek` being
 // the slice number of the RozdelovacPrace. The engine counts its histogram
@@ -48,6 +50,9 @@ public:
     // `sledovac`, when given, sees every converted slice.
     std::uint64_t CtiData(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac = nullptr,
                           SledovacVzorku* sledovac = nullptr);
+    // Takes the extremes and non-finite counts that the slices of a read
+    // measured, for the rescale that follows.
+    void PrevezmiExtremy(const std::vector<Extremy>& useky);
 
     // Reads `bajtu` stored bytes from `odDat` bytes past the data offset: the
     // thumbnails read only the rows they take.

@@ -31,20 +31,21 @@ bool ZacinaRozsireni(const ZdrojFits& zdroj, std::uint64_t pozice)
 // Walks the extensions to the first image with at least one axis.
 Hledani NajdiObraz(const ZdrojFits& zdroj, fitsfile* soubor, NalezenyObraz& obraz, std::string& chyba)
 {
+    const TKnihovnaCfitsio& cf = Cfitsio();
     LONGLONG zacatek = 0, data = 0, konec = 0;
     int stavPrimarni = 0;
-    fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stavPrimarni);
+    cf.fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stavPrimarni);
     for (int hdu = 2;; ++hdu) {
         int stav = 0, typ = 0, rozmeru = 0;
-        if (fits_movabs_hdu(soubor, hdu, &typ, &stav) != 0) {
+        if (cf.fits_movabs_hdu(soubor, hdu, &typ, &stav) != 0) {
             // The end of the file, unless a started extension was cut off.
             if (stav == END_OF_FILE && !ZacinaRozsireni(zdroj, static_cast<std::uint64_t>(konec)))
                 return Hledani::Zadny;
             chyba = TextCfitsio(stav);
             return Hledani::Poskozeny;
         }
-        fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stav);
-        if (stav == 0 && typ == IMAGE_HDU) fits_get_img_dim(soubor, &rozmeru, &stav);
+        cf.fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stav);
+        if (stav == 0 && typ == IMAGE_HDU) cf.fits_get_img_dim(soubor, &rozmeru, &stav);
         if (stav != 0) {
             chyba = TextCfitsio(stav);
             return Hledani::Poskozeny;
@@ -56,9 +57,9 @@ Hledani NajdiObraz(const ZdrojFits& zdroj, fitsfile* soubor, NalezenyObraz& obra
         }
         obraz.hdu = hdu;
         obraz.zacatek = static_cast<std::uint64_t>(zacatek);
-        if (fits_is_compressed_image(soubor, &stav)) {
+        if (cf.fits_is_compressed_image(soubor, &stav)) {
             char typKomprese[FLEN_VALUE] = {};
-            fits_read_key(soubor, TSTRING, "ZCMPTYPE", typKomprese, nullptr, &stav);
+            cf.fits_read_key(soubor, TSTRING, "ZCMPTYPE", typKomprese, nullptr, &stav);
             obraz.komprese = stav == 0 ? typKomprese : "?";
         }
         return Hledani::Nalezeno;
@@ -68,21 +69,26 @@ Hledani NajdiObraz(const ZdrojFits& zdroj, fitsfile* soubor, NalezenyObraz& obra
 // The header of a compressed image as cfitsio rebuilds it, as FITS blocks.
 bool ObnovenaHlavicka(fitsfile* soubor, std::string& bloky, std::string& chyba)
 {
+    const TKnihovnaCfitsio& cf = Cfitsio();
     int stav = 0;
     fitsfile* pametovy = nullptr;
-    fits_create_file(&pametovy, "mem://", &stav);
+    cf.fits_create_file(&pametovy, "mem://", &stav);
     const CfitsioSoubor vystup(pametovy);
     char* karty = nullptr;
     int pocet = 0;
-    if (stav == 0) fits_img_decompress_header(soubor, vystup.get(), &stav);
-    if (stav == 0) fits_hdr2str(vystup.get(), 0, nullptr, 0, &karty, &pocet, &stav);
+    if (stav == 0) cf.fits_img_decompress_header(soubor, vystup.get(), &stav);
+    if (stav == 0) cf.fits_hdr2str(vystup.get(), 0, nullptr, 0, &karty, &pocet, &stav);
+    // Closed with its NAXISn, the memory file would first be grown to the
+    // whole image and zero-filled.
+    int stavNaxis = 0;
+    cf.fits_modify_key_lng(vystup.get(), "NAXIS", 0, "&", &stavNaxis);
     if (stav != 0) {
-        if (karty) fits_free_memory(karty, &stav);
+        if (karty) cf.fits_free_memory(karty, &stav);
         chyba = TextCfitsio(stav);
         return false;
     }
     bloky.assign(karty, std::strlen(karty));
-    fits_free_memory(karty, &stav);
+    cf.fits_free_memory(karty, &stav);
     bloky.resize((bloky.size() + kBlok - 1) / kBlok * kBlok, ' ');
     return true;
 }
@@ -91,16 +97,17 @@ bool ObnovenaHlavicka(fitsfile* soubor, std::string& bloky, std::string& chyba)
 // otherwise the image it announces is not in the file.
 bool DlazdiceVTabulce(fitsfile* soubor, std::string& chyba)
 {
+    const TKnihovnaCfitsio& cf = Cfitsio();
     int stav = 0, os = 0;
     LONGLONG radku = 0;
-    fits_read_key(soubor, TINT, "ZNAXIS", &os, nullptr, &stav);
-    fits_read_key(soubor, TLONGLONG, "NAXIS2", &radku, nullptr, &stav);
+    cf.fits_read_key(soubor, TINT, "ZNAXIS", &os, nullptr, &stav);
+    cf.fits_read_key(soubor, TLONGLONG, "NAXIS2", &radku, nullptr, &stav);
     unsigned __int128 dlazdic = 1;
     for (int i = 1; i <= os && stav == 0; ++i) {
         LONGLONG delka = 0, dlazdice = 1;
         int bezDlazdice = 0;
-        fits_read_key(soubor, TLONGLONG, ("ZNAXIS" + std::to_string(i)).c_str(), &delka, nullptr, &stav);
-        fits_read_key(soubor, TLONGLONG, ("ZTILE" + std::to_string(i)).c_str(), &dlazdice, nullptr, &bezDlazdice);
+        cf.fits_read_key(soubor, TLONGLONG, ("ZNAXIS" + std::to_string(i)).c_str(), &delka, nullptr, &stav);
+        cf.fits_read_key(soubor, TLONGLONG, ("ZTILE" + std::to_string(i)).c_str(), &dlazdice, nullptr, &bezDlazdice);
         if (bezDlazdice != 0) dlazdice = i == 1 ? delka : 1; // rows by default
         if (delka <= 0 || dlazdice <= 0) stav = BAD_NAXIS;
         else dlazdic *= static_cast<unsigned __int128>((delka + dlazdice - 1) / dlazdice);
@@ -121,7 +128,7 @@ std::uint64_t VyskaDlazdice(fitsfile* soubor)
 {
     int stav = 0;
     long vyska = 1;
-    fits_read_key(soubor, TLONG, "ZTILE2", &vyska, nullptr, &stav);
+    Cfitsio().fits_read_key(soubor, TLONG, "ZTILE2", &vyska, nullptr, &stav);
     return stav == 0 && vyska > 0 ? static_cast<std::uint64_t>(vyska) : 1;
 }
 
@@ -149,23 +156,36 @@ std::unique_ptr<TFitsReader> HlavickaObrazu(const ZdrojFits& zdroj, fitsfile* so
     return hlavicka;
 }
 
+// A found image that cannot be read: status 1, the reason in the result.
+bool Poskozeny(TVysledekNacteni& vysledek)
+{
+    vysledek.Data.Release();
+    vysledek.PocetPrvku = 0;
+    vysledek.Stav = kPoskozeny;
+    return true;
+}
+
 } // namespace
 
 bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
                          const std::vector<TFitHeaderLine>& primarniKarty, UkazatelPrubehu* ukazatel,
                          TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
+    if (!KnihovnaCfitsio()) {
+        // A file that has no extension keeps the primary header's verdict.
+        const auto primarni = zdroj.Ctecka();
+        primarni->CtiHlavicku();
+        if (!ZacinaRozsireni(zdroj, static_cast<std::uint64_t>(primarni->PosunDat))) return false;
+        vysledek.Chyba = kBezCfitsio;
+        return Poskozeny(vysledek);
+    }
     int stav = 0;
     const CfitsioSoubor soubor = zdroj.OtevriCfitsio(stav);
     if (!soubor) return false; // not a FITS file cfitsio can read either
     NalezenyObraz obraz;
     switch (NajdiObraz(zdroj, soubor.get(), obraz, vysledek.Chyba)) {
     case Hledani::Zadny: return false;
-    case Hledani::Poskozeny:
-        vysledek.Data.Release();
-        vysledek.PocetPrvku = 0;
-        vysledek.Stav = kPoskozeny;
-        return true;
+    case Hledani::Poskozeny: return Poskozeny(vysledek);
     case Hledani::Nalezeno: break;
     }
     vysledek.Puvod.hdu = static_cast<std::uint32_t>(obraz.hdu - 1);
@@ -175,10 +195,7 @@ bool NactiFitsZRozsireni(TVysledekNacteni& vysledek, const ZdrojFits& zdroj,
     const auto hlavicka = HlavickaObrazu(zdroj, soubor.get(), obraz, obnovena, vysledek.Chyba);
     if (!hlavicka) {
         // An image of one axis, or a header the primary reader would refuse.
-        vysledek.Data.Release();
-        vysledek.PocetPrvku = 0;
-        vysledek.Stav = kPoskozeny;
-        return true;
+        return Poskozeny(vysledek);
     }
     bool nacteno = false;
     if (obraz.komprese.empty()) {

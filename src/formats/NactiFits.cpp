@@ -2,6 +2,8 @@
 #include "FitsReader.h"
 #include "FitsObraz.h"
 #include "FitsRozsireni.h"
+#include "FitsProudGzip.h"
+#include "pripony.h"
 #include "ZdrojFits.h"
 #include "Stranky.h"
 #include "runlog.h"
@@ -195,6 +197,28 @@ bool CteniPrimarnichDat::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPra
     return ctecka_.CtiData(cil, ukazatel, rozdelovac, sledovac) != 0;
 }
 
+namespace {
+
+// The file itself, or the whole inflated copy of a .gz.
+void NactiZeZdroje(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
+                   TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
+{
+    const ZdrojFits zdroj(jmenoSouboru);
+    vysledek.Puvod.gzip = zdroj.Gzip();
+    const auto ctecka = zdroj.Ctecka();
+    if (ctecka->CtiHlavicku()) {
+        CteniPrimarnichDat cteni(*ctecka);
+        if (NactiFitsObraz(vysledek, *ctecka, cteni, ukazatel, rozdelovac, sledovac) && tabulka)
+            tabulka->assign(ctecka->Hlavicka.begin(), ctecka->Hlavicka.end());
+    } else if (ctecka->Naxis != 0 ||
+               !NactiFitsZRozsireni(vysledek, zdroj, ctecka->Hlavicka, ukazatel, tabulka, rozdelovac, sledovac)) {
+        // No image anywhere: the primary header's own verdict.
+        Selhani(vysledek, ctecka->Extend ? kRozsirenaData : kPoskozeny);
+    }
+}
+
+} // namespace
+
 void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, UkazatelPrubehu* ukazatel,
                TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
@@ -203,18 +227,10 @@ void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, Ukaz
     vysledek.Puvod = {};
     vysledek.Hodnoty = {};
     try {
-        const ZdrojFits zdroj(jmenoSouboru);
-        vysledek.Puvod.gzip = zdroj.Gzip();
-        const auto ctecka = zdroj.Ctecka();
-        if (ctecka->CtiHlavicku()) {
-            CteniPrimarnichDat cteni(*ctecka);
-            if (NactiFitsObraz(vysledek, *ctecka, cteni, ukazatel, rozdelovac, sledovac) && tabulka)
-                tabulka->assign(ctecka->Hlavicka.begin(), ctecka->Hlavicka.end());
-        } else if (ctecka->Naxis != 0 ||
-                   !NactiFitsZRozsireni(vysledek, zdroj, ctecka->Hlavicka, ukazatel, tabulka, rozdelovac, sledovac)) {
-            // No image anywhere: the primary header's own verdict.
-            Selhani(vysledek, ctecka->Extend ? kRozsirenaData : kPoskozeny);
-        }
+        // A primary image of a .gz is inflated straight into its buffer.
+        if (!JeFitsGz(jmenoSouboru) ||
+            !NactiFitsGzProudem(vysledek, jmenoSouboru, ukazatel, tabulka, rozdelovac, sledovac))
+            NactiZeZdroje(vysledek, jmenoSouboru, ukazatel, tabulka, rozdelovac, sledovac);
     } catch (const std::exception& chyba) {
         vysledek.Chyba = chyba.what();
         Selhani(vysledek, kPoskozeny);

@@ -15,13 +15,14 @@ namespace kveldor {
 void ZavriCfitsio::operator()(fitsfile* soubor) const
 {
     int stav = 0;
-    fits_close_file(soubor, &stav);
+    // Handles exist only once the library is bound.
+    KnihovnaCfitsio()->fits_close_file(soubor, &stav);
 }
 
 std::string TextCfitsio(int stav)
 {
     char text[FLEN_STATUS] = {};
-    fits_get_errstatus(stav, text);
+    KnihovnaCfitsio()->fits_get_errstatus(stav, text);
     return "cfitsio: " + std::string(text);
 }
 
@@ -64,14 +65,15 @@ bool ZdrojFits::Cti(std::uint64_t pozice, void* cil, std::uint64_t bajtu) const
 
 CfitsioSoubor ZdrojFits::OtevriCfitsio(int& stav) const
 {
+    const TKnihovnaCfitsio& cf = Cfitsio();
     fitsfile* soubor = nullptr;
     stav = 0;
     // The disk driver takes the name as it is (no cfitsio filename syntax)
     // and gives every handle its own stream, not a shared one.
     if (gzip_)
-        fits_open_memfile(&soubor, "kveldor.fits", READONLY, &adresa_, &velikost_, 0, nullptr, &stav);
+        cf.fits_open_memfile(&soubor, "kveldor.fits", READONLY, &adresa_, &velikost_, 0, nullptr, &stav);
     else
-        fits_open_diskfile(&soubor, cesta_.c_str(), READONLY, &stav);
+        cf.fits_open_diskfile(&soubor, cesta_.c_str(), READONLY, &stav);
     if (stav != 0) {
         if (soubor) ZavriCfitsio{}(soubor);
         return nullptr;

@@ -5,7 +5,7 @@
 
 #include "SampleBuffer.h"
 
-#include <fitsio.h>
+#include "knihovna_cfitsio.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,8 @@ public:
     // Reads `bajtu` bytes at `pozice`; false when the file has fewer.
     bool Cti(std::uint64_t pozice, void* cil, std::uint64_t bajtu) const;
     // A handle of its own, read-only, on the primary HDU; null with
-    // `stav` set when cfitsio cannot open the file.
+    // `stav` set when cfitsio cannot open the file. Throws
+    // std::runtime_error when cfitsio cannot be loaded.
     CfitsioSoubor OtevriCfitsio(int& stav) const;
 
 private:

@@ -1,8 +1,6 @@
 #include "knihovna_raw.h"
 
-#include <array>
-#include <cstdlib>
-#include <dlfcn.h>
+#include "dynamicka_knihovna.h"
 
 namespace kveldor {
 
@@ -10,22 +8,10 @@ namespace {
 
 // Only the C interface's functions and setters are used, which every release
 // since 0.19 keeps: the thread-safe library of the newest release found wins.
-constexpr std::array<const char*, 7> kZnameKnihovny{"libraw_r.so.24", "libraw_r.so.23", "libraw_r.so.22",
-                                                    "libraw_r.so.21", "libraw_r.so.20", "libraw_r.so.19",
-                                                    "libraw_r.so"};
-
-void* OtevriKnihovnu()
+void* OtevriLibRaw()
 {
-    if (const char* jina = std::getenv("KVELDOR_LIBRAW"); jina && *jina) return ::dlopen(jina, RTLD_NOW | RTLD_LOCAL);
-    for (const char* jmeno : kZnameKnihovny)
-        if (void* knihovna = ::dlopen(jmeno, RTLD_NOW | RTLD_LOCAL)) return knihovna;
-    return nullptr;
-}
-
-template <typename F> bool Vaz(void* knihovna, const char* jmeno, F& funkce)
-{
-    funkce = reinterpret_cast<F>(::dlsym(knihovna, jmeno));
-    return funkce != nullptr;
+    return OtevriKnihovnu("KVELDOR_LIBRAW", {"libraw_r.so.24", "libraw_r.so.23", "libraw_r.so.22", "libraw_r.so.21",
+                                             "libraw_r.so.20", "libraw_r.so.19", "libraw_r.so"});
 }
 
 #define KVELDOR_VAZ(jmeno) Vaz(knihovna_, #jmeno, funkce_.jmeno)
@@ -34,7 +20,7 @@ class NactenaKnihovna {
 public:
     NactenaKnihovna()
     {
-        knihovna_ = OtevriKnihovnu();
+        knihovna_ = OtevriLibRaw();
         if (!knihovna_) return;
         svazano_ = KVELDOR_VAZ(libraw_version) && KVELDOR_VAZ(libraw_versionNumber) &&
                    KVELDOR_VAZ(libraw_strerror) && KVELDOR_VAZ(libraw_init) && KVELDOR_VAZ(libraw_open_buffer) &&

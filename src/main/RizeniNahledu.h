@@ -40,6 +40,10 @@ public:
     bool GenerujiNahledy() const { return predavani_.GenerujiNahledy(); }
     std::size_t Pocet() const { return zaznamy_.size(); }
 
+    // The record's file was rewritten: its samples and picture are dropped,
+    // and so is whatever a run already under way still delivers for it.
+    void Zapomen(std::int32_t zaznam);
+
     // The picture of a record; null while none has been made.
     const QImage* Obrazek(std::int32_t zaznam) const;
     // The record's file gives no thumbnail (the broken-file picture).
@@ -59,8 +63,15 @@ private:
         bool Chybny = false;
         QImage Obrazek;
         std::uint64_t BehObrazku = 0; // the run that made the picture
+        std::uint64_t PlatiOdBehu = 0; // older runs read the file before it was rewritten
     };
-    void Prevezmi(std::uint64_t slozka, TVysledekNahledu& vysledek);
+    struct THotovyNahled {
+        std::uint64_t Beh = 0;
+        std::int32_t Zaznam = 0;
+        std::shared_ptr<const TVzorkyNahledu> Vzorky; // null: the file gives no thumbnail
+        QImage Obrazek;
+    };
+    void Prevezmi(std::uint64_t slozka, const THotovyNahled& vysledek);
     void KonecBehu(std::uint64_t beh);
 
     TPredavaniNahledu& predavani_;

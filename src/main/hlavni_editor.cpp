@@ -2,6 +2,8 @@
 // files, and taking in what a save wrote.
 #include "hlavni.h"
 
+#include "RizeniNahledu.h"
+
 #include "editor/okno_editor.h"
 #include "formats/pripony.h"
 
@@ -40,15 +42,18 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
     }
     std::error_code chyba;
     const fs::path slozka = fs::weakly_canonical(adresar_, chyba);
-    bool znovuNacist = false, novySoubor = false;
+    bool znovuNacist = false, novySoubor = false, zapomenuto = false;
     for (const QString& text : cesty) {
         const fs::path cesta = fs::weakly_canonical(text.toStdString(), chyba);
         bool vSeznamu = false;
         for (std::size_t i = 0; i < soubory_.size(); ++i) {
             if (!fs::equivalent(cesta, fs::path(adresar_) / soubory_[i].Nazev, chyba)) continue;
             vSeznamu = true;
-            // Its thumbnail shows the old file.
-            strukturySouboru_[std::size_t(soubory_[i].IndexStruktury)].NahledHotov = false;
+            // Its thumbnail and statistics were made from the old header
+            // (BZERO and BSCALE map the samples to the file's values).
+            statistiky_->Zapomen(soubory_[i].IndexStruktury);
+            nahledy_->Rizeni().Zapomen(soubory_[i].IndexStruktury);
+            zapomenuto = true;
             znovuNacist = znovuNacist || int(i) == aktualniIndex_;
         }
         novySoubor = novySoubor || (!vSeznamu && cesta.parent_path() == slozka);
@@ -57,9 +62,12 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
     const std::string jmeno = i >= 0 && std::size_t(i) < soubory_.size() ? soubory_[std::size_t(i)].Nazev : std::string();
     if (novySoubor) {
         NactiAdresar(adresar_, jmeno); // copies landed in the folder: list them
-    } else if (znovuNacist) {
-        aktualniIndex_ = -1;
-        SeznamSouboruClick();
+    } else {
+        if (zapomenuto) nahledy_->ObnovNahledyVRezimu(-1);
+        if (znovuNacist) {
+            aktualniIndex_ = -1;
+            SeznamSouboruClick();
+        }
     }
 }
 

@@ -255,7 +255,7 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     connect(pnl_Informace, &TPanelInformaci::VlastniRazeni, this, [this] { tl_VlastniRazeniClick(); });
     pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
-    connect(pnl_median, &TPanelMedianu::spocitatMedian, this, &Tfrm_hlavni::tl_medianClick);
+    statistiky_ = new TRizeniStatistik(*this, *pnl_median, *straz_, vlakna_.VlaknaPrepoctu, this);
     pnl_Informace->UmistiPanelMedianu(pnl_median);
     pnl_Informace->hide();
 }

@@ -76,7 +76,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     });
     pnl_histogram->update(); // its two words are drawn in the current language
     pnl_ovl_prehravani->NastavPopisky();
-    PopiskyNahledu();
+    nahledy_->PopiskyNahledu();
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

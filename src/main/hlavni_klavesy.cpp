@@ -76,7 +76,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         PosunVSeznamu(0);
         return true;
     case Qt::Key_Up:
-    case Qt::Key_Down: return KlavesaNahledu(klavesa);
+    case Qt::Key_Down: return nahledy_->KlavesaNahledu(klavesa);
     case Qt::Key_Delete: {
         const QWidget* fokus = QApplication::focusWidget();
         for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})

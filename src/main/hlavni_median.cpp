@@ -1,56 +1,17 @@
-// The median panel's statistics of the shown file and the bulk move by
-// median tolerance.
+// The window's side of the file statistics (the controller behind the median
+// panel asks which record is shown) and the bulk move by median tolerance.
 #include "hlavni.h"
 
 #include "OknoHromadneMazani.h"
-#include "PanelMedianu.h"
-#include "StrazPrace.h"
 
-#include "engine/MereniSouboru.h"
 #include "engine/Vlakna.h"
-#include "formats/runlog.h"
-
-#include <QApplication>
-#include <QListWidget>
 
 namespace kveldor {
 
-TStatistikySouboru* Tfrm_hlavni::StatistikyZobrazeneho()
+std::int32_t Tfrm_hlavni::ZaznamZobrazeneho() const
 {
-    if (aktualniIndex_ < 0 || std::size_t(aktualniIndex_) >= soubory_.size()) return nullptr;
-    const std::int32_t struktura = soubory_[std::size_t(aktualniIndex_)].IndexStruktury;
-    if (struktura < 0 || std::size_t(struktura) >= strukturySouboru_.size()) return nullptr;
-    return &strukturySouboru_[std::size_t(struktura)].Statistiky;
-}
-
-std::uint64_t Tfrm_hlavni::SnimekProStatistiky() const
-{
-    return snimek_.DruhSouboru == kDruhSer ? snimek_.AktualniSnimek : 1;
-}
-
-void Tfrm_hlavni::ZobrazPanelMedianu()
-{
-    const TStatistikySouboru* statistiky = StatistikyZobrazeneho();
-    const bool platne = statistiky && statistiky->PlatiPro(nahledRaw_, SnimekProStatistiky());
-    pnl_median->Zobraz(platne ? statistiky : nullptr);
-}
-
-void Tfrm_hlavni::tl_medianClick()
-{
-    TStatistikySouboru* statistiky = StatistikyZobrazeneho();
-    if (!statistiky || straz_->Bezi() || snimek_.ChybaSouboru != 0 || snimek_.PocetPrvku == 0) return;
-    // Computed at most once per file, RAW mode and frame.
-    if (statistiky->PlatiPro(nahledRaw_, SnimekProStatistiky())) return;
-    ZapisDoLogu("Vypočítávám medián snímku");
-    {
-        const TStrazPrace::TPrace prace(*straz_);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const TStatistikySouboru nove =
-            ZmerSnimek(snimek_, vlakna_.VlaknaPrepoctu, nahledRaw_, SnimekProStatistiky());
-        QApplication::restoreOverrideCursor();
-        if (nove.Spocitano()) *statistiky = nove;
-    }
-    ZobrazPanelMedianu();
+    if (aktualniIndex_ < 0 || std::size_t(aktualniIndex_) >= soubory_.size()) return -1;
+    return soubory_[std::size_t(aktualniIndex_)].IndexStruktury;
 }
 
 void Tfrm_hlavni::mi_HromadneMazaniClick()
@@ -61,7 +22,7 @@ void Tfrm_hlavni::mi_HromadneMazaniClick()
     vstup.adresar = adresar_;
     for (const TSoubor& soubor : soubory_) {
         vstup.nazvy.push_back(soubor.Nazev);
-        vstup.statistiky.push_back(strukturySouboru_[std::size_t(soubor.IndexStruktury)].Statistiky);
+        vstup.statistiky.push_back(statistiky_->Statistiky(soubor.IndexStruktury));
     }
     vstup.reference = std::size_t(aktualniIndex_);
     vstup.nahledRaw = nahledRaw_;
@@ -71,7 +32,7 @@ void Tfrm_hlavni::mi_HromadneMazaniClick()
     Tfrm_HromadneMazani okno(meritkoUI_, this);
     const TVysledekHromadnehoMazani vysledek = okno.SpustHromadneMazani(std::move(vstup));
     for (const auto& [pozice, statistiky] : vysledek.namerene)
-        if (pozice < soubory_.size()) strukturySouboru_[std::size_t(soubory_[pozice].IndexStruktury)].Statistiky = statistiky;
+        if (pozice < soubory_.size()) statistiky_->Uloz(soubory_[pozice].IndexStruktury, statistiky);
     // The folder is read again only when a file left it; the reference stays shown.
     if (!vysledek.presunute.empty()) NactiAdresar(adresar_, reference);
 }

@@ -145,11 +145,11 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
             snimek_.HistogramZjisten = true;
         }
         PrekresliObraz();
-        if (rbNepamatovat->isChecked()) ObnovNahledyVRezimu(-1); // levels reset: the grid follows
+        if (rbNepamatovat->isChecked()) nahledy_->ObnovNahledyVRezimu(-1); // levels reset: the grid follows
     }
     snimek_.NacitaniBezi = false;
     pnl_Informace->Obnov();
-    ZobrazPanelMedianu();
+    statistiky_->ZobrazPanelMedianu();
     if (prekreslitVystup_) pbVystup->update();
     NastavKrokyPodleTridy();
     pnl_ukazatel->hide();

@@ -53,7 +53,7 @@ public:
         // Nothing that would load another file, leave the video or open a
         // dialog over it while its frames run.
         for (QWidget* w : {o_.TlacitkoMedianu(), static_cast<QWidget*>(o_.tl_Otevri),
-                           static_cast<QWidget*>(o_.tl_Nahledy), static_cast<QWidget*>(o_.tl_znovu_nacti),
+                           static_cast<QWidget*>(o_.nahledy_->Tlacitko()), static_cast<QWidget*>(o_.tl_znovu_nacti),
                            static_cast<QWidget*>(o_.tl_VlastniRazeni), static_cast<QWidget*>(o_.SeznamSouboru_)})
             w->setEnabled(!bezi);
         o_.HlavniScrollBox->setFocus();
@@ -84,8 +84,8 @@ void Tfrm_hlavni::ZobrazListuPrehravani()
 {
     // Over the thumbnail grid neither bar is up.
     const bool lista = mi_RezimPrehravani->isChecked();
-    pnl_ovl_prehravani->setVisible(lista && !rezimNahledu_);
-    pnl_ovl_raw->setVisible(!lista && !rezimNahledu_);
+    pnl_ovl_prehravani->setVisible(lista && !nahledy_->RezimNahledu());
+    pnl_ovl_raw->setVisible(!lista && !nahledy_->RezimNahledu());
 }
 
 std::vector<QWidget*> Tfrm_hlavni::OvladaniBehemPrehravani() const
@@ -106,7 +106,7 @@ void Tfrm_hlavni::SerZobrazeno(bool ser)
 {
     if (ser) {
         prehravacSer_.Zacni(*serSoubor_);
-        if (!rezimNahledu_) panelSer_->Zobraz(std::int64_t(snimek_.PocetSnimku));
+        if (!nahledy_->RezimNahledu()) panelSer_->Zobraz(std::int64_t(snimek_.PocetSnimku));
         return;
     }
     // No SER frame is shown any more (another kind, or a failed load): the
@@ -131,7 +131,7 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
     snimek_.HistogramZjisten = true;
     prepocetBezi_ = false;
     PoPrekresleni();
-    ZobrazPanelMedianu(); // the values of this frame, if they were measured
+    statistiky_->ZobrazPanelMedianu(); // the values of this frame, if they were measured
     pbVystup->repaint(); // painted before the next frame is read
     return ok;
 }

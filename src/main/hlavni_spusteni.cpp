@@ -196,9 +196,9 @@ bool Tfrm_hlavni::FormCloseQuery()
     HlavniScrollBox->PriZmeneVelikosti = nullptr;
     HlavniScrollBox->PriKolecku = nullptr;
 
-    rizeniNahledu_->ZastavNahledy();
+    nahledy_->Rizeni().ZastavNahledy();
     soubory_.clear();
-    strukturySouboru_.clear();
+    pocetZaznamu_ = 0;
     UvolniSnimek(true);
     bmpHst_.NastavVelikost(0, 0);
     bmpHstPuvodni_.NastavVelikost(0, 0);

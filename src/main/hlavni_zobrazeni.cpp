@@ -396,8 +396,8 @@ void Tfrm_hlavni::ZmenaMetodyPrekresleni()
 {
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    PanelNahledu_->NastavPrevzorkovani(PrevzorkovaniNahledu());
-    if (!rezimNahledu_) pbVystup->update();
+    nahledy_->Panel()->NastavPrevzorkovani(PrevzorkovaniNahledu());
+    if (!nahledy_->RezimNahledu()) pbVystup->update();
 }
 
 } // namespace kveldor

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kveldor {
 namespace {
 
@@ -85,6 +88,81 @@ TEST(PocitaniPriNacteniTest, ShortFileFailsOnThePool)
     NactenySoubor soubor;
     NactiSoubor((slozka / "kratky.fits").string(), volby, soubor);
     EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
+}
+
+// A primary image of a .fits.gz is inflated piece by piece into its buffer,
+// converted and counted by the other workers: every pool size gives the
+// plain file's samples and histogram, and a stream that breaks off in the
+// data or fails its CRC ends in status 1 without leaving a worker waiting.
+TEST(PocitaniPriNacteniTest, GzipStreamGivesThePlainFileOnEveryPool)
+{
+    // More pieces per quarter than converters, so that each takes several.
+    const std::uint64_t w = 1400, h = 1200;
+    std::vector<std::int16_t> s16(w * h);
+    std::vector<float> f32(w * h);
+    for (std::size_t i = 0; i < w * h; ++i) {
+        s16[i] = static_cast<std::int16_t>((i * 2654435761u) >> 20);
+        f32[i] = i % 1000 == 7 ? std::nanf("") : static_cast<float>(s16[i]) * 0.25f;
+    }
+    test::DocasnaSlozka slozka;
+    const struct {
+        const char* nazev;
+        FitsFixture fits;
+    } pripady[] = {{"16-bit", FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(s16))},
+                   {"float with NaN", FitsFixture::Obraz(-32, w, h).Data(BigEndian(f32))}};
+    for (const auto& p : pripady) {
+        p.fits.Zapis(slozka / "a.fits");
+        test::Gzip(slozka / "a.fits", slozka / "a.fits.gz");
+        NactenySoubor plny;
+        NactiSoubor((slozka / "a.fits").string(), {}, plny);
+        ASSERT_EQ(plny.obraz.Stav, kNacteno) << p.nazev;
+        const std::vector<std::uint8_t> ocekavane(plny.obraz.Data.data(),
+                                                  plny.obraz.Data.data() + plny.obraz.Data.size());
+        for (unsigned pracovniku : {0u, 1u, 2u, 3u}) {
+            TPracovniVlakna vlakna;
+            if (pracovniku) vlakna.VytvorVlakna(pracovniku);
+            TPocitaniPriNacteni pocitani(vlakna.VlaknaPrepoctu);
+            VolbyNacteni volby;
+            if (pracovniku) {
+                volby.rozdelovac = &vlakna.VlaknaPrepoctu;
+                volby.sledovac = &pocitani;
+            }
+            NactenySoubor soubor;
+            NactiSoubor((slozka / "a.fits.gz").string(), volby, soubor);
+            ASSERT_EQ(soubor.obraz.Stav, kNacteno) << p.nazev << " " << pracovniku;
+            EXPECT_TRUE(soubor.obraz.Puvod.gzip);
+            EXPECT_EQ(soubor.obraz.Hodnoty.A, plny.obraz.Hodnoty.A) << p.nazev << " " << pracovniku;
+            EXPECT_EQ(soubor.obraz.Hodnoty.B, plny.obraz.Hodnoty.B) << p.nazev << " " << pracovniku;
+            EXPECT_TRUE(std::equal(ocekavane.begin(), ocekavane.end(), soubor.obraz.Data.data()))
+                << p.nazev << " " << pracovniku;
+            if (!pracovniku) continue;
+            TStavSnimku snimek;
+            snimek.Prevezmi(soubor.obraz);
+            THistogramSnimku pri, po;
+            ASSERT_TRUE(pocitani.Dokonci(snimek, pri)) << p.nazev << " " << pracovniku;
+            ZjistiHistogram(vlakna.VlaknaPrepoctu, snimek, po, nullptr);
+            EXPECT_EQ(pri.Histogram.Kanal, po.Histogram.Kanal) << p.nazev << " " << pracovniku;
+        }
+    }
+
+    const std::vector<std::uint8_t> gz = test::CtiSoubor(slozka / "a.fits.gz");
+    std::vector<std::uint8_t> spatneCrc = gz;
+    ASSERT_GT(gz.size(), 8u);
+    *(spatneCrc.end() - 8) ^= 1; // the first byte of the CRC
+    // Cut off in the data, its trailer kept: the announced size still holds.
+    std::vector<std::uint8_t> useknuty(gz.begin(), gz.begin() + static_cast<std::ptrdiff_t>(gz.size() * 3 / 5));
+    useknuty.insert(useknuty.end(), gz.end() - 8, gz.end());
+    for (const auto& poskozeny : {spatneCrc, useknuty}) {
+        test::ZapisSoubor(slozka / "b.fits.gz", poskozeny);
+        TPracovniVlakna vlakna;
+        vlakna.VytvorVlakna(3);
+        VolbyNacteni volby;
+        volby.rozdelovac = &vlakna.VlaknaPrepoctu;
+        NactenySoubor soubor;
+        NactiSoubor((slozka / "b.fits.gz").string(), volby, soubor);
+        EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
+        EXPECT_NE(soubor.obraz.Chyba.find("gzip: "), std::string::npos) << soubor.obraz.Chyba;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "formats/FitsRozsireni.h"
 #include "formats/NacteniSouboru.h"
+#include "formats/knihovna_cfitsio.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,35 @@ TEST(FitsKomprimovane, JenTabulkyDavajiRozsirenaDataJednorozmernyObrazStav1)
     FitsFixture::Obraz(16, 3, 1).Karta("NAXIS", "1").Data({0, 1, 0, 2, 0, 3}).Zapis(slozka / "primarni.fits");
     NactiSoubor((slozka / "primarni.fits").string(), {}, primarni);
     EXPECT_EQ(primarni.obraz.Stav, jednorozmerny.obraz.Stav);
+}
+
+// cfitsio is loaded only for images outside the primary HDU: without it
+// those end in status 1 saying why, while primary images, plain or
+// gzip-compressed, and a header without any extension load as before.
+TEST(FitsKomprimovane, BezCfitsioJenRozsireniKonciStavem1)
+{
+    DocasnaSlozka slozka;
+    FitsFixture::Obraz(16, 3, 2).Data(test::BigEndian<std::int16_t>({1, -2, 3, -4, 5, 6})).Zapis(slozka / "a.fits");
+    test::Gzip(slozka / "a.fits", slozka / "a.fits.gz");
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {3, 1});
+    test::Gzip(slozka / "a.fits.fz", slozka / "a.fz.fits.gz");
+    FitsFixture().Karta("SIMPLE", "T").Karta("BITPIX", "8").Karta("NAXIS", "0").Karta("EXTEND", "T").Zapis(
+        slozka / "prazdny.fits");
+    const struct {
+        const char* soubor;
+        int stav;
+    } pripady[] = {{"a.fits", kNacteno}, {"a.fits.gz", kNacteno}, {"prazdny.fits", kRozsirenaData},
+                   {"a.fits.fz", kPoskozeny}, {"a.fz.fits.gz", kPoskozeny}};
+    const std::string cli = test::Uvozovky(KVELDOR_CLI);
+    // A missing file, and a library that is no cfitsio.
+    for (const char* knihovna : {"/nonexistent", "libexif.so.12"}) {
+        for (const auto& p : pripady) {
+            const auto info = test::Spust(std::string("KVELDOR_CFITSIO=") + knihovna + " " + cli + " info " +
+                                          test::Uvozovky((slozka / p.soubor).string()));
+            EXPECT_EQ(Radek(info.vystup, "status"), std::to_string(p.stav)) << knihovna << " " << p.soubor;
+            EXPECT_EQ(Radek(info.vystup, "error") == kBezCfitsio, p.stav == kPoskozeny) << info.vystup;
+        }
+    }
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "engine/Vlakna.h"
 #include "formats/NactiRaw.h"
 #include "formats/knihovna_raw.h"
-#include "editor/okno_editor.h"
-#include "editor/okno_nastaveni_ukladani.h"
 #include "support/Dialog.h"
 
 #include "HlaseniDialogu.h"
@@ -14,6 +12,7 @@
 #include "ObrazkyProOkno.h"
 #include "SpusteneOkno.h"
 #include "TestSupport.h"
+#include "UpravaVEditoru.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -373,20 +371,7 @@ TEST_F(HlavniOkno, UlozenaHlavickaZobrazenehoSouboruSeObnoviVTabulce)
 {
     ZapisFits(slozka_ / "snimek.fit", 30, 20);
     okno_->NactiAdresar(slozka_.cesta().string(), "snimek.fit");
-    QTimer::singleShot(0, [] {
-        QTRY_VERIFY(qobject_cast<ui::Tfrm_editor*>(QApplication::activeModalWidget()) != nullptr);
-        auto* editor = qobject_cast<ui::Tfrm_editor*>(QApplication::activeModalWidget());
-        auto* model = editor->vlParametryEditor->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 0).data().toString() == "OBJECT") model->setData(model->index(r, 1), "'Jupiter'");
-        QTimer::singleShot(0, [] {
-            QTRY_VERIFY(qobject_cast<ui::Tfrm_nastaveni_ukladani*>(QApplication::activeModalWidget()) != nullptr);
-            qobject_cast<ui::Tfrm_nastaveni_ukladani*>(QApplication::activeModalWidget())->tl_ulozit->click();
-        });
-        EXPECT_TRUE(editor->UlozHlavicky());
-        editor->reject();
-    });
-    emit okno_->findChild<QTableWidget*>()->cellDoubleClicked(0, 1);
+    test::UlozVEditoru(*okno_, "OBJECT", "'Jupiter'");
     const TabulkaHlavicky& hlavicka = okno_->Parametry();
     EXPECT_TRUE(std::any_of(hlavicka.begin(), hlavicka.end(),
                             [](const RadekTabulky& r) { return r.Klic == "OBJECT" && r.Hodnota == "'Jupiter'"; }));

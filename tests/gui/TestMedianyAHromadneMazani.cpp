@@ -4,6 +4,7 @@
 #include "SpusteneOkno.h"
 
 #include "TestSupport.h"
+#include "UpravaVEditoru.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,6 +126,18 @@ TEST_F(MedianyAHromadneMazani, PanelShowsTheFilesOwnValues)
     ASSERT_EQ(okno_->Snimek().SirkaSnimku, 4u);
     EXPECT_FALSE(Videt("tl_median"));
     EXPECT_EQ(Text("lbl_meR"), "4");
+}
+
+TEST_F(MedianyAHromadneMazani, AHeaderSaveDropsValuesOfTheOldHeader)
+{
+    FitsFixture::Obraz(16, 4, 1).Karta("BZERO", "0").Data(BigEndian<std::int16_t>({7, 1, 5, 3})).Zapis(slozka_ / "z.fits");
+    Otevri("z.fits");
+    Prvek<QPushButton>("tl_median")->click();
+    ASSERT_EQ(Text("lbl_meR"), "4");
+    test::UlozVEditoru(*okno_, "BZERO", "1000");
+    ASSERT_TRUE(Videt("tl_median")) << "the values of the old header still show";
+    Prvek<QPushButton>("tl_median")->click();
+    EXPECT_EQ(QStringList({Text("lbl_miR"), Text("lbl_maR"), Text("lbl_meR")}), QStringList({"1001", "1007", "1004"}));
 }
 
 TEST_F(MedianyAHromadneMazani, BulkMoveMovesOnlyWhatLiesOutsideAndSaysWhy)
