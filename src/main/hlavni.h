@@ -57,7 +57,7 @@ class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelInformaci;
 class TPanelNahledu;
-class TPanelStavu;
+class TStavovyRadek;
 class TUkladaniJpeg;
 class TRizeniNahledu;
 class THlavniScrollBox;
@@ -402,7 +402,7 @@ private:
     THlavniScrollBox* HlavniScrollBox = nullptr;
     TPlochaObrazu* pbVystup = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
-    std::vector<TPanelStavu*> panelyStavu_;
+    TStavovyRadek* stavovyRadek_ = nullptr;
     QTimer* CasovacInterpolace = nullptr;
     TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
 

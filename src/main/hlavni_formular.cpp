@@ -262,15 +262,8 @@ void Tfrm_hlavni::VytvorInformacniPanel()
 
 void Tfrm_hlavni::VytvorStavovyRadek()
 {
-    const int sirky[6] = {100, 150, 250, 200, 200, 200};
-    for (int i = 0; i < 6; ++i) {
-        auto* panel = new TPanelStavu(this);
-        panel->NastavSirku(sirky[i]);
-        panel->setFrameShape(QFrame::StyledPanel);
-        // The timings panel takes whatever width the others leave.
-        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
-        panelyStavu_.push_back(panel);
-    }
+    stavovyRadek_ = new TStavovyRadek(this);
+    statusBar()->addWidget(stavovyRadek_, 1);
 }
 
 QAction* Tfrm_hlavni::PridejPolozku(QMenu* nabidka, bool zaskrtavaci)
