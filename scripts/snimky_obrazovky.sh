@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
-# stretched automatically, samples/starfield_bayer_rggb.fits with the
-# RGGB pattern chosen in the image's menu, and the thumbnail grid of samples/
-# with each thumbnail stretched by its own levels; frame 17 of a SER video
-# with its bar and the frame-rate bar open; the information panel with
+# stretched automatically, also in a window at its default size,
+# samples/starfield_bayer_rggb.fits with the RGGB pattern chosen in the
+# image's menu, and the thumbnail grid of samples/ with each thumbnail
+# stretched by its own levels; frame 17 of a SER video with its bar and the
+# frame-rate bar open; the information panel with
 # the loupe and its read-out, and with the checkerboard; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
@@ -50,6 +51,11 @@ for rezim in 1 2; do
     printf 'sirkainformaci=340\nzobrazeni=%s\n' "$rezim"; } > "$config/panel$rezim/kveldor/nastaveni.ini"
 done
 
+# No saved bounds: the window at its default size, for the status bar.
+mkdir -p "$config/vychozi/kveldor"
+grep -v '^\[okno\]\|^shora=\|^zleva=\|^sirka=\|^vyska=' "$config/kveldor/nastaveni.ini" \
+  > "$config/vychozi/kveldor/nastaveni.ini"
+
 export XDG_CONFIG_HOME="$config" KVELDOR_ROOT KVELDOR_BUILD docs config
 xvfb-run -a -s "-screen 0 1280x760x24" bash -s <<'SNIMKY'
 set -euo pipefail
@@ -60,7 +66,7 @@ snimek() { # FILE OUT.png [xdotool steps after the window is up]
   sleep 4
   [ $# -gt 0 ] && "$@"
   sleep 2
-  import -window root "$vystup"
+  import -window root ${OREZ:+-crop "$OREZ" +repage} "$vystup"
   kill "$pid"
   wait "$pid" || true
 }
@@ -100,6 +106,9 @@ uprav_hlavicku() {
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
+# The default size puts the window at (100, 100), 1000 x 650: cropped to it.
+XDG_CONFIG_HOME="$config/vychozi" OREZ=1000x650+100+100 \
+  snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-default-size.png"
 # A SER video: the next-frame button 16 times, then the frame-rate button
 # opens its bar above the SER bar.
 ser_snimek_17() {

@@ -20,19 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps each file's samples for a rerun and writes each picture at once
-// (unless `cile` is empty), adding up the time the writes take.
+// What a run leaves of each file: its thumbnail's size (0 × 0: none) and,
+// when a rerun follows, its samples. Without a rerun they are dropped at
+// once, so that the next file's samples reuse their memory.
+struct TSouborBehu {
+    TRozmerNahledu Rozmer;
+    std::shared_ptr<const TVzorkyNahledu> Vzorky;
+};
+
+// Writes each picture at once (unless `cile` is empty), adding up the time
+// the writes take.
 class ZapisNahledu final : public PrijemceNahledu {
 public:
-    ZapisNahledu(const std::vector<fs::path>& cile, std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky)
-        : cile_(cile), vzorky_(vzorky)
+    ZapisNahledu(const std::vector<fs::path>& cile, std::vector<TSouborBehu>& soubory, bool ponechatVzorky)
+        : cile_(cile), soubory_(soubory), ponechatVzorky_(ponechatVzorky)
     {
     }
 
-    void Hotov(TVysledekNahledu&& v) override
+    void Hotov(TVysledekNahledu& v) override
     {
         const auto i = static_cast<std::size_t>(v.Zaznam);
-        vzorky_[i] = v.Vzorky; // every file is one job: one writer per entry
+        TSouborBehu& soubor = soubory_[i]; // one job per file: one writer
+        if (v.Vzorky) soubor.Rozmer = {v.Vzorky->Sirka, v.Vzorky->Vyska};
+        if (ponechatVzorky_) soubor.Vzorky = v.Vzorky;
         if (!v.Vzorky || cile_.empty()) return;
         std::string chyba;
         const Stopky stopky;
@@ -60,7 +70,8 @@ public:
 
 private:
     const std::vector<fs::path>& cile_;
-    std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky_;
+    std::vector<TSouborBehu>& soubory_;
+    const bool ponechatVzorky_;
     std::mutex mutex_;
     std::condition_variable konec_;
     bool hotovo_ = false;
@@ -76,14 +87,14 @@ std::pair<double, double> Dvojice(const std::vector<std::string>& hodnoty, const
 // Runs once over the files and waits; false when a picture could not be
 // written. `msZapisu` gets the milliseconds the writes took, all workers summed.
 bool Probehni(TPredavaniNahledu& predavani, const std::vector<std::string>& soubory, const TNastaveniNahledu& nastaveni,
-              const std::vector<fs::path>& cile, std::vector<std::shared_ptr<const TVzorkyNahledu>>& vzorky,
+              const std::vector<fs::path>& cile, std::vector<TSouborBehu>& behu, bool ponechatVzorky,
               double& msZapisu)
 {
     auto beh = std::make_shared<TBehNahledu>();
     for (std::size_t i = 0; i < soubory.size(); ++i)
-        beh->Ulohy.push_back({static_cast<std::int32_t>(i), soubory[i], vzorky[i]});
+        beh->Ulohy.push_back({static_cast<std::int32_t>(i), soubory[i], behu[i].Vzorky});
     beh->Nastaveni = nastaveni;
-    auto zapis = std::make_shared<ZapisNahledu>(cile, vzorky);
+    auto zapis = std::make_shared<ZapisNahledu>(cile, behu, ponechatVzorky);
     beh->Prijemce = zapis;
     predavani.Spust(beh);
     const std::vector<std::string> chyby = zapis->Pockej();
@@ -142,10 +153,10 @@ int PrikazThumbs(Argumenty& argumenty)
 
     TPracovniVlakna vlakna;
     vlakna.VytvorVlakna(pracovniku);
-    std::vector<std::shared_ptr<const TVzorkyNahledu>> vzorky(soubory.size());
+    std::vector<TSouborBehu> behu(soubory.size());
     Stopky stopky;
     double msZapisu = 0, nic = 0;
-    bool zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, vzorky, msZapisu);
+    bool zapsano = Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, cile, behu, znovu, msZapisu);
     const double prvni = stopky.Ms();
     if (znovu) {
         // The kept samples mapped again, as the viewer redraws its
@@ -154,14 +165,14 @@ int PrikazThumbs(Argumenty& argumenty)
         // levels follow the percentages, which such a change keeps.
         if (!nastaveni.Individualne) nastaveni.Spolecne.Meritko *= 2;
         stopky.Restart();
-        Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, {}, vzorky, nic);
+        Probehni(vlakna.PredavaniNahledu, soubory, nastaveni, {}, behu, true, nic);
         std::printf("first run: %.3f ms (writing the pictures: %.3f ms over all workers)\nrerun: %.3f ms\n", prvni,
                     msZapisu, stopky.Ms());
     }
     bool vse = zapsano;
     for (std::size_t i = 0; i < soubory.size(); ++i) {
-        if (vzorky[i])
-            std::printf("%s %ux%u\n", cile[i].filename().c_str(), vzorky[i]->Sirka, vzorky[i]->Vyska);
+        if (behu[i].Rozmer.Sirka != 0)
+            std::printf("%s %ux%u\n", cile[i].filename().c_str(), behu[i].Rozmer.Sirka, behu[i].Rozmer.Vyska);
         else {
             std::cerr << soubory[i] << ": no thumbnail\n";
             vse = false;

@@ -2,11 +2,10 @@
 
 #include "formats/ZapisExportu.h"
 #include "formats/jpeg.h"
+#include "formats/png.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,59 +27,11 @@ std::string Pripona(const std::string& cesta)
     return pripona;
 }
 
-// True when every pixel has red = green = blue.
-bool Seda(const TBitmapa& bitmapa)
-{
-    const std::uint32_t* p = bitmapa.Pixely.as<std::uint32_t>();
-    const std::uint64_t n = std::uint64_t(bitmapa.Sirka) * bitmapa.Vyska;
-    std::uint32_t odchylka = 0;
-    for (std::uint64_t i = 0; i < n; ++i) odchylka |= (p[i] ^ p[i] >> 8) & 0xFFFF;
-    return odchylka == 0;
-}
-
-// A grey picture is written with one channel: a third of the data to
-// compress. Level 1, one fixed filter and run-length matches only: on noisy
-// frames as fast as storing and no larger than a deeper search, as
-// thumbnails and renders are written in bulk.
 bool ZapisPng(const TBitmapa& bitmapa, std::FILE* soubor)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    const bool seda = Seda(bitmapa);
-    const unsigned kanalu = seda ? 1 : 3;
-    std::vector<png_byte> radek(std::size_t(bitmapa.Sirka) * kanalu);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, soubor);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, bitmapa.Sirka, bitmapa.Vyska, 8, seda ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < bitmapa.Vyska; ++y) {
-        const std::uint32_t* pixely = bitmapa.Radek(y);
-        png_byte* r = radek.data();
-        for (std::uint32_t x = 0; x < bitmapa.Sirka; ++x) {
-            if (seda) {
-                *r++ = static_cast<png_byte>(pixely[x]);
-                continue;
-            }
-            *r++ = static_cast<png_byte>(pixely[x] >> 16);
-            *r++ = static_cast<png_byte>(pixely[x] >> 8);
-            *r++ = static_cast<png_byte>(pixely[x]);
-        }
-        png_write_row(png, radek.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    std::vector<std::uint8_t> png;
+    return KodujPng(bitmapa.Pixely.data(), bitmapa.Sirka, bitmapa.Vyska, png) &&
+           std::fwrite(png.data(), 1, png.size(), soubor) == png.size();
 }
 
 bool ZapisJpeg(const TBitmapa& bitmapa, int kvalita, std::FILE* soubor)

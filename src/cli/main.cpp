@@ -1,6 +1,7 @@
 // kveldor-cli: the command-line face of the viewer's core.
 #include "Prikazy.h"
 
+#include "formats/Stranky.h"
 #include "formats/runlog.h"
 
 #include <array>
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
 {
     using namespace kveldor::cli;
     kveldor::OtevriLog();
+    kveldor::PonechavejUvolneneBloky();
     std::signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails instead of ending the tool
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Napoveda(argc < 2 ? std::cerr : std::cout);

@@ -1,5 +1,7 @@
 #include "BitmapaNahledu.h"
 
+#include "VerzeProProcesor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -19,26 +21,27 @@ TUrovneNahledu Urovne(double spodni, double horni, double rozsah)
 }
 
 template <bool Barevny, bool SGammou>
-void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma, TBitmapa& obrazek)
+KVELDOR_AVX2_A_ZAKLAD void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma,
+                                 TBitmapa& obrazek)
 {
-    const std::uint16_t* v = vzorky.Vzorky.data();
-    const float spodni = u.Spodni;
+    const std::uint16_t* __restrict v = vzorky.Vzorky.data();
+    std::uint32_t* __restrict pixely = obrazek.Radek(0); // rows back to back
+    const std::size_t pocet = std::size_t(vzorky.Sirka) * vzorky.Vyska;
+    const float spodni = u.Spodni, meritko = u.Meritko;
     auto osm = [&](std::uint16_t vzorek) -> std::uint32_t {
-        float t = std::trunc(u.Meritko * (float(vzorek) - spodni));
-        const std::uint32_t cela = t >= 65535.0f ? 65535u : t < 1.0f ? 0u : static_cast<std::uint32_t>(t);
+        // Truncating a value clamped to 0..65535 is the conversion itself,
+        // with no branch in the way of vector code.
+        const float t = std::min(std::max(meritko * (float(vzorek) - spodni), 0.0f), 65535.0f);
+        const auto cela = static_cast<std::uint32_t>(static_cast<std::int32_t>(t));
         if constexpr (SGammou) return gamma->Hodnota[cela] >> 8;
         return cela >> 8;
     };
-    for (std::uint32_t y = 0; y < vzorky.Vyska; ++y) {
-        std::uint32_t* radek = obrazek.Radek(y);
-        for (std::uint32_t x = 0; x < vzorky.Sirka; ++x) {
-            if constexpr (Barevny) {
-                radek[x] = Pixel(osm(v[0]), osm(v[1]), osm(v[2]));
-                v += 3;
-            } else {
-                const std::uint32_t s = osm(*v++);
-                radek[x] = Pixel(s, s, s);
-            }
+    for (std::size_t i = 0; i < pocet; ++i) {
+        if constexpr (Barevny) {
+            pixely[i] = Pixel(osm(v[3 * i]), osm(v[3 * i + 1]), osm(v[3 * i + 2]));
+        } else {
+            const std::uint32_t s = osm(v[i]);
+            pixely[i] = Pixel(s, s, s);
         }
     }
 }

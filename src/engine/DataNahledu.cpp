@@ -22,25 +22,40 @@ namespace {
 
 constexpr double kNejvyssi32 = 4294967295.0;
 
-// Source rows in the in-memory layout of the code; null when one cannot be had.
-template <typename DejRadek>
-bool Seber(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil, DejRadek&& dejRadek,
-           std::vector<std::uint8_t>& sebrane)
+using TSloupce = std::vector<std::uint32_t>;
+
+// The pixels of `radek` at the given columns, back to back at `kam`.
+void VyberSloupce(const std::uint8_t* radek, const TSloupce& sloupce, std::size_t naPixel, std::uint8_t* kam)
 {
-    const std::size_t naPixel = BajtuNaPixel(kod);
-    std::vector<std::uint32_t> sloupce(cil.Sirka);
-    for (std::uint32_t c = 0; c < cil.Sirka; ++c) sloupce[c] = ZdrojovyIndex(c, sirka, cil.Sirka);
-    sebrane.resize(std::size_t(cil.Sirka) * cil.Vyska * naPixel);
-    std::uint8_t* kam = sebrane.data();
-    for (std::uint32_t r = 0; r < cil.Vyska; ++r) {
-        const std::uint8_t* radek = dejRadek(ZdrojovyIndex(r, vyska, cil.Vyska));
-        if (!radek) return false;
-        for (std::uint32_t sloupec : sloupce) {
-            std::memcpy(kam, radek + sloupec * naPixel, naPixel);
-            kam += naPixel;
-        }
+    for (std::uint32_t sloupec : sloupce) {
+        std::memcpy(kam, radek + sloupec * naPixel, naPixel);
+        kam += naPixel;
     }
+}
+
+// The thumbnail's pixels in the in-memory layout of the code, row by row at
+// `kam`. `dejRadek(y, sloupce, kam)` puts source row y's pixels at those
+// columns there; false when the row cannot be had.
+template <typename DejRadek>
+bool Seber(std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil, DejRadek&& dejRadek, std::uint8_t* kam,
+           std::size_t naPixel)
+{
+    TSloupce sloupce(cil.Sirka);
+    for (std::uint32_t c = 0; c < cil.Sirka; ++c) sloupce[c] = ZdrojovyIndex(c, sirka, cil.Sirka);
+    for (std::uint32_t r = 0; r < cil.Vyska; ++r, kam += cil.Sirka * naPixel)
+        if (!dejRadek(ZdrojovyIndex(r, vyska, cil.Vyska), sloupce, kam)) return false;
     return true;
+}
+
+// A source that gives whole rows in the in-memory layout (null: none).
+template <typename DejPlnyRadek> auto ZPlnychRadku(std::size_t naPixel, DejPlnyRadek&& dejPlnyRadek)
+{
+    return [naPixel, dejPlnyRadek = std::forward<DejPlnyRadek>(dejPlnyRadek)](std::uint32_t y, const TSloupce& sloupce,
+                                                                               std::uint8_t* kam) {
+        const std::uint8_t* radek = dejPlnyRadek(y);
+        if (radek) VyberSloupce(radek, sloupce, naPixel, kam);
+        return radek != nullptr;
+    };
 }
 
 // Integer samples: bytes × 256, words as they are, 32-bit values' upper half
@@ -109,6 +124,12 @@ bool PrevedNa16(std::uint32_t kod, std::vector<std::uint8_t>& sebrane, std::vect
 
 bool MaPrevod(std::uint32_t kod) { return kod <= kF64Sedy && kod != kU64Sedy; }
 
+// Codes whose samples are held as words already on the thumbnail's scale.
+bool JeSestnactibitovy(std::uint32_t kod)
+{
+    return kod == kU16Sedy || kod == kS16Sedy || kod == kU16Barva || kod == kS16Barva || kod == kRawDekodovany;
+}
+
 template <typename DejRadek>
 std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska,
                                              TRozmerNahledu cil, DejRadek&& dejRadek)
@@ -116,14 +137,19 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     if (!(MaPrevod(kod) || kod == kRawDekodovany || kod == kRawNahled) || sirka == 0 || vyska == 0 ||
         cil.Sirka == 0 || cil.Vyska == 0 || cil.Sirka > sirka || cil.Vyska > vyska)
         return nullptr;
-    std::vector<std::uint8_t> sebrane;
-    if (!Seber(kod, sirka, vyska, cil, dejRadek, sebrane)) return nullptr;
     auto vzorky = std::make_shared<TVzorkyNahledu>();
     vzorky->Sirka = cil.Sirka;
     vzorky->Vyska = cil.Vyska;
     vzorky->Barevny = JeBarevnyKod(kod) || kod == kRawDekodovany || kod == kRawNahled;
     vzorky->Vzorky.resize(std::size_t(cil.Sirka) * cil.Vyska * (vzorky->Barevny ? 3 : 1));
-    if (!PrevedNa16(kod, sebrane, vzorky->Vzorky)) return nullptr;
+    const std::size_t naPixel = BajtuNaPixel(kod);
+    if (JeSestnactibitovy(kod))
+        return Seber(sirka, vyska, cil, dejRadek, reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()), naPixel)
+                   ? vzorky
+                   : nullptr;
+    std::vector<std::uint8_t> sebrane(std::size_t(cil.Sirka) * cil.Vyska * naPixel);
+    if (!Seber(sirka, vyska, cil, dejRadek, sebrane.data(), naPixel) || !PrevedNa16(kod, sebrane, vzorky->Vzorky))
+        return nullptr;
     return vzorky;
 }
 
@@ -163,22 +189,28 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
     const std::uint64_t rovin = JeBarevnyKod(kod) ? 3 : 1;
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
     const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
-    std::vector<std::uint8_t> ulozeny(rovin * bajtuRadku);
-    std::vector<std::uint8_t> prevedeny(volba.naMiste ? 0 : std::size_t(sirka) * BajtuNaPixel(kod));
+    const std::size_t bajtuUlozeneho = std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
+    const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
+    std::vector<std::uint8_t> ulozeny(bajtuRadku);
+    // The stored samples the thumbnail takes, plane after plane: only they
+    // are converted, by the same kernels as a full row.
+    std::vector<std::uint8_t> vybrane(rovin * cil.Sirka * bajtuUlozeneho);
     Extremy extremy;
-    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
-        for (std::uint64_t r = 0; r < rovin; ++r)
-            if (!ctecka.CtiUlozene(ulozeny.data() + r * bajtuRadku, r * bajtuRoviny + y * bajtuRadku, bajtuRadku))
-                return nullptr;
-        if (volba.naMiste) {
-            if (volba.jadro) volba.jadro({ulozeny.data(), ulozeny.data(), sirka, ctecka.BZero, ctecka.BScale}, 0,
-                                         sirka, extremy);
-            return ulozeny.data();
+    auto dejRadek = [&](std::uint32_t y, const TSloupce& sloupce, std::uint8_t* kam) {
+        const std::uint32_t n = cil.Sirka;
+        for (std::uint64_t r = 0; r < rovin; ++r) {
+            if (!ctecka.CtiUlozene(ulozeny.data(), r * bajtuRoviny + y * bajtuRadku, bajtuRadku)) return false;
+            VyberSloupce(ulozeny.data(), sloupce, bajtuUlozeneho, vybrane.data() + r * n * bajtuUlozeneho);
         }
-        volba.jadro({ulozeny.data(), prevedeny.data(), sirka, ctecka.BZero, ctecka.BScale}, 0, sirka, extremy);
-        return prevedeny.data();
+        if (!volba.naMiste) {
+            volba.jadro({vybrane.data(), kam, n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
+            return true;
+        }
+        if (volba.jadro) volba.jadro({vybrane.data(), vybrane.data(), n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
+        std::memcpy(kam, vybrane.data(), vybrane.size());
+        return true;
     };
-    return Zmensi(kod, sirka, vyska, RozmerNahledu(sirka, vyska), dejRadek);
+    return Zmensi(kod, sirka, vyska, cil, dejRadek);
 }
 
 std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
@@ -194,7 +226,8 @@ std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
         std::memset(radek.data() + n, 0, bajtuRadku - n);
         return radek.data();
     };
-    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadek);
+    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska),
+                  ZPlnychRadku(BajtuNaPixel(ser.TypDat), dejRadek));
 }
 
 // The embedded JPEG decoded at the smallest scale that still holds every
@@ -230,8 +263,8 @@ std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const st
                                                      std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil)
 {
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * BajtuNaPixel(kod);
-    return Zmensi(kod, sirka, vyska, cil,
-                  [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; });
+    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; };
+    return Zmensi(kod, sirka, vyska, cil, ZPlnychRadku(BajtuNaPixel(kod), dejRadek));
 }
 
 std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta)

@@ -34,7 +34,9 @@ struct TVysledekNahledu {
 class PrijemceNahledu {
 public:
     virtual ~PrijemceNahledu() = default;
-    virtual void Hotov(TVysledekNahledu&& vysledek) = 0;
+    // A receiver that keeps the picture moves it out; one that only reads it
+    // leaves it, and the worker draws its next thumbnail into the same memory.
+    virtual void Hotov(TVysledekNahledu& vysledek) = 0;
     // `preruseno`: the run was replaced or stopped before all its jobs were
     // given out.
     virtual void Konec(std::uint64_t beh, bool preruseno) = 0;

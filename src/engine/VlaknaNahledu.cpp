@@ -8,7 +8,10 @@ TVysledekNahledu ZpracujUlohuNahledu(const TUlohaNahledu& uloha, const TNastaven
     TVysledekNahledu vysledek;
     vysledek.Zaznam = uloha.Zaznam;
     vysledek.Vzorky = uloha.Vzorky ? uloha.Vzorky : NactiDataNahledu(uloha.Cesta);
-    if (vysledek.Vzorky) PripravBitmapuNahledu(*vysledek.Vzorky, nastaveni, pamet, vysledek.Obrazek);
+    if (vysledek.Vzorky) {
+        vysledek.Obrazek = std::move(pamet.Obrazek);
+        PripravBitmapuNahledu(*vysledek.Vzorky, nastaveni, pamet, vysledek.Obrazek);
+    }
     return vysledek;
 }
 
@@ -25,7 +28,8 @@ void TVlaknoNahledu::Execute()
         const TBehNahledu& beh = *prace.Beh;
         TVysledekNahledu vysledek = ZpracujUlohuNahledu(beh.Ulohy[prace.Index], beh.Nastaveni, pamet_);
         vysledek.Beh = prace.Cislo;
-        beh.Prijemce->Hotov(std::move(vysledek));
+        beh.Prijemce->Hotov(vysledek);
+        if (vysledek.Obrazek.Pixely.data()) pamet_.Obrazek = std::move(vysledek.Obrazek);
         prace.Beh.reset();
         Necinne.store(true, std::memory_order_release);
         predavani_.OdevzdejPraci();

@@ -40,7 +40,9 @@ public:
     }
 
     std::array<std::array<std::uint64_t, kSkupinHistogramu>, kKanaluHistogramu> HistogramVystupu{};
-    THistogram HistogramDat{};
+    // Not zero-filled here: every job that counts clears the channels it
+    // counts, and a pool that never counts never touches its pages.
+    THistogram HistogramDat;
 };
 
 // Downscaling workers: their jobs are slice functions handed over through

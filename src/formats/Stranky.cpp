@@ -1,5 +1,6 @@
 #include "Stranky.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace kveldor {
@@ -12,6 +13,12 @@ void NabidniVelkeStranky(void* blok, std::uint64_t bajtu)
     const std::uintptr_t zacatek = (adresa + kStranka - 1) & ~(kStranka - 1);
     const std::uintptr_t konec = (adresa + bajtu) & ~(kStranka - 1);
     if (konec > zacatek) ::madvise(reinterpret_cast<void*>(zacatek), konec - zacatek, MADV_HUGEPAGE);
+}
+
+void PonechavejUvolneneBloky()
+{
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 } // namespace kveldor

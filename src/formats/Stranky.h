@@ -1,4 +1,4 @@
-// A hint to the kernel about large blocks of samples and pixels.
+// Hints to the kernel and the allocator about blocks of samples and pixels.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +8,12 @@ namespace kveldor {
 // Asks for huge pages for a block about to be written whole (far fewer page
 // faults); harmless where the platform declines.
 void NabidniVelkeStranky(void* blok, std::uint64_t bajtu);
+
+// Work that goes through many files (thumbnails, medians, a folder's
+// playback) frees and takes blocks of the same sizes over and over, each
+// below a megabyte: the allocator keeps them for the next file instead of
+// handing them back, since every fresh page costs a fault. Blocks of a
+// megabyte and more are mapped on their own (SampleBuffer) and unaffected.
+void PonechavejUvolneneBloky();
 
 } // namespace kveldor

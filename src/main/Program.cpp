@@ -3,6 +3,7 @@
 #include "hlavni.h"
 
 #include "engine/Vlakna.h"
+#include "formats/Stranky.h"
 #include "formats/runlog.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace kveldor {
 
 int SpustProgram(const QStringList& argumenty)
 {
+    PonechavejUvolneneBloky();
     TPracovniVlakna vlakna;
     vlakna.VytvorVlakna();
 

@@ -11,11 +11,14 @@ namespace kveldor {
 class TRizeniNahledu::Prijem final : public PrijemceNahledu {
 public:
     Prijem(TRizeniNahledu* rizeni, std::uint64_t slozka) : rizeni_(rizeni), slozka_(slozka) {}
-    void Hotov(TVysledekNahledu&& vysledek) override
+    // The picture is copied into an image of its own here, on the worker,
+    // which keeps its bitmap for the next thumbnail.
+    void Hotov(TVysledekNahledu& vysledek) override
     {
-        auto v = std::make_shared<TVysledekNahledu>(std::move(vysledek));
+        THotovyNahled n{vysledek.Beh, vysledek.Zaznam, vysledek.Vzorky,
+                        vysledek.Vzorky ? ObrazBitmapy(vysledek.Obrazek).copy() : QImage()};
         QMetaObject::invokeMethod(
-            rizeni_, [r = rizeni_, s = slozka_, v] { r->Prevezmi(s, *v); }, Qt::QueuedConnection);
+            rizeni_, [r = rizeni_, s = slozka_, n = std::move(n)] { r->Prevezmi(s, n); }, Qt::QueuedConnection);
     }
     void Konec(std::uint64_t beh, bool) override
     {
@@ -82,7 +85,7 @@ bool TRizeniNahledu::Chybny(std::int32_t zaznam) const
     return zaznam >= 0 && std::size_t(zaznam) < zaznamy_.size() && zaznamy_[std::size_t(zaznam)].Chybny;
 }
 
-void TRizeniNahledu::Prevezmi(std::uint64_t slozka, TVysledekNahledu& vysledek)
+void TRizeniNahledu::Prevezmi(std::uint64_t slozka, const THotovyNahled& vysledek)
 {
     if (slozka != slozka_ || vysledek.Zaznam < 0 || std::size_t(vysledek.Zaznam) >= zaznamy_.size()) return;
     TZaznam& z = zaznamy_[std::size_t(vysledek.Zaznam)];
@@ -92,7 +95,7 @@ void TRizeniNahledu::Prevezmi(std::uint64_t slozka, TVysledekNahledu& vysledek)
     if (vysledek.Beh < z.BehObrazku) return;
     z.BehObrazku = vysledek.Beh;
     z.Chybny = !vysledek.Vzorky;
-    z.Obrazek = z.Chybny ? QImage() : ObrazBitmapy(vysledek.Obrazek).copy();
+    z.Obrazek = vysledek.Obrazek;
     if (vysledek.Beh == posledniBeh_) emit Prubeh(++hotovo_, celkem_);
     emit NahledHotov(vysledek.Zaznam);
 }

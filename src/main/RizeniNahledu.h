@@ -65,7 +65,13 @@ private:
         std::uint64_t BehObrazku = 0; // the run that made the picture
         std::uint64_t PlatiOdBehu = 0; // older runs read the file before it was rewritten
     };
-    void Prevezmi(std::uint64_t slozka, TVysledekNahledu& vysledek);
+    struct THotovyNahled {
+        std::uint64_t Beh = 0;
+        std::int32_t Zaznam = 0;
+        std::shared_ptr<const TVzorkyNahledu> Vzorky; // null: the file gives no thumbnail
+        QImage Obrazek;
+    };
+    void Prevezmi(std::uint64_t slozka, const THotovyNahled& vysledek);
     void KonecBehu(std::uint64_t beh);
 
     TPredavaniNahledu& predavani_;

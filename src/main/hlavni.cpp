@@ -113,13 +113,11 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 
 Tfrm_hlavni::~Tfrm_hlavni() { qApp->removeEventFilter(this); }
 
-QString Tfrm_hlavni::TextPanelu(int index) const { return panelyStavu_.at(index)->Text(); }
+QString Tfrm_hlavni::TextPanelu(int index) const { return stavovyRadek_->Text(index); }
 
 void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 {
-    TPanelStavu* panel = panelyStavu_.at(index);
-    panel->NastavText(text);
-    panel->NastavSirku(panel->fontMetrics().horizontalAdvance(text) + int(std::nearbyint(50 * meritkoUI_)));
+    stavovyRadek_->NastavText(index, text, int(std::nearbyint(50 * meritkoUI_)));
 }
 
 void Tfrm_hlavni::ZobrazCasy()

@@ -6,6 +6,8 @@
 
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
+#include "RezimNahledu.h"
+#include "RizeniPrehravani.h"
 #include "RizeniStatistik.h"
 #include "engine/AutomatickeRoztazeni.h"
 #include "engine/PrehravacSer.h"
@@ -55,15 +57,12 @@ class TPanelMedianu;
 class TPlochaObrazu;
 class TPanelInformaci;
 class TPanelNahledu;
-class TPanelStavu;
+class TStavovyRadek;
 class TUkladaniJpeg;
 class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
-class TPanelPrehravani;
-class TPanelSer;
-class TPropojeniPrehravani;
 namespace ui {
 class TPosuvnik;
 class TSipka;
@@ -72,19 +71,13 @@ class Tfrm_razeni;
 class Tfrm_barevna_schemata;
 }
 
-// Per-file record that stays put while the list is sorted; the thumbnails
-// and statistics keep theirs by its index in their own controllers.
-struct TStrukturaSouboru {
-    bool Vybran = false;
-};
-
 // A view of a bitmap's pixels as an image, without a copy.
 QImage ObrazBitmapy(const TBitmapa& bitmapa);
 
 // The status-bar text of a load status 1..4 in the current language.
 QString TextChyby(std::uint8_t stav);
 
-class Tfrm_hlavni : public QMainWindow, private TOknoStatistik {
+class Tfrm_hlavni : public QMainWindow, private TOknoStatistik, private TOknoNahledu, private TOknoPrehravani {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -127,8 +120,8 @@ public:
 
     // Read-only views for tests and the status of what is shown.
     const TStavSnimku& Snimek() const override { return snimek_; }
-    const std::vector<TSoubor>& Soubory() const { return soubory_; }
-    const std::string& Adresar() const { return adresar_; }
+    const std::vector<TSoubor>& Soubory() const override { return soubory_; }
+    const std::string& Adresar() const override { return adresar_; }
     std::int16_t Priblizeni() const { return priblizeni_; }
     QString TextPanelu(int index) const;
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
@@ -142,9 +135,9 @@ public:
     int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
     QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
-    bool RezimNahledu() const { return rezimNahledu_; }
-    TPanelNahledu* PanelNahledu() const { return PanelNahledu_; }
-    const TRizeniNahledu& RizeniNahledu() const { return *rizeniNahledu_; }
+    bool RezimNahledu() const override { return nahledy_->RezimNahledu(); }
+    TPanelNahledu* PanelNahledu() const { return nahledy_->Panel(); }
+    const TRizeniNahledu& RizeniNahledu() const { return nahledy_->Rizeni(); }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -184,26 +177,22 @@ private:
     void fseGammaChange();
     void ZmenTypBayerFiltru();
     void KlavesaRezimuUrovni(int klavesa);
-    bool ObnovNahledyVRezimu(std::int32_t index);
-    // The grid's reduction of large pictures by the image redraw method.
-    Qt::TransformationMode PrevzorkovaniNahledu() const;
 
     // hlavni_median.cpp: the statistics controller's view of the window, and
     // the bulk move.
     std::int32_t ZaznamZobrazeneho() const override;
     bool NahledRawu() const override { return nahledRaw_; }
     void mi_HromadneMazaniClick();
-    // hlavni_nahledy.cpp: thumbnail mode.
+    // hlavni_nahledy.cpp: the window's side of thumbnail mode.
     void VytvorNahledy(QBoxLayout* sloupec);
-    void PopiskyNahledu();
-    void tl_NahledyClick();
-    void OpustRezimNahledu(bool nacist);
-    void ObnovNahledy(std::int32_t pozice);
-    void PredNovouSlozkou();
-    void SeznamDoNahledu();
-    void VyberDoNahledu(bool posunout);
-    void NahledKlik(int a, Qt::KeyboardModifiers modifikatory);
-    bool KlavesaNahledu(int klavesa);
+    std::size_t PocetZaznamu() const override { return pocetZaznamu_; }
+    std::int32_t ZobrazenyRadek() const override { return aktualniIndex_; }
+    void NactiRadek(std::int32_t radek) override;
+    bool Konci() const override { return aplikaceKonci_; }
+    void MrizkaZobrazena(bool zobrazena) override;
+    TNastaveniNahledu NastaveniNahledu() const override;
+    // The grid's reduction of large pictures by the image redraw method.
+    Qt::TransformationMode PrevzorkovaniNahledu() const override;
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -290,27 +279,16 @@ private:
     void tl_RazeniClick();
     void ZmenitRazeni();
     void NastavIkonuRazeni();
-    void PosunVSeznamu(int radek);
+    void PosunVSeznamu(int radek) override;
     void VyberSoubor(const std::string& jmeno);
 
-    // hlavni_prehravani.cpp: the slide-show and SER bars.
-    friend class TPropojeniPrehravani;
-    struct SmazPropojeni {
-        void operator()(TPropojeniPrehravani* propojeni) const;
-    };
+    // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
-    void mi_RezimPrehravaniClick();
-    // The slide-show bar is up exactly when the mode is on; the RAW bar otherwise.
-    void ZobrazListuPrehravani();
-    std::vector<QWidget*> OvladaniBehemPrehravani() const;
+    bool RezimPrehravani() const override;
+    void ZamkniBehemPrehravani(bool ser, bool zamknout) override;
     // A SER frame is (not) the current image any more.
     void SerZobrazeno(bool ser);
-    bool ZobrazSnimekSer(std::int64_t cislo);
-    // Stops both playbacks: before anything that changes the list or opens a
-    // window over the image.
-    void ZastavPrehravani();
-    bool PrehravaniSerBezi() const;
-    QWidget* TlacitkoMedianu() const;
+    bool ZobrazSnimekSer(std::int64_t cislo) override;
     // hlavni_editor.cpp
     void OtevriEditorHlavicky();
     // The paths a save of the header editor wrote.
@@ -318,7 +296,7 @@ private:
 
     // hlavni_klavesy.cpp
     bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
-    bool NavigaceDovolena() const;
+    bool NavigaceDovolena() const override;
     void ZobrazOProgramu();
 
     // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
@@ -350,7 +328,7 @@ private:
 
     // File list.
     std::vector<TSoubor> soubory_;
-    std::vector<TStrukturaSouboru> strukturySouboru_;
+    std::size_t pocetZaznamu_ = 0; // records made for the folder read (TSoubor::IndexStruktury)
     std::string adresar_;
     std::int32_t aktualniIndex_ = -1;
     bool raditVzestupne_ = true;
@@ -424,21 +402,12 @@ private:
     THlavniScrollBox* HlavniScrollBox = nullptr;
     TPlochaObrazu* pbVystup = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
-    std::vector<TPanelStavu*> panelyStavu_;
+    TStavovyRadek* stavovyRadek_ = nullptr;
     QTimer* CasovacInterpolace = nullptr;
-    TPanelPrehravani* pnl_ovl_prehravani = nullptr;
-    TPanelSer* panelSer_ = nullptr; // pnl_ser_prehravani and pnl_ser_fps
-    std::unique_ptr<TPropojeniPrehravani, SmazPropojeni> propojeniPrehravani_;
+    TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
 
     // Thumbnail mode.
-    TRizeniNahledu* rizeniNahledu_ = nullptr;
-    TPanelNahledu* PanelNahledu_ = nullptr;
-    QPushButton* tl_Nahledy = nullptr;
-    QWidget* pnl_ovl_nah = nullptr;
-    QRadioButton *rb_Nahledy_spolecne = nullptr, *rb_Nahledy_individualne = nullptr;
-    ui::TUkazatelPrubehu* PrubehNahledu = nullptr;
-    bool rezimNahledu_ = false;
-    int kotvaVyberu_ = -1; // where a run of Shift-clicks in the grid started
+    TRezimNahledu* nahledy_ = nullptr;
 
     QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
     QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,

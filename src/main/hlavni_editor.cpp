@@ -20,7 +20,7 @@ void Tfrm_hlavni::OtevriEditorHlavicky()
     const int i = SeznamSouboru_->currentRow();
     if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() || !JeFits(soubory_[std::size_t(i)].Nazev))
         return;
-    ZastavPrehravani(); // the editor's files stay as they are under it
+    prehravani_->Zastav(); // the editor's files stay as they are under it
     std::vector<std::string> jmena;
     for (const TSoubor& s : soubory_) jmena.push_back(s.Nazev);
     ui::Tfrm_editor editor(this);
@@ -52,7 +52,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
             // Its thumbnail and statistics were made from the old header
             // (BZERO and BSCALE map the samples to the file's values).
             statistiky_->Zapomen(soubory_[i].IndexStruktury);
-            rizeniNahledu_->Zapomen(soubory_[i].IndexStruktury);
+            nahledy_->Rizeni().Zapomen(soubory_[i].IndexStruktury);
             zapomenuto = true;
             znovuNacist = znovuNacist || int(i) == aktualniIndex_;
         }
@@ -63,7 +63,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
     if (novySoubor) {
         NactiAdresar(adresar_, jmeno); // copies landed in the folder: list them
     } else {
-        if (zapomenuto) ObnovNahledyVRezimu(-1);
+        if (zapomenuto) nahledy_->ObnovNahledyVRezimu(-1);
         if (znovuNacist) {
             aktualniIndex_ = -1;
             SeznamSouboruClick();

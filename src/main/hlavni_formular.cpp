@@ -74,7 +74,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
     VytvorNahledy(sloupec);
-    sloupec->addWidget(panelSer_);
+    sloupec->addWidget(prehravani_->Ser());
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -262,15 +262,8 @@ void Tfrm_hlavni::VytvorInformacniPanel()
 
 void Tfrm_hlavni::VytvorStavovyRadek()
 {
-    const int sirky[6] = {100, 150, 250, 200, 200, 200};
-    for (int i = 0; i < 6; ++i) {
-        auto* panel = new TPanelStavu(this);
-        panel->NastavSirku(sirky[i]);
-        panel->setFrameShape(QFrame::StyledPanel);
-        // The timings panel takes whatever width the others leave.
-        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
-        panelyStavu_.push_back(panel);
-    }
+    stavovyRadek_ = new TStavovyRadek(this);
+    statusBar()->addWidget(stavovyRadek_, 1);
 }
 
 QAction* Tfrm_hlavni::PridejPolozku(QMenu* nabidka, bool zaskrtavaci)
@@ -322,7 +315,7 @@ void Tfrm_hlavni::VytvorNabidky()
     connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
-    connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
+    connect(mi_RezimPrehravani, &QAction::triggered, prehravani_, &TRizeniPrehravani::mi_RezimPrehravaniClick);
     MenuItem8 = kont_vystup->addMenu(QString());
     mi_UlozVyrez = PridejPolozku(MenuItem8);
     mi_UlozCelySnimek = PridejPolozku(MenuItem8);

@@ -186,7 +186,7 @@ void Tfrm_hlavni::ZmenaRozsahuHistogramu(bool horni)
     (horni ? lbl_Horni : lbl_Spodni)->repaint();
 
     if (SeznamSouboru()->count() == 0) return;
-    if (!ObnovNahledyVRezimu(SeznamSouboru()->currentRow())) {
+    if (!nahledy_->ObnovNahledyVRezimu(SeznamSouboru()->currentRow())) {
         PrekresliObraz();
         pbVystup->update();
     }
@@ -214,7 +214,7 @@ void Tfrm_hlavni::PrestalJsem()
     tazeniPosuvniku_ = false;
     if (pbSachovnice->isVisible()) pbSachovnice->update();
     prekreslitVystup_ = true;
-    if (!ObnovNahledyVRezimu(-1)) pbVystup->update();
+    if (!nahledy_->ObnovNahledyVRezimu(-1)) pbVystup->update();
 }
 
 // --- Histogram panel ------------------------------------------------------
@@ -296,7 +296,7 @@ void Tfrm_hlavni::potvrdLimitEnterem(int tag)
         proZkontrolujMinimum();
     else
         proZkontrolujMaximum();
-    if (!ObnovNahledyVRezimu(-1)) tl_AutoHist->click();
+    if (!nahledy_->ObnovNahledyVRezimu(-1)) tl_AutoHist->click();
 }
 
 void Tfrm_hlavni::AutomatickeRoztazeni()
@@ -324,7 +324,7 @@ void Tfrm_hlavni::AutomatickeRoztazeni()
 
     PrekresliObraz();
     straz_->ZpracujUdalosti();
-    ObnovNahledyVRezimu(-1);
+    nahledy_->ObnovNahledyVRezimu(-1);
     snimek_.NacitaniBezi = nacitani;
     if (prekreslitVystup_) pbVystup->update();
 }
@@ -381,7 +381,7 @@ void Tfrm_hlavni::cbGammaKorekceChange()
     CasovacInterpolace->stop();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    if (!ObnovNahledyVRezimu(-1)) PrekresliObraz();
+    if (!nahledy_->ObnovNahledyVRezimu(-1)) PrekresliObraz();
     SpustInterpolaciVeSkalovani();
 }
 
@@ -389,7 +389,7 @@ void Tfrm_hlavni::fseGammaChange()
 {
     PostavGammu();
     if (!cbGammaKorekce->isChecked() || zobrazeni_.VystupniBitmapa.Prazdna()) return;
-    if (!ObnovNahledyVRezimu(-1)) PrekresliObraz();
+    if (!nahledy_->ObnovNahledyVRezimu(-1)) PrekresliObraz();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
     pbVystup->update();

@@ -75,8 +75,8 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_HromadneMazani, 149},
     });
     pnl_histogram->update(); // its two words are drawn in the current language
-    pnl_ovl_prehravani->NastavPopisky();
-    PopiskyNahledu();
+    prehravani_->Sekvence()->NastavPopisky();
+    nahledy_->PopiskyNahledu();
 
     ZobrazRezimInterpolace();
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));

@@ -53,7 +53,7 @@ void Tfrm_hlavni::PripojBarevneSchema()
     // The image areas and the progress strip are never recoloured.
     schema.Chran(HlavniScrollBox);
     schema.Chran(pnl_histogram);
-    schema.Chran(PanelNahledu_, PanelNahledu_->palette());
+    schema.Chran(nahledy_->Panel(), nahledy_->Panel()->palette());
     schema.Chran(pnl_ukazatel, pnl_ukazatel->palette());
     statusBar()->setAutoFillBackground(true); // the status bar shows the buttons' colour
     connect(mi_VychoziBarevneSchema, &QAction::triggered, this, [] { ui::TBarevneSchema::Instance().PouzijVychoziSchema(); });

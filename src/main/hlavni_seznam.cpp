@@ -74,22 +74,21 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     adresar_ = SlozkaSOddelovacem(adresar);
     setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
 
-    PredNovouSlozkou();
-    strukturySouboru_.clear();
+    nahledy_->PredNovouSlozkou();
     {
         const QSignalBlocker blokace(SeznamSouboru_);
         SeznamSouboru_->clear();
     }
     soubory_ = PrectiAdresar(adresar_);
-    statistiky_->NovaSlozka(soubory_.size());
+    pocetZaznamu_ = soubory_.size();
+    statistiky_->NovaSlozka(pocetZaznamu_);
     if (!soubory_.empty()) {
-        strukturySouboru_.assign(soubory_.size(), TStrukturaSouboru{});
         for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
             ovladac->setEnabled(true);
         SeradSeznam(jmeno);
     } else {
         VycistiZobrazeni();
-        SeznamDoNahledu();
+        nahledy_->SeznamDoNahledu();
     }
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
     HlavniScrollBox->setFocus();
@@ -128,7 +127,7 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
         aktualniIndex_ = -1;
         SeznamSouboruClick();
     }
-    SeznamDoNahledu();
+    nahledy_->SeznamDoNahledu();
     ZapisDoLoguF("Seřazení trvalo %.3f ms", stopky.Ms());
 }
 
@@ -149,7 +148,7 @@ void Tfrm_hlavni::SeznamSouboruClick()
     }
     aktualniIndex_ = i;
     NactiSoubor(soubory_[std::size_t(i)].Nazev);
-    VyberDoNahledu(true);
+    nahledy_->VyberDoNahledu(true);
 }
 
 void Tfrm_hlavni::PosunVSeznamu(int radek)
@@ -173,8 +172,8 @@ void Tfrm_hlavni::PresunDoSmazanych()
     ZapisDoLogu("Přesunuji současný soubor do smazaných");
     const fs::path slozka(adresar_);
     // No worker reads a file while it is moved; a stopped run starts again.
-    const bool nahledyBezely = rizeniNahledu_->GenerujiNahledy();
-    rizeniNahledu_->ZastavNahledy();
+    const bool nahledyBezely = nahledy_->Rizeni().GenerujiNahledy();
+    nahledy_->Rizeni().ZastavNahledy();
 
     int vybrat = -1;
     std::vector<int> presunute;
@@ -195,7 +194,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         const QSignalBlocker blokace(SeznamSouboru_);
         for (int c : presunute) delete SeznamSouboru_->takeItem(c);
     }
-    SeznamDoNahledu();
+    nahledy_->SeznamDoNahledu();
     if (soubory_.empty()) {
         VycistiZobrazeni();
         NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));
@@ -209,7 +208,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         SeznamSouboru_->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
     }
     SeznamSouboruClick();
-    if (nahledyBezely) ObnovNahledy(-1);
+    if (nahledyBezely) nahledy_->ObnovNahledy(-1);
 }
 
 void Tfrm_hlavni::VycistiZobrazeni()

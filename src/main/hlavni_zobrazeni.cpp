@@ -315,10 +315,7 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 
 void Tfrm_hlavni::pbVystupClick()
 {
-    if (panelSer_->ListaViditelna()) {
-        panelSer_->tl_ser_prehravaniClick();
-        return;
-    }
+    if (prehravani_->PrepniPrehravaniSer()) return;
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;
@@ -396,8 +393,8 @@ void Tfrm_hlavni::ZmenaMetodyPrekresleni()
 {
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
-    PanelNahledu_->NastavPrevzorkovani(PrevzorkovaniNahledu());
-    if (!rezimNahledu_) pbVystup->update();
+    nahledy_->Panel()->NastavPrevzorkovani(PrevzorkovaniNahledu());
+    if (!nahledy_->RezimNahledu()) pbVystup->update();
 }
 
 } // namespace kveldor

@@ -54,7 +54,7 @@ class Prijem final : public PrijemceNahledu {
 public:
     explicit Prijem(std::size_t uloh) : pocty_(uloh) {}
 
-    void Hotov(TVysledekNahledu&& v) override
+    void Hotov(TVysledekNahledu& v) override
     {
         if (uzavreno.load()) ++chyby; // a result after the stop returned
         if (v.Obrazek.Prazdna()) ++chyby;

@@ -17,22 +17,25 @@ namespace kveldor::test {
 
 class SpusteneOkno {
 public:
-    void Otevri()
+    // `velikost`: the window's size before it is shown, when given.
+    void Otevri(QSize velikost = QSize())
     {
         vlakna_ = std::make_unique<TPracovniVlakna>();
         vlakna_->VytvorVlakna(2);
         okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
         okno_->PrvotniSpusteni();
         okno_->NastavJazyk(1);
+        if (velikost.isValid()) okno_->resize(velikost);
         okno_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
         okno_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
     }
 
+    // A window the test closed already is not asked again.
     void Zavri()
     {
-        if (okno_) okno_->close();
+        if (okno_ && okno_->isVisible()) okno_->close();
         okno_.reset();
         vlakna_.reset();
     }

@@ -5,11 +5,11 @@
 #include "Program.h"
 #include "hlavni.h"
 
-#include "engine/Vlakna.h"
 #include "support/OknoLimit.h"
 #include "support/Posuvnik.h"
 #include "support/Sipka.h"
 
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -56,18 +56,9 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_.VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
+        okno_.Otevri();
     }
-    void TearDown() override
-    {
-        if (okno_) okno_->close();
-        okno_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
 
     // Writes the files and shows the first one.
     void Otevri(const std::vector<std::string>& jmena)
@@ -101,8 +92,7 @@ protected:
     }
 
     test::DocasnaSlozka konfigurace_, slozka_;
-    TPracovniVlakna vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
 };
 
 TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
@@ -212,8 +202,7 @@ TEST_F(PanelUrovni, LimitniDialogOdmitneMimoTriduAPrazdnymZrusi)
     Spust("mi_Maximum");
     EXPECT_EQ(tl_Limity->text(), QStringLiteral("255"));
     EXPECT_EQ(Horni()->Maximum(), 255);
-    okno_->close();
-    okno_.reset();
+    okno_.Zavri();
 }
 
 struct PrenosUrovni {
@@ -255,19 +244,14 @@ TEST_F(PanelUrovni, ZapamatovaneUrovne8BituPrezijiRestart)
     QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
     Horni()->NastavPozici(200);
     Spodni()->NastavPozici(10);
-    okno_->close(); // writes the settings and stops the pools
-    TPracovniVlakna vlakna;
-    vlakna.VytvorVlakna(2);
-    okno_ = std::make_unique<Tfrm_hlavni>(vlakna);
-    okno_->PrvotniSpusteni();
+    okno_.Zavri(); // writes the settings and stops the pools
+    okno_.Otevri();
 
     okno_->NactiAdresar(slozka_.cesta().string(), "b8.fit");
     ASSERT_EQ(okno_->Snimek().TridaDat, 0);
     EXPECT_EQ(Spodni()->Pozice(), 10);
     EXPECT_EQ(Horni()->Pozice(), 200);
     EXPECT_EQ(Horni()->Maximum(), 255);
-    okno_->close();
-    okno_.reset();
 }
 
 TEST_F(PanelUrovni, KliknutiNaHistogramPrehodiBitmapyASlova)

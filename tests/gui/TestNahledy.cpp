@@ -5,10 +5,10 @@
 #include "RizeniNahledu.h"
 #include "hlavni.h"
 
-#include "engine/Vlakna.h"
 #include "support/Sipka.h"
 
 #include "ObrazkyProOkno.h"
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -38,23 +38,9 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_ = std::make_unique<TPracovniVlakna>();
-        vlakna_->VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->resize(1600, 800);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+        okno_.Otevri(QSize(1600, 800));
     }
-    void TearDown() override
-    {
-        if (okno_) okno_->close();
-        okno_.reset();
-        vlakna_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
 
     // Files "f00.fit" .. with widths 20 + i, so that each picture tells its file.
     void Slozka(int pocet, const std::string& vybrany = "f00.fit")
@@ -132,8 +118,7 @@ protected:
 
     DocasnaSlozka konfigurace_;
     DocasnaSlozka slozka_;
-    std::unique_ptr<TPracovniVlakna> vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
 };
 
 TEST_F(Nahledy, ModeSwitchesPanelsAndCaptionsAndFillsEveryCell)
@@ -334,7 +319,7 @@ TEST_F(Nahledy, CloseDuringARun)
     Prepni();
     okno_->close();
     EXPECT_FALSE(okno_->RizeniNahledu().GenerujiNahledy());
-    okno_.reset();
+    okno_.Zavri();
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // carried out in their order; the list's selection always names the file shown.
 #include "hlavni.h"
 
-#include "engine/Vlakna.h"
 
 #include "ObrazkyProOkno.h"
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -28,20 +28,9 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_.VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+        okno_.Otevri();
     }
-    void TearDown() override
-    {
-        okno_->close();
-        okno_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
 
     // Files f0.fit .. f{n-1}.fit, told apart by their widths 40 + i.
     void OtevriSoubory(int n)
@@ -78,8 +67,7 @@ protected:
     }
 
     test::DocasnaSlozka konfigurace_, slozka_;
-    TPracovniVlakna vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
     bool bezelaPrace_ = false;
 };
 

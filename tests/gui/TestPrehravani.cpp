@@ -10,8 +10,8 @@
 
 #include "../formats/SerFixture.h"
 #include "ObrazkyProOkno.h"
+#include "SpusteneOkno.h"
 #include "TestSupport.h"
-#include "engine/Vlakna.h"
 #include "support/Posuvnik.h"
 
 #include <QAction>
@@ -53,26 +53,13 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(konfigurace_.cesta().string()));
-        vlakna_ = std::make_unique<TPracovniVlakna>();
-        vlakna_->VytvorVlakna(2);
-        okno_ = std::make_unique<Tfrm_hlavni>(*vlakna_);
-        okno_->PrvotniSpusteni();
-        okno_->NastavJazyk(1);
-        okno_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+        okno_.Otevri();
         sekvence_ = okno_->findChild<TPanelPrehravani*>();
         ser_ = okno_->findChild<TPanelSer*>();
         ASSERT_TRUE(sekvence_ && ser_);
     }
 
-    void TearDown() override
-    {
-        if (okno_) okno_->close();
-        okno_.reset();
-        vlakna_.reset();
-    }
+    void TearDown() override { okno_.Zavri(); }
 
     void Otevri(const std::string& jmeno) { okno_->NactiAdresar(slozka_.cesta().string(), jmeno); }
 
@@ -96,8 +83,7 @@ protected:
 
     DocasnaSlozka konfigurace_;
     DocasnaSlozka slozka_;
-    std::unique_ptr<TPracovniVlakna> vlakna_;
-    std::unique_ptr<Tfrm_hlavni> okno_;
+    test::SpusteneOkno okno_;
     TPanelPrehravani* sekvence_ = nullptr;
     TPanelSer* ser_ = nullptr;
 };
@@ -386,7 +372,7 @@ TEST_F(Prehravani, CtrlQDuringSerPlaybackClosesCleanly)
     EXPECT_FALSE(okno_->isVisible());
     EXPECT_FALSE(ser_->PrehravaniSerBezi());
     QTest::qWait(300); // a tick queued before the close does nothing
-    okno_.reset();
+    okno_.Zavri();
 }
 
 } // namespace
