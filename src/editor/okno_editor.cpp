@@ -114,7 +114,10 @@ Tfrm_editor::Tfrm_editor(QWidget* rodic) : QDialog(rodic)
     connect(&OznameniJazyka(), &TOznameniJazyka::zmenen, this, &Tfrm_editor::PrelozPopisky);
 }
 
-Tfrm_editor::~Tfrm_editor() = default;
+// The dialog's base hides it on destruction, and hiding lays out the card
+// table, which asks the model about the files: by then they are gone, so the
+// model lets go of them first.
+Tfrm_editor::~Tfrm_editor() { model_->NastavSoubor(-1); }
 
 void Tfrm_editor::PrelozPopisky()
 {
