@@ -1,7 +1,8 @@
-// Tile-compressed images (ZIMAGE = T) decompressed by cfitsio on the load
-// pool's workers: each worker reads whole bands of tiles through a handle
-// of its own, converts them to the layout of the pixel-format code and shows
-// them to the observer while they are still in the cache.
+// Tile-compressed images (ZIMAGE = T) decompressed on the load pool's
+// workers: each worker takes whole bands of tiles, decodes them (RICE_1 rows
+// of integer images by our own decoder, everything else by cfitsio through a
+// handle of its own), converts them to the layout of the pixel-format code
+// and shows them to the observer while they are still in the cache.
 #pragma once
 
 #include "FitsObraz.h"

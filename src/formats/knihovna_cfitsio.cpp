@@ -34,7 +34,8 @@ const TKnihovnaCfitsio* Svaz()
                          KVELDOR_VAZ(fits_img_decompress_header) && KVELDOR_VAZ(fits_hdr2str) &&
                          KVELDOR_VAZ(fits_free_memory) && KVELDOR_VAZ(fits_modify_key_lng) &&
                          KVELDOR_VAZ(fits_set_bscale) &&
-                         KVELDOR_VAZ(fits_read_img);
+                         KVELDOR_VAZ(fits_read_img) && KVELDOR_VAZ(fits_get_colnum) &&
+                         KVELDOR_VAZ(fits_get_coltypell) && KVELDOR_VAZ(fits_read_descriptll);
     return svazano ? &f : nullptr;
 }
 

@@ -30,6 +30,9 @@ struct TKnihovnaCfitsio {
     decltype(&::fits_modify_key_lng) fits_modify_key_lng;
     decltype(&::fits_set_bscale) fits_set_bscale;
     decltype(&::fits_read_img) fits_read_img;
+    decltype(&::fits_get_colnum) fits_get_colnum;
+    decltype(&::fits_get_coltypell) fits_get_coltypell;
+    decltype(&::fits_read_descriptll) fits_read_descriptll;
 };
 
 // The library, loaded and bound at the first call (from any thread); null

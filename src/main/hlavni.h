@@ -7,6 +7,7 @@
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
 #include "RezimNahledu.h"
+#include "RizeniPrehravani.h"
 #include "RizeniStatistik.h"
 #include "engine/AutomatickeRoztazeni.h"
 #include "engine/PrehravacSer.h"
@@ -62,9 +63,6 @@ class TRizeniNahledu;
 class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
-class TPanelPrehravani;
-class TPanelSer;
-class TPropojeniPrehravani;
 namespace ui {
 class TPosuvnik;
 class TSipka;
@@ -79,7 +77,7 @@ QImage ObrazBitmapy(const TBitmapa& bitmapa);
 // The status-bar text of a load status 1..4 in the current language.
 QString TextChyby(std::uint8_t stav);
 
-class Tfrm_hlavni : public QMainWindow, private TOknoStatistik, private TOknoNahledu {
+class Tfrm_hlavni : public QMainWindow, private TOknoStatistik, private TOknoNahledu, private TOknoPrehravani {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -137,7 +135,7 @@ public:
     int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
     QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
-    bool RezimNahledu() const { return nahledy_->RezimNahledu(); }
+    bool RezimNahledu() const override { return nahledy_->RezimNahledu(); }
     TPanelNahledu* PanelNahledu() const { return nahledy_->Panel(); }
     const TRizeniNahledu& RizeniNahledu() const { return nahledy_->Rizeni(); }
 
@@ -284,24 +282,13 @@ private:
     void PosunVSeznamu(int radek) override;
     void VyberSoubor(const std::string& jmeno);
 
-    // hlavni_prehravani.cpp: the slide-show and SER bars.
-    friend class TPropojeniPrehravani;
-    struct SmazPropojeni {
-        void operator()(TPropojeniPrehravani* propojeni) const;
-    };
+    // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
-    void mi_RezimPrehravaniClick();
-    // The slide-show bar is up exactly when the mode is on; the RAW bar otherwise.
-    void ZobrazListuPrehravani();
-    std::vector<QWidget*> OvladaniBehemPrehravani() const;
+    bool RezimPrehravani() const override;
+    void ZamkniBehemPrehravani(bool ser, bool zamknout) override;
     // A SER frame is (not) the current image any more.
     void SerZobrazeno(bool ser);
-    bool ZobrazSnimekSer(std::int64_t cislo);
-    // Stops both playbacks: before anything that changes the list or opens a
-    // window over the image.
-    void ZastavPrehravani();
-    bool PrehravaniSerBezi() const;
-    QWidget* TlacitkoMedianu() const;
+    bool ZobrazSnimekSer(std::int64_t cislo) override;
     // hlavni_editor.cpp
     void OtevriEditorHlavicky();
     // The paths a save of the header editor wrote.
@@ -417,9 +404,7 @@ private:
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     TStavovyRadek* stavovyRadek_ = nullptr;
     QTimer* CasovacInterpolace = nullptr;
-    TPanelPrehravani* pnl_ovl_prehravani = nullptr;
-    TPanelSer* panelSer_ = nullptr; // pnl_ser_prehravani and pnl_ser_fps
-    std::unique_ptr<TPropojeniPrehravani, SmazPropojeni> propojeniPrehravani_;
+    TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
 
     // Thumbnail mode.
     TRezimNahledu* nahledy_ = nullptr;

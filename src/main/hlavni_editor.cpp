@@ -20,7 +20,7 @@ void Tfrm_hlavni::OtevriEditorHlavicky()
     const int i = SeznamSouboru_->currentRow();
     if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() || !JeFits(soubory_[std::size_t(i)].Nazev))
         return;
-    ZastavPrehravani(); // the editor's files stay as they are under it
+    prehravani_->Zastav(); // the editor's files stay as they are under it
     std::vector<std::string> jmena;
     for (const TSoubor& s : soubory_) jmena.push_back(s.Nazev);
     ui::Tfrm_editor editor(this);

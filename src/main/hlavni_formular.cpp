@@ -74,7 +74,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->addWidget(pnl_ukazatel);
     sloupec->addWidget(HlavniScrollBox, 1);
     VytvorNahledy(sloupec);
-    sloupec->addWidget(panelSer_);
+    sloupec->addWidget(prehravani_->Ser());
 
     rozdeleni->addWidget(pnl_hlavni);
     rozdeleni->addWidget(stred);
@@ -315,7 +315,7 @@ void Tfrm_hlavni::VytvorNabidky()
     connect(mi_HromadneMazani, &QAction::triggered, this, &Tfrm_hlavni::mi_HromadneMazaniClick);
     mi_RezimPrehravani = PridejPolozku(kont_vystup, true);
     mi_RezimPrehravani->setObjectName(QStringLiteral("mi_RezimPrehravani"));
-    connect(mi_RezimPrehravani, &QAction::triggered, this, [this] { mi_RezimPrehravaniClick(); });
+    connect(mi_RezimPrehravani, &QAction::triggered, prehravani_, &TRizeniPrehravani::mi_RezimPrehravaniClick);
     MenuItem8 = kont_vystup->addMenu(QString());
     mi_UlozVyrez = PridejPolozku(MenuItem8);
     mi_UlozCelySnimek = PridejPolozku(MenuItem8);

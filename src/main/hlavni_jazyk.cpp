@@ -75,7 +75,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_HromadneMazani, 149},
     });
     pnl_histogram->update(); // its two words are drawn in the current language
-    pnl_ovl_prehravani->NastavPopisky();
+    prehravani_->Sekvence()->NastavPopisky();
     nahledy_->PopiskyNahledu();
 
     ZobrazRezimInterpolace();

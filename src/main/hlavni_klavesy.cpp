@@ -24,14 +24,13 @@ namespace kveldor {
 
 bool Tfrm_hlavni::NavigaceDovolena() const
 {
-    if (SeznamSouboru_->count() == 0 || PrehravaniSerBezi()) return false;
+    if (SeznamSouboru_->count() == 0 || prehravani_->PrehravaniSerBezi()) return false;
     const QWidget* fokus = QApplication::focusWidget();
-    for (const QWidget* hlidany : std::initializer_list<const QWidget*>{
-             HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry, proMinimum, proMaximum, fseGamma,
-             panelSer_->tb_ser_fps, panelSer_->tb_ser_ukazatel,
-             pnl_ovl_prehravani->findChild<QWidget*>(QStringLiteral("seProdlevaPrehravani"))}) {
+    std::vector<const QWidget*> hlidane{HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry,
+                                        proMinimum,   proMaximum,    fseGamma};
+    for (const QWidget* w : prehravani_->OvladaniSKlavesami()) hlidane.push_back(w);
+    for (const QWidget* hlidany : hlidane)
         if (fokus && (fokus == hlidany || hlidany->isAncestorOf(fokus))) return false;
-    }
     return true;
 }
 
@@ -46,14 +45,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         PosunVSeznamu(i - 1);
         return true;
     case Qt::Key_Space:
-        if (pnl_ovl_prehravani->isVisible()) {
-            pnl_ovl_prehravani->tl_pre_spust_zastavClick();
-            return true;
-        }
-        if (panelSer_->ListaViditelna()) {
-            panelSer_->tl_ser_prehravaniClick(); // also stops a running playback
-            return true;
-        }
+        if (prehravani_->PrepniPrehravani()) return true;
         [[fallthrough]];
     case Qt::Key_Right:
         if (!NavigaceDovolena() || i >= n - 1) return false;
@@ -81,7 +73,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         const QWidget* fokus = QApplication::focusWidget();
         for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
             if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
-        if (n == 0 || i >= n || PrehravaniSerBezi()) return false;
+        if (n == 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
         PresunDoSmazanych();
         return true;
     }
@@ -110,7 +102,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         ZobrazOProgramu();
         return false;
     case Qt::Key_F5:
-        if (!PrehravaniSerBezi()) tl_znovu_nacti->click();
+        if (!prehravani_->PrehravaniSerBezi()) tl_znovu_nacti->click();
         return false;
     default:
         return false;

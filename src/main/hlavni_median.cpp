@@ -17,7 +17,7 @@ std::int32_t Tfrm_hlavni::ZaznamZobrazeneho() const
 void Tfrm_hlavni::mi_HromadneMazaniClick()
 {
     if (straz_->Bezi() || aktualniIndex_ < 0 || !mi_HromadneMazani->isEnabled()) return;
-    ZastavPrehravani(); // the reference and the list stay as they are until the window closes
+    prehravani_->Zastav(); // the reference and the list stay as they are until the window closes
     TVstupHromadnehoMazani vstup;
     vstup.adresar = adresar_;
     for (const TSoubor& soubor : soubory_) {

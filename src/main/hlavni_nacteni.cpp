@@ -249,7 +249,7 @@ void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
 {
     mi_RezimPrehravani->setEnabled(!ser);
     pnl_ovl_raw->setEnabled(!ser);
-    pnl_ovl_prehravani->setEnabled(!ser);
+    prehravani_->Sekvence()->setEnabled(!ser);
     SerZobrazeno(ser);
 }
 
@@ -257,7 +257,7 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
 {
     ZapisDoLogu("Surová data nelze načíst");
     SerZobrazeno(false);
-    pnl_ovl_prehravani->setEnabled(true);
+    prehravani_->Sekvence()->setEnabled(true);
     UvolniSnimek(true);
     HlavniScrollBox->ZarovnejNaKlienta(true);
     pbVystup->unsetCursor();

@@ -35,12 +35,12 @@ void Tfrm_hlavni::NactiRadek(std::int32_t radek)
 void Tfrm_hlavni::MrizkaZobrazena(bool zobrazena)
 {
     if (zobrazena) {
-        ZastavPrehravani(); // neither playback runs under the grid
+        prehravani_->Zastav(); // neither playback runs under the grid
         SerZobrazeno(false);
         serSoubor_.reset(); // the grid shows every file; the video below is closed
     }
     HlavniScrollBox->setVisible(!zobrazena);
-    ZobrazListuPrehravani();
+    prehravani_->ZobrazListu();
 }
 
 TNastaveniNahledu Tfrm_hlavni::NastaveniNahledu() const

@@ -1,24 +1,19 @@
-// The window's side of playback: it hosts the slide-show bar and the SER bar,
-// answers their questions through one connecting object, shows SER frames
-// through the SER frame player, and keeps the bars in step with the file
-// shown and the playback mode.
+// The window's side of playback: where the bars sit, what it locks while they
+// play, and showing a SER frame through the SER frame player. Which bar is up
+// and how the bars answer is TRizeniPrehravani's.
 #include "hlavni.h"
 
 #include "PanelMedianu.h"
-#include "PanelPrehravani.h"
-#include "PanelSer.h"
 #include "PlochaObrazu.h"
 
 #include "engine/Histogram.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Vlakna.h"
 #include "formats/SER_format.h"
-#include "formats/pripony.h"
 #include "support/Posuvnik.h"
 #include "support/Sipka.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -29,91 +24,42 @@
 
 namespace kveldor {
 
-class TPropojeniPrehravani final : public TPanelPrehravani::TOkno, public TPanelSer::TOkno {
-public:
-    explicit TPropojeniPrehravani(Tfrm_hlavni& okno) : o_(okno) {}
-
-    std::int32_t PocetRadku() const override { return o_.SeznamSouboru_->count(); }
-    std::int32_t VybranyRadek() const override { return o_.SeznamSouboru_->currentRow(); }
-    bool RadekJeSer(std::int32_t radek) const override { return JeSer(o_.soubory_[std::size_t(radek)].Nazev); }
-    void VyberRadek(std::int32_t radek) override { o_.PosunVSeznamu(radek); }
-    bool SouborNacten() const override { return o_.snimek_.ChybaSouboru == 0; }
-
-    void PrehravaniZmeneno(bool bezi) override
-    {
-        for (QWidget* w : o_.OvladaniBehemPrehravani()) w->setEnabled(!bezi);
-        if (!bezi) o_.pnl_ukazatel->hide();
-        o_.HlavniScrollBox->setFocus();
-    }
-
-    bool ZobrazSnimekSer(std::int64_t cislo) override { return o_.ZobrazSnimekSer(cislo); }
-
-    void PrehravaniSerZmeneno(bool bezi) override
-    {
-        // Nothing that would load another file, leave the video or open a
-        // dialog over it while its frames run.
-        for (QWidget* w : {o_.TlacitkoMedianu(), static_cast<QWidget*>(o_.tl_Otevri),
-                           static_cast<QWidget*>(o_.nahledy_->Tlacitko()), static_cast<QWidget*>(o_.tl_znovu_nacti),
-                           static_cast<QWidget*>(o_.tl_VlastniRazeni), static_cast<QWidget*>(o_.SeznamSouboru_)})
-            w->setEnabled(!bezi);
-        o_.HlavniScrollBox->setFocus();
-    }
-
-private:
-    Tfrm_hlavni& o_;
-};
-
 void Tfrm_hlavni::VytvorPanelyPrehravani()
 {
-    propojeniPrehravani_.reset(new TPropojeniPrehravani(*this));
+    prehravani_ = new TRizeniPrehravani(*this, *straz_, *SeznamSouboru_, *pnl_ovl_raw, this);
     // The slide-show bar shares the top bar's place with the RAW bar.
-    pnl_ovl_prehravani = new TPanelPrehravani(*propojeniPrehravani_, *straz_, pnl_horni);
-    static_cast<QHBoxLayout*>(pnl_horni->layout())->insertWidget(1, pnl_ovl_prehravani);
-    panelSer_ = new TPanelSer(*propojeniPrehravani_, *straz_, this);
+    static_cast<QHBoxLayout*>(pnl_horni->layout())->insertWidget(1, prehravani_->Sekvence());
 }
 
-void Tfrm_hlavni::SmazPropojeni::operator()(TPropojeniPrehravani* propojeni) const { delete propojeni; }
+bool Tfrm_hlavni::RezimPrehravani() const { return mi_RezimPrehravani->isChecked(); }
 
-void Tfrm_hlavni::mi_RezimPrehravaniClick()
+void Tfrm_hlavni::ZamkniBehemPrehravani(bool ser, bool zamknout)
 {
-    pnl_ovl_prehravani->Zastav();
-    ZobrazListuPrehravani();
-}
-
-void Tfrm_hlavni::ZobrazListuPrehravani()
-{
-    // Over the thumbnail grid neither bar is up.
-    const bool lista = mi_RezimPrehravani->isChecked();
-    pnl_ovl_prehravani->setVisible(lista && !nahledy_->RezimNahledu());
-    pnl_ovl_raw->setVisible(!lista && !nahledy_->RezimNahledu());
-}
-
-std::vector<QWidget*> Tfrm_hlavni::OvladaniBehemPrehravani() const
-{
-    // The level controls, gamma, the open button and the list: the folder
-    // and the levels stay as they are while the slide show runs.
-    return {pnl_histogram, SpodniHranice, HorniHranice, Arrow1, Arrow2, Arrow3, Arrow4, tl_Limity, rbNepamatovat,
-            rbPamatovat, rbAutomaticky, proMinimum, proMaximum, tl_AutoHist, cbInverze, cbSuperpixel,
-            cbGammaKorekce, fseGamma, TlacitkoMedianu(), tl_Otevri, SeznamSouboru_};
-}
-
-QWidget* Tfrm_hlavni::TlacitkoMedianu() const
-{
-    return pnl_median->findChild<QWidget*>(QStringLiteral("tl_median"));
+    QWidget* median = pnl_median->findChild<QWidget*>(QStringLiteral("tl_median"));
+    // Slide show: the level controls, gamma, the open button and the list;
+    // the folder and the levels stay as they are. A video's frames: nothing
+    // that would load another file, leave the video or open a dialog over it.
+    const std::vector<QWidget*> zamcene =
+        ser ? std::vector<QWidget*>{median, tl_Otevri, nahledy_->Tlacitko(), tl_znovu_nacti, tl_VlastniRazeni,
+                                    SeznamSouboru_}
+            : std::vector<QWidget*>{pnl_histogram, SpodniHranice, HorniHranice, Arrow1, Arrow2, Arrow3, Arrow4,
+                                    tl_Limity, rbNepamatovat, rbPamatovat, rbAutomaticky, proMinimum, proMaximum,
+                                    tl_AutoHist, cbInverze, cbSuperpixel, cbGammaKorekce, fseGamma, median,
+                                    tl_Otevri, SeznamSouboru_};
+    for (QWidget* w : zamcene) w->setEnabled(!zamknout);
+    if (!ser && !zamknout) pnl_ukazatel->hide();
+    HlavniScrollBox->setFocus();
 }
 
 void Tfrm_hlavni::SerZobrazeno(bool ser)
 {
     if (ser) {
         prehravacSer_.Zacni(*serSoubor_);
-        if (!nahledy_->RezimNahledu()) panelSer_->Zobraz(std::int64_t(snimek_.PocetSnimku));
-        return;
+    } else {
+        prehravacSer_.Ukonci();
+        mi_RezimPrehravani->setEnabled(true);
     }
-    // No SER frame is shown any more (another kind, or a failed load): the
-    // bar must not read from a released file.
-    prehravacSer_.Ukonci();
-    panelSer_->Skryj();
-    mi_RezimPrehravani->setEnabled(true);
+    prehravani_->SerZobrazeno(ser, std::int64_t(snimek_.PocetSnimku));
 }
 
 bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
@@ -135,13 +81,5 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
     pbVystup->repaint(); // painted before the next frame is read
     return ok;
 }
-
-void Tfrm_hlavni::ZastavPrehravani()
-{
-    pnl_ovl_prehravani->Zastav();
-    panelSer_->Zastav();
-}
-
-bool Tfrm_hlavni::PrehravaniSerBezi() const { return panelSer_->PrehravaniSerBezi(); }
 
 } // namespace kveldor

@@ -50,11 +50,6 @@ QString VerzeProgramu()
     return QStringLiteral("v.") + cislice;
 }
 
-void NastavIkonu(QToolButton* tlacitko, const char* jmeno)
-{
-    tlacitko->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
-}
-
 void NastavIkonu(QAction* polozka, const char* jmeno)
 {
     polozka->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
@@ -187,7 +182,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     aplikaceKonci_ = true;
     CasovacInterpolace->stop();
-    ZastavPrehravani(); // a tick already queued then does nothing
+    prehravani_->Zastav(); // a tick already queued then does nothing
 
     // No late event may touch what is freed below.
     pbVystup->PriKresleni = nullptr;

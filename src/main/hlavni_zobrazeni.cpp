@@ -315,10 +315,7 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 
 void Tfrm_hlavni::pbVystupClick()
 {
-    if (panelSer_->ListaViditelna()) {
-        panelSer_->tl_ser_prehravaniClick();
-        return;
-    }
+    if (prehravani_->PrepniPrehravaniSer()) return;
     if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;

@@ -168,6 +168,8 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
     vetsi[vetsi.size() - 3] ^= 0x01;
     auto crc = gz;
     crc[crc.size() - 6] ^= 0x55;
+    auto jenJednicky = rice; // the second half of the heap: blocks stored raw, longer than the tiles
+    std::fill(jenJednicky.begin() + static_cast<std::ptrdiff_t>(rice.size() / 2), jenJednicky.end(), 0xff);
 
     struct Pripad {
         const char* popis;
@@ -177,6 +179,7 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
     const std::vector<Pripad> pripady{
         {"truncated .fz inside the heap", "a.fits.fz", Zkraceny(rice, rice.size() / 2)},
         {"truncated .fz inside the table header", "b.fits.fz", Zkraceny(rice, 2880 + 1000)},
+        {"RICE tiles overwritten with one-bits", "k.fits.fz", jenJednicky},
         {"tile whose deflate stream is damaged", "c.fits.fz", krizovy},
         {"ZNAXISn whose product overflows", "d.fits.fz", ZmenKartu(ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
         {"ZNAXIS2 far beyond the table", "e.fits.fz", ZmenKartu(rice, "ZNAXIS2", "900000000")},

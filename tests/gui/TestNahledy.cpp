@@ -1,10 +1,12 @@
 // Thumbnail mode in the real window: the grid's layout, scrolling and cell
 // size, clicks kept in step with the list, the Up and Down keys, and runs
-// that meet a reload, a deletion, a sort, a level change or the close.
+// that meet a reload, a deletion, a sort, a level change or the close; a
+// rewritten file's thumbnail dropped.
 #include "PanelNahledu.h"
 #include "RizeniNahledu.h"
 #include "hlavni.h"
 
+#include "engine/Vlakna.h"
 #include "support/Sipka.h"
 
 #include "ObrazkyProOkno.h"
@@ -320,6 +322,48 @@ TEST_F(Nahledy, CloseDuringARun)
     okno_->close();
     EXPECT_FALSE(okno_->RizeniNahledu().GenerujiNahledy());
     okno_.Zavri();
+}
+
+} // namespace
+} // namespace kveldor
+
+namespace kveldor {
+namespace {
+
+// A file rewritten (by the header editor) loses its thumbnail, and a run
+// started before that cannot bring the old one back: its results for the
+// record are refused even though they reach the GUI thread after it.
+TEST(RizeniNahleduZapomen, AnOlderRunGivesTheForgottenRecordNothing)
+{
+    DocasnaSlozka slozka;
+    ZapisFits(slozka / "a.fit", 20, 16);
+    ZapisFits(slozka / "b.fit", 21, 16);
+    TPracovniVlakna vlakna;
+    vlakna.VytvorVlakna(2);
+    TRizeniNahledu rizeni(vlakna.PredavaniNahledu);
+    rizeni.NovaSlozka(2);
+    const std::vector<TRizeniNahledu::TSoubor> soubory{{0, (slozka / "a.fit").string()},
+                                                        {1, (slozka / "b.fit").string()}};
+    QSignalSpy konce(&rizeni, &TRizeniNahledu::Konec);
+    const auto beh = [&] {
+        rizeni.ObnovNahledy(soubory, -1, TNastaveniNahledu{});
+        ASSERT_TRUE(konce.wait(120000));
+    };
+    beh();
+    ASSERT_TRUE(rizeni.Obrazek(0) && rizeni.Obrazek(1));
+
+    rizeni.Zapomen(0);
+    EXPECT_EQ(rizeni.Obrazek(0), nullptr);
+    // Results are handed over on this thread: none of this run's is in yet.
+    rizeni.ObnovNahledy(soubory, -1, TNastaveniNahledu{});
+    rizeni.Zapomen(0);
+    ASSERT_TRUE(konce.wait(120000));
+    EXPECT_EQ(rizeni.Obrazek(0), nullptr);
+    EXPECT_NE(rizeni.Obrazek(1), nullptr);
+
+    beh();
+    ASSERT_NE(rizeni.Obrazek(0), nullptr);
+    EXPECT_EQ(rizeni.Obrazek(0)->width(), 20);
 }
 
 } // namespace
