@@ -9,22 +9,10 @@
 # Environment: KVELDOR_BENCH_BUILD (default build-bench), KVELDOR_BENCH_SKIP_BUILD=1,
 # KVELDOR_BENCH_RUNS, KVELDOR_BENCH_DIR (folder for the test files; default
 # a temporary folder on the same file system as /tmp).
-set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-RUNS="${KVELDOR_BENCH_RUNS:-10}"
-PY=/usr/bin/python3
-DATA="$(mktemp -d ${KVELDOR_BENCH_DIR:+-p "$KVELDOR_BENCH_DIR"})"
-trap 'rm -rf "$DATA"' EXIT
-
-if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVELDOR_BENCH=ON >/dev/null
-  cmake --build "$BUILD" --parallel 2 --target kveldor-cli cfitsio_zmena_klice
-fi
-find_program() { find "$BUILD" -name "$1" -type f -perm -u+x | head -1; }
-CLI="$(find_program kveldor-cli)"
-CFITSIO="$(find_program cfitsio_zmena_klice)"
+KVELDOR_BENCH_RUNS="${KVELDOR_BENCH_RUNS:-10}"
+BENCH_PROGRAMS=cfitsio_zmena_klice
+source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
+CFITSIO="$(najdi_program cfitsio_zmena_klice)"
 
 echo "== Writing the test files"
 "$PY" - "$DATA" <<'PYEOF'

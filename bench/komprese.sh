@@ -8,23 +8,12 @@
 #     (target <= 0.6);
 #   - the compressed load alone on 1 and 2 workers, and the speed-up.
 # Environment: KVELDOR_BENCH_BUILD (build folder, default build-bench),
-# KVELDOR_BENCH_SKIP_BUILD=1 to use that folder as it is, KVELDOR_BENCH_RUNS.
-set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${KVELDOR_BENCH_BUILD:-$ROOT/build-bench}"
-RUNS="${KVELDOR_BENCH_RUNS:-15}"
-PY=/usr/bin/python3
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-
-if [ "${KVELDOR_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVELDOR_BENCH=ON >/dev/null
-  cmake --build "$BUILD" --parallel 2 --target kveldor-cli komprese_bench
-fi
-find_program() { find "$BUILD" -name "$1" -type f -perm -u+x | head -1; }
-CLI="$(find_program kveldor-cli)"
-KOMPRESE_BENCH="$(find_program komprese_bench)"
+# KVELDOR_BENCH_SKIP_BUILD=1 to use that folder as it is, KVELDOR_BENCH_RUNS
+# (default 15).
+KVELDOR_BENCH_RUNS="${KVELDOR_BENCH_RUNS:-15}"
+BENCH_PROGRAMS=komprese_bench
+source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
+KOMPRESE_BENCH="$(najdi_program komprese_bench)"
 
 echo "== Writing the star field (numpy, astropy), its .fits.fz (fpack -r) and .fits.gz (gzip -6)"
 "$PY" - "$DATA" <<'PYEOF'

@@ -114,10 +114,12 @@ Tfrm_editor::Tfrm_editor(QWidget* rodic) : QDialog(rodic)
     connect(&OznameniJazyka(), &TOznameniJazyka::zmenen, this, &Tfrm_editor::PrelozPopisky);
 }
 
-// The dialog's base hides it on destruction, and hiding lays out the card
-// table, which asks the model about the files: by then they are gone, so the
-// model lets go of them first.
-Tfrm_editor::~Tfrm_editor() { model_->NastavSoubor(-1); }
+Tfrm_editor::~Tfrm_editor()
+{
+    // The model reads soubory_, and the table asks it for its rows while the
+    // window's children go: it goes first, while the files are still there.
+    delete model_;
+}
 
 void Tfrm_editor::PrelozPopisky()
 {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace kveldor {
@@ -103,8 +104,10 @@ constexpr std::uint64_t kOknoHeapu = 1u << 20;
 struct Pracovnik {
     CfitsioSoubor soubor;
     std::vector<std::uint8_t> rovina;       // one plane of a band, colour images only
-    std::vector<std::uint8_t> komprimovane; // stored Rice tiles: `vOkne` bytes from `okno` in the file
-    std::uint64_t okno = 0, vOkne = 0;
+    // Stored Rice tiles, `vOkne` bytes from `okno` in the file; never
+    // cleared, only overwritten.
+    std::unique_ptr<std::uint8_t[]> komprimovane;
+    std::uint64_t kapacita = 0, okno = 0, vOkne = 0;
     int stav = 0;
     std::string chyba;
 };
@@ -241,11 +244,14 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
             if (kde < p.okno || kde + delka > p.okno + p.vOkne) {
                 p.vOkne = std::min(std::max<std::uint64_t>(delka, kOknoHeapu), zdroj_.Velikost() - kde);
                 p.okno = kde;
-                if (p.komprimovane.size() < p.vOkne) p.komprimovane.resize(p.vOkne);
-                if (!zdroj_.Cti(kde, p.komprimovane.data(), p.vOkne)) p.vOkne = 0;
+                if (p.kapacita < p.vOkne) {
+                    p.komprimovane = std::make_unique_for_overwrite<std::uint8_t[]>(p.vOkne);
+                    p.kapacita = p.vOkne;
+                }
+                if (!zdroj_.Cti(kde, p.komprimovane.get(), p.vOkne)) p.vOkne = 0;
             }
             const std::uint64_t r0 = t * dlazdice, r1 = std::min(vyska, r0 + dlazdice);
-            if (p.vOkne == 0 || !RozbalRice(p.komprimovane.data() + (kde - p.okno), delka, rice.bajtuPixelu,
+            if (p.vOkne == 0 || !RozbalRice(p.komprimovane.get() + (kde - p.okno), delka, rice.bajtuPixelu,
                                             rice.blok, cilBajty + r0 * sirka * bajtu, (r1 - r0) * sirka, rice.maska)) {
                 p.chyba = "RICE_1: tile " + std::to_string(t + 1) + " is damaged";
                 return false;

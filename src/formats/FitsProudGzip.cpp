@@ -4,6 +4,7 @@
 #include "FitsObraz.h"
 #include "KartyFits.h"
 #include "RozbalGzip.h"
+#include "Stranky.h"
 
 #include <atomic>
 #include <memory>
@@ -104,6 +105,9 @@ bool CteniGzipProudem::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPrace
             }
         };
         auto prevadej = [&](unsigned usek, unsigned prevadec) {
+            // The first converter faults the quarter's pages in ahead of the
+            // inflater, which would otherwise wait for each of them.
+            if (prevadec == 1) PripravStranky(cilBajty + od * bajtuVzorku, (po - od) * bajtuVzorku);
             for (std::uint64_t kus = od + (prevadec - 1) * kKus; kus < po; kus += (useku - 1) * kKus) {
                 const std::uint64_t konec = std::min(po, kus + kKus);
                 for (std::uint64_t hotovo = rozbaleno.load(std::memory_order_acquire); hotovo < konec;

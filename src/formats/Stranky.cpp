@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace kveldor {
 
@@ -19,6 +20,14 @@ void PonechavejUvolneneBloky()
 {
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+void PripravStranky(void* blok, std::uint64_t bajtu)
+{
+    const auto stranka = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto adresa = reinterpret_cast<std::uintptr_t>(blok);
+    const std::uintptr_t zacatek = adresa & ~(stranka - 1);
+    ::madvise(reinterpret_cast<void*>(zacatek), adresa + bajtu - zacatek, MADV_POPULATE_WRITE);
 }
 
 } // namespace kveldor
