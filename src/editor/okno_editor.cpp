@@ -114,7 +114,12 @@ Tfrm_editor::Tfrm_editor(QWidget* rodic) : QDialog(rodic)
     connect(&OznameniJazyka(), &TOznameniJazyka::zmenen, this, &Tfrm_editor::PrelozPopisky);
 }
 
-Tfrm_editor::~Tfrm_editor() = default;
+Tfrm_editor::~Tfrm_editor()
+{
+    // The model reads soubory_, and the table asks it for its rows while the
+    // window's children go: it goes first, while the files are still there.
+    delete model_;
+}
 
 void Tfrm_editor::PrelozPopisky()
 {

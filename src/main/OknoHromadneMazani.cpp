@@ -1,4 +1,5 @@
 #include "OknoHromadneMazani.h"
+#include "PosliDoVlakna.h"
 
 #include "engine/Posudek.h"
 #include "engine/PresunSouboru.h"
@@ -183,14 +184,12 @@ void Tfrm_HromadneMazani::Mer()
         return meric.Zmer((vstup_.adresar / nazev).string(), vstup_.nahledRaw);
     };
     const TMereniSouboru reference = zmer(vstup_.reference);
-    QMetaObject::invokeMethod(this, [this, reference] { PrevezmiMereni(vstup_.reference, reference); },
-                              Qt::QueuedConnection);
+    PosliDoVlakna(this, [this, reference] { PrevezmiMereni(vstup_.reference, reference); });
     if (!reference.Zmereno()) return;
     for (std::size_t i = 0; i < vstup_.nazvy.size() && !preruseno_; ++i) {
         if (i == vstup_.reference) continue;
         TMereniSouboru mereni = zmer(i);
-        QMetaObject::invokeMethod(this, [this, i, mereni = std::move(mereni)] { PrevezmiMereni(i, mereni); },
-                                  Qt::QueuedConnection);
+        PosliDoVlakna(this, [this, i, mereni = std::move(mereni)] { PrevezmiMereni(i, mereni); });
     }
 }
 

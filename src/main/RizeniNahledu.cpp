@@ -1,8 +1,7 @@
 #include "RizeniNahledu.h"
 
+#include "PosliDoVlakna.h"
 #include "hlavni.h"
-
-#include <QMetaObject>
 
 namespace kveldor {
 
@@ -17,12 +16,11 @@ public:
     {
         THotovyNahled n{vysledek.Beh, vysledek.Zaznam, vysledek.Vzorky,
                         vysledek.Vzorky ? ObrazBitmapy(vysledek.Obrazek).copy() : QImage()};
-        QMetaObject::invokeMethod(
-            rizeni_, [r = rizeni_, s = slozka_, n = std::move(n)] { r->Prevezmi(s, n); }, Qt::QueuedConnection);
+        PosliDoVlakna(rizeni_, [r = rizeni_, s = slozka_, n = std::move(n)] { r->Prevezmi(s, n); });
     }
     void Konec(std::uint64_t beh, bool) override
     {
-        QMetaObject::invokeMethod(rizeni_, [r = rizeni_, beh] { r->KonecBehu(beh); }, Qt::QueuedConnection);
+        PosliDoVlakna(rizeni_, [r = rizeni_, beh] { r->KonecBehu(beh); });
     }
 
 private:
