@@ -24,7 +24,8 @@ bool JeKonecHlavicky(std::string_view karta)
 }
 
 // Inflates whole header blocks up to the one holding the END card. False
-// when the stream has none where a header may be.
+// when the stream has none where a header may be, or bytes that are no
+// card before it (as the reader stops there too).
 bool RozbalHlavicku(ProudGzip& proud, std::string& bloky)
 {
     std::string chyba;
@@ -33,8 +34,11 @@ bool RozbalHlavicku(ProudGzip& proud, std::string& bloky)
         if (proud.Ohlaseno() < od + kDelkaBloku) return false;
         bloky.resize(od + kDelkaBloku);
         if (!proud.Rozbal(bloky.data() + od, kDelkaBloku, chyba)) return false;
-        for (std::size_t k = od; k < bloky.size(); k += kDelkaKarty)
-            if (JeKonecHlavicky(std::string_view(bloky).substr(k, kDelkaKarty))) return true;
+        for (std::size_t k = od; k < bloky.size(); k += kDelkaKarty) {
+            const std::string_view karta = std::string_view(bloky).substr(k, kDelkaKarty);
+            if (!JeTisknutelna(karta)) return false;
+            if (JeKonecHlavicky(karta)) return true;
+        }
     }
     return false;
 }
