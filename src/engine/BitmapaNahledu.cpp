@@ -21,8 +21,8 @@ TUrovneNahledu Urovne(double spodni, double horni, double rozsah)
 }
 
 template <bool Barevny, bool SGammou>
-KVELDOR_AVX2_A_ZAKLAD void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, const TTabulkaGamma* gamma,
-                                 TBitmapa& obrazek)
+[[gnu::always_inline]] inline void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u,
+                                         const TTabulkaGamma* gamma, TBitmapa& obrazek)
 {
     const std::uint16_t* __restrict v = vzorky.Vzorky.data();
     std::uint32_t* __restrict pixely = obrazek.Radek(0); // rows back to back
@@ -44,6 +44,12 @@ KVELDOR_AVX2_A_ZAKLAD void Mapuj(const TVzorkyNahledu& vzorky, const TUrovneNahl
             pixely[i] = Pixel(s, s, s);
         }
     }
+}
+
+// The common case, grey without gamma, built for AVX2 as well.
+KVELDOR_AVX2_A_ZAKLAD void MapujSede(const TVzorkyNahledu& vzorky, const TUrovneNahledu& u, TBitmapa& obrazek)
+{
+    Mapuj<false, false>(vzorky, u, nullptr, obrazek);
 }
 
 } // namespace
@@ -116,7 +122,7 @@ void PripravBitmapuNahledu(const TVzorkyNahledu& vzorky, const TNastaveniNahledu
     if (vzorky.Barevny)
         gamma ? Mapuj<true, true>(vzorky, u, gamma, obrazek) : Mapuj<true, false>(vzorky, u, gamma, obrazek);
     else
-        gamma ? Mapuj<false, true>(vzorky, u, gamma, obrazek) : Mapuj<false, false>(vzorky, u, gamma, obrazek);
+        gamma ? Mapuj<false, true>(vzorky, u, gamma, obrazek) : MapujSede(vzorky, u, obrazek);
 }
 
 } // namespace kveldor

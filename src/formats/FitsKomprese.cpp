@@ -179,7 +179,9 @@ bool PripravRice(fitsfile* f, std::uint32_t kod, std::uint64_t sirka, std::uint6
     cf.fits_get_hduaddrll(f, &zacatek, &data, &konec, &stav);
     cf.fits_read_key(f, TLONGLONG, "NAXIS1", &radek, nullptr, &stav);
     cf.fits_read_key(f, TLONGLONG, "NAXIS2", &heap, nullptr, &stav);
-    heap *= radek;
+    // The heap follows the table's rows; a header that claims more rows
+    // than 64 bits can count is no image.
+    if (__builtin_mul_overflow(heap, radek, &heap)) return false;
     int bezTheap = 0;
     cf.fits_read_key(f, TLONGLONG, "THEAP", &heap, nullptr, &bezTheap);
     if (stav != 0 || typSloupce != -TBYTE || heap < 0) return false;
@@ -187,9 +189,11 @@ bool PripravRice(fitsfile* f, std::uint32_t kod, std::uint64_t sirka, std::uint6
     for (std::uint64_t t = 0; t < dlazdic; ++t) {
         LONGLONG delka = 0, posun = 0;
         cf.fits_read_descriptll(f, sloupec, static_cast<LONGLONG>(t + 1), &delka, &posun, &stav);
-        const std::uint64_t kde = static_cast<std::uint64_t>(data) + static_cast<std::uint64_t>(heap) +
-                                  static_cast<std::uint64_t>(posun);
-        if (stav != 0 || delka <= 0 || posun < 0 || kde > velikostSouboru ||
+        std::uint64_t kde = 0;
+        const bool mimo =
+            __builtin_add_overflow(static_cast<std::uint64_t>(data), static_cast<std::uint64_t>(heap), &kde) ||
+            __builtin_add_overflow(kde, static_cast<std::uint64_t>(posun), &kde);
+        if (stav != 0 || mimo || delka <= 0 || posun < 0 || kde > velikostSouboru ||
             static_cast<std::uint64_t>(delka) > velikostSouboru - kde)
             return false;
         plan.dlazdice[t] = {kde, static_cast<std::uint64_t>(delka)};
