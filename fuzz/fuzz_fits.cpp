@@ -67,7 +67,9 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kveldor;
-    const std::string cesta = fuzz::ZapisVstup(data, size, ".fits");
+    // A gzip stream is named as one, so that it takes the inflating path.
+    const bool gzip = size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
+    const std::string cesta = fuzz::ZapisVstup(data, size, gzip ? ".fits.gz" : ".fits");
     NactenySoubor soubor;
     NactiSoubor(cesta, VolbyNacteni{}, soubor);
     if (soubor.obraz.Stav != kNacteno && soubor.obraz.Stav != kPoskozeny && soubor.obraz.Stav != kRozsirenaData)

@@ -4,6 +4,7 @@ kept in seeds/, fixtures made here, and the shared sample files.
 
 usage: vytvor_seminka.py SHARED_DATA_DIR SAMPLES_DIR OUT_DIR
 """
+import gzip
 import os
 import shutil
 import struct
@@ -45,6 +46,13 @@ for k, (bitpix, extra) in enumerate([(8, ()), (16, ("BZERO   =                32
 write("fits", "nan.fits", fits(image(-32, 2, 2), struct.pack(">4f", float("nan"), 1.0, float("inf"), -2.0)))
 for name in sorted(os.listdir(os.path.join(data_dir, "fits"))):
     shutil.copy(os.path.join(data_dir, "fits", name), os.path.join(out, "fits", name))
+# gzip-compressed frames (the harness names them .fits.gz): tiny ones, and a
+# gradient larger than one piece of the inflater.
+gradient = struct.pack(">%dh" % (512 * 256), *[(x + y) % 30000 for y in range(256) for x in range(512)])
+write("fits", "gradient.fits", fits(image(16, 512, 256), gradient))
+for name in ("b8_p0_0.fits", "b16_p0_1.fits", "b-32_p0_4.fits", "gradient.fits"):
+    with open(os.path.join(out, "fits", name), "rb") as f:
+        write("fits", name + ".gz", gzip.compress(f.read(), mtime=0))
 
 
 def ser(color, depth, w, h, frames, data):
