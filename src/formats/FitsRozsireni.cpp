@@ -93,9 +93,49 @@ bool ObnovenaHlavicka(fitsfile* soubor, std::string& bloky, std::string& chyba)
     return true;
 }
 
+// Every stored tile lies in the file: cfitsio sizes its buffer for a tile by
+// the tile's descriptor, so a damaged one would have it ask for gigabytes.
+// A descriptor counts at least a byte per element, which is all that is
+// needed to tell one that reaches past the file's end.
+bool PopisovaceVSouboru(fitsfile* soubor, std::uint64_t dlazdic, std::uint64_t velikost, std::string& chyba)
+{
+    const TKnihovnaCfitsio& cf = Cfitsio();
+    int stav = 0, bezTheap = 0;
+    LONGLONG zacatek = 0, data = 0, konec = 0, sirkaRadku = 0, radku = 0, heap = 0;
+    cf.fits_get_hduaddrll(soubor, &zacatek, &data, &konec, &stav);
+    cf.fits_read_key(soubor, TLONGLONG, "NAXIS1", &sirkaRadku, nullptr, &stav);
+    cf.fits_read_key(soubor, TLONGLONG, "NAXIS2", &radku, nullptr, &stav);
+    if (stav == 0 && __builtin_mul_overflow(sirkaRadku, radku, &heap)) stav = BAD_NAXIS;
+    cf.fits_read_key(soubor, TLONGLONG, "THEAP", &heap, nullptr, &bezTheap);
+    for (const char* nazev : {"COMPRESSED_DATA", "GZIP_COMPRESSED_DATA", "UNCOMPRESSED_DATA"}) {
+        char jmeno[FLEN_VALUE] = {};
+        std::strcpy(jmeno, nazev);
+        int sloupec = 0, typ = 0, nenalezen = 0;
+        LONGLONG opakovani = 0, sirka = 0;
+        if (stav != 0 || cf.fits_get_colnum(soubor, CASEINSEN, jmeno, &sloupec, &nenalezen) != 0 ||
+            cf.fits_get_coltypell(soubor, sloupec, &typ, &opakovani, &sirka, &stav) != 0 || typ >= 0)
+            continue; // absent, or held in the rows themselves
+        for (std::uint64_t radek = 1; radek <= dlazdic && stav == 0; ++radek) {
+            LONGLONG delka = 0, posun = 0;
+            cf.fits_read_descriptll(soubor, sloupec, static_cast<LONGLONG>(radek), &delka, &posun, &stav);
+            std::uint64_t kde = 0;
+            if (stav == 0 &&
+                (delka < 0 || posun < 0 || heap < 0 ||
+                 __builtin_add_overflow(static_cast<std::uint64_t>(data), static_cast<std::uint64_t>(heap), &kde) ||
+                 __builtin_add_overflow(kde, static_cast<std::uint64_t>(posun), &kde) ||
+                 __builtin_add_overflow(kde, static_cast<std::uint64_t>(delka), &kde) || kde > velikost)) {
+                chyba = "tile " + std::to_string(radek) + " lies beyond the end of the file";
+                return false;
+            }
+        }
+    }
+    if (stav != 0) chyba = TextCfitsio(stav);
+    return stav == 0;
+}
+
 // The table must hold a row for every tile that ZNAXISn and ZTILEn make:
 // otherwise the image it announces is not in the file.
-bool DlazdiceVTabulce(fitsfile* soubor, std::string& chyba)
+bool DlazdiceVTabulce(fitsfile* soubor, std::uint64_t velikost, std::string& chyba)
 {
     const TKnihovnaCfitsio& cf = Cfitsio();
     int stav = 0, os = 0;
@@ -121,7 +161,7 @@ bool DlazdiceVTabulce(fitsfile* soubor, std::string& chyba)
         chyba = "ZNAXISn announce more tiles than the table's " + std::to_string(radku) + " rows";
         return false;
     }
-    return true;
+    return PopisovaceVSouboru(soubor, static_cast<std::uint64_t>(dlazdic), velikost, chyba);
 }
 
 std::uint64_t VyskaDlazdice(fitsfile* soubor)
@@ -148,7 +188,8 @@ std::unique_ptr<TFitsReader> HlavickaObrazu(const ZdrojFits& zdroj, fitsfile* so
         auto hlavicka = zdroj.Ctecka();
         return hlavicka->CtiHlavicku(obraz.zacatek) ? std::move(hlavicka) : nullptr;
     }
-    if (!DlazdiceVTabulce(soubor, chyba) || !ObnovenaHlavicka(soubor, obnovena, chyba)) return nullptr;
+    if (!DlazdiceVTabulce(soubor, zdroj.Velikost(), chyba) || !ObnovenaHlavicka(soubor, obnovena, chyba))
+        return nullptr;
     auto hlavicka =
         std::make_unique<TFitsReader>(reinterpret_cast<const std::uint8_t*>(obnovena.data()), obnovena.size());
     if (!hlavicka->CtiHlavicku()) return nullptr;

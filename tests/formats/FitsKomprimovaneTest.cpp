@@ -170,6 +170,14 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
     crc[crc.size() - 6] ^= 0x55;
     auto jenJednicky = rice; // the second half of the heap: blocks stored raw, longer than the tiles
     std::fill(jenJednicky.begin() + static_cast<std::ptrdiff_t>(rice.size() / 2), jenJednicky.end(), 0xff);
+    auto dlouhaDlazdice = rice; // the first tile's descriptor claims 2 GB: cfitsio would allocate them
+    {
+        const std::string text(rice.begin(), rice.end());
+        std::size_t konecHlavicky = text.find("END ", text.find("XTENSION"));
+        while (konecHlavicky % 80 != 0) konecHlavicky = text.find("END ", konecHlavicky + 1);
+        const std::size_t tabulka = (konecHlavicky / 2880 + 1) * 2880;
+        for (int i = 0; i < 4; ++i) dlouhaDlazdice[tabulka + i] = i == 0 ? 0x7f : 0xff;
+    }
 
     struct Pripad {
         const char* popis;
@@ -180,6 +188,7 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
         {"truncated .fz inside the heap", "a.fits.fz", Zkraceny(rice, rice.size() / 2)},
         {"truncated .fz inside the table header", "b.fits.fz", Zkraceny(rice, 2880 + 1000)},
         {"RICE tiles overwritten with one-bits", "k.fits.fz", jenJednicky},
+        {"tile descriptor reaching far past the file", "l.fits.fz", dlouhaDlazdice},
         {"tile whose deflate stream is damaged", "c.fits.fz", krizovy},
         {"ZNAXISn whose product overflows", "d.fits.fz", ZmenKartu(ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
         {"ZNAXIS2 far beyond the table", "e.fits.fz", ZmenKartu(rice, "ZNAXIS2", "900000000")},
@@ -198,6 +207,9 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
         EXPECT_LT(soubor.obraz.Data.capacity(), 64u << 10) << p.popis;
         if (std::string(p.popis) != ".gz of a text file") {
             EXPECT_FALSE(soubor.obraz.Chyba.empty()) << p.popis;
+        }
+        if (std::string(p.jmeno) == "l.fits.fz") {
+            EXPECT_EQ(soubor.obraz.Chyba, "tile 1 lies beyond the end of the file");
         }
     }
 }
