@@ -187,27 +187,25 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
     const auto sirka = static_cast<std::uint32_t>(ctecka.Naxis1);
     const auto vyska = static_cast<std::uint32_t>(ctecka.Naxis2);
     const std::uint64_t rovin = JeBarevnyKod(kod) ? 3 : 1;
-    const std::uint64_t bajtuRadku = std::uint64_t(sirka) * std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
-    const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
     const std::size_t bajtuUlozeneho = std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
+    const std::uint64_t bajtuRadku = std::uint64_t(sirka) * bajtuUlozeneho;
+    const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
     const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
     std::vector<std::uint8_t> ulozeny(bajtuRadku);
     // The stored samples the thumbnail takes, plane after plane: only they
     // are converted, by the same kernels as a full row.
-    std::vector<std::uint8_t> vybrane(rovin * cil.Sirka * bajtuUlozeneho);
+    std::vector<std::uint8_t> vybrane(volba.naMiste ? 0 : rovin * cil.Sirka * bajtuUlozeneho);
     Extremy extremy;
     auto dejRadek = [&](std::uint32_t y, const TSloupce& sloupce, std::uint8_t* kam) {
         const std::uint32_t n = cil.Sirka;
+        // In place (grey, stored and held alike) the samples go straight to
+        // `kam`; otherwise they are gathered and converted from there.
+        std::uint8_t* sebrane = volba.naMiste ? kam : vybrane.data();
         for (std::uint64_t r = 0; r < rovin; ++r) {
             if (!ctecka.CtiUlozene(ulozeny.data(), r * bajtuRoviny + y * bajtuRadku, bajtuRadku)) return false;
-            VyberSloupce(ulozeny.data(), sloupce, bajtuUlozeneho, vybrane.data() + r * n * bajtuUlozeneho);
+            VyberSloupce(ulozeny.data(), sloupce, bajtuUlozeneho, sebrane + r * n * bajtuUlozeneho);
         }
-        if (!volba.naMiste) {
-            volba.jadro({vybrane.data(), kam, n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
-            return true;
-        }
-        if (volba.jadro) volba.jadro({vybrane.data(), vybrane.data(), n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
-        std::memcpy(kam, vybrane.data(), vybrane.size());
+        if (volba.jadro) volba.jadro({sebrane, kam, n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
         return true;
     };
     return Zmensi(kod, sirka, vyska, cil, dejRadek);
