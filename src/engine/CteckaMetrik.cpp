@@ -30,6 +30,11 @@ void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::
         }
     } else {
         const S* r = data + (std::uint64_t(y) * c.sirkaVzorku_ + std::uint64_t(x)) * C;
+        if (C == 1 && !priznaky && !maNaN) {
+            // The common case, in a loop the compiler vectorises.
+            for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             double soucet = 0;
             bool bezHodnoty = false, saturovany = false;
