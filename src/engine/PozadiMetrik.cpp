@@ -261,24 +261,30 @@ double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelo
             }
             if (n < 2) continue;
             TPrumer p = PrumerASigma(d.data(), n);
-            if (p.sigma > 0) {
-                for (int krok = 0; krok < 3; ++krok) {
-                    // Keeps the differences within 5 sigma of the mean and sums them in one pass.
-                    const double mez = 5 * p.sigma, prumer = p.prumer;
-                    std::size_t k = 0;
-                    double s = 0, s2 = 0;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const float x = d[i];
-                        d[k] = x;
-                        const bool ponechat = std::abs(x - prumer) < mez;
-                        k += ponechat;
-                        s += ponechat ? x : 0.0;
-                        s2 += ponechat ? double(x) * x : 0.0;
-                    }
-                    if (k == n || k == 0) break;
-                    n = k;
-                    p = PrumerZeSouctu(s, s2, n);
-                }
+            std::size_t pocet = n;
+            // Each round keeps the differences within 5 sigma of the mean of
+            // those the rounds before kept: the open interval (dolni, horni)
+            // narrows, and the differences stay in place.
+            double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
+            for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
+                dolni = std::max(dolni, p.prumer - 5 * p.sigma);
+                horni = std::min(horni, p.prumer + 5 * p.sigma);
+                double s[4] = {}, s2[4] = {};
+                std::size_t k[4] = {};
+                std::size_t i = 0;
+                const auto pridej = [&](int j, double x) {
+                    const bool ponechat = x > dolni && x < horni;
+                    k[j] += ponechat;
+                    s[j] += ponechat ? x : 0.0;
+                    s2[j] += ponechat ? x * x : 0.0;
+                };
+                for (; i + 4 <= n; i += 4)
+                    for (int j = 0; j < 4; ++j) pridej(j, d[i + j]);
+                for (; i < n; ++i) pridej(0, d[i]);
+                const std::size_t ponechano = k[0] + k[1] + k[2] + k[3];
+                if (ponechano == pocet || ponechano == 0) break;
+                pocet = ponechano;
+                p = PrumerZeSouctu(s[0] + s[1] + s[2] + s[3], s2[0] + s2[1] + s2[2] + s2[3], pocet);
             }
             radky[y] = static_cast<float>(p.sigma);
         }

@@ -323,7 +323,7 @@ TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax
         std::fill(soucty, soucty + kPrstenu, 0.0);
         constexpr double kPodil = 1.0 / kDeleni, kPosun = 0.5 * (kPodil - 1);
         for (const TBod& b : body_) {
-            const double zbytek = std::fmod(double(b.r), krok);
+            const double zbytek = double(b.r) - std::floor(double(b.r) * hustota) * krok;
             if (b.r > od && b.r < po && (zbytek < kOkrajPrstenu || zbytek > krok - kOkrajPrstenu)) {
                 for (int j = 0; j < kDeleni; ++j)
                     for (int i = 0; i < kDeleni; ++i) {
