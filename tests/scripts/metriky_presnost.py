@@ -51,6 +51,12 @@ def cislo(hodnota):
     return float(hodnota) if hodnota not in ("", "nan", "-") else float("nan")
 
 
+def mimo_tvar(hvezda):
+    """1 for a star the frame's shape figures leave out, else 0 (a star split
+    from a group with several peaks keeps its shape)."""
+    return float(bool(set(hvezda["flags"].split(",")) - {"-", "deblended"}))
+
+
 def parovani(nase, jejich, polomer=1.0):
     """Index pairs (i, j): for each of ours the nearest of theirs within
     `polomer` pixels."""
@@ -80,7 +86,7 @@ def setUpModule():
     Data.snimky = {jmeno: radek for jmeno, radek in zip(VSECHNY, radky)}
     with open(soubor_hvezd) as soubor:
         hvezdy = tabulka(soubor.read())
-    Data.hvezdy = {jmeno: np.array([[cislo(h[k]) for k in ("x", "y", "fwhm", "hfr", "eccentricity", "flags")]
+    Data.hvezdy = {jmeno: np.array([[cislo(h[k]) for k in ("x", "y", "fwhm", "hfr", "eccentricity")] + [mimo_tvar(h)]
                                     for h in hvezdy if os.path.basename(h["file"]) == jmeno]).reshape(-1, 6)
                    for jmeno in VSECHNY}
     orakula = {"sextractor": "hvezdy_source_extractor.py", "sep": "hvezdy_sep.py"}
