@@ -30,5 +30,5 @@ for i in range(int(sys.argv[2])):
         nakresli_hvezdy(svetlo, [(a + dx, b + dy, t) for (a, b), t in zip(polohy, toky)],
                         Psf("gauss", 3.5 + 0.5 * math.sin(i / 5.0)))
     d = np.clip(svetlo + rng.normal(0, 300, (2000, 3000)), 0, 65535)
-    fits.PrimaryHDU((d - 32768).astype(np.int16), header=fits.Header([("BZERO", 32768)])).writeto(
-        f"{sys.argv[1]}/snimek{i:03d}.fits")
+    # astropy stores unsigned 16-bit samples as BITPIX 16 with BZERO 32768.
+    fits.PrimaryHDU(d.astype(np.uint16)).writeto(f"{sys.argv[1]}/snimek{i:03d}.fits")
