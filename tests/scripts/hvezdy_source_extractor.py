@@ -5,7 +5,8 @@ DETECT_MINAREA 5, a 64 x 64 background mesh filtered 3 x 3, the 3 x 3
 file's SATURATE, DATAMAX or its type's maximum. Its configuration is
 written into a temporary folder; a file whose first image is not a plain
 2-D primary image of 8, 16 bits or single floats (an extension, a compressed
-or 3-plane image, 32-bit integers or doubles) is given to it as a copy of the frame the metrics measure. Prints JSON: per file
+or 3-plane image, 32-bit integers or doubles, a .gz file) is given to it as
+a copy of the frame the metrics measure. Prints JSON: per file
 its stars [x, y, flux_auto, peak, fwhm_image, flux_radius, elongation,
 flags], x and y zero-based. With --konfigurace it only writes the
 configuration for 16-bit frames into FOLDER (hvezdy.sex there, run from
@@ -51,7 +52,8 @@ def zmer(cesta, slozka):
     with fits.open(cesta) as hdul:
         obraz = prvni_obraz(hdul)
         # source-extractor reads 8-, 16-bit and single-float primary images.
-        obycejny = obraz is hdul[0] and obraz.header["NAXIS"] == 2 and obraz.header["BITPIX"] in (8, 16, -32)
+        obycejny = (obraz is hdul[0] and obraz.header["NAXIS"] == 2 and obraz.header["BITPIX"] in (8, 16, -32)
+                    and not cesta.endswith(".gz"))
         nasyceni = uroven_nasyceni(obraz.header)
     if not obycejny:
         kopie = os.path.join(slozka, "snimek.fits")

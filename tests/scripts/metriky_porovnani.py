@@ -34,7 +34,7 @@ def main():
     for cesta in soubory:
         vysledek = subprocess.run([noise1, cesta], capture_output=True, text=True)
         sumy[cesta] = float(vysledek.stdout.split("\t")[1]) if vysledek.returncode == 0 else float("nan")
-    print("file | stars: ours SE | FWHM: ours SE | HFR: ours SE FLUX_RADIUS | background: ours SEP | "
+    print("file | stars: ours SE | FWHM: ours SE | HFR: ours SE FLUX_RADIUS, SEP | background: ours SEP | "
           "noise: ours noise1")
     for cesta, radek in zip(soubory, nase):
         jmeno = os.path.relpath(cesta)
@@ -45,8 +45,9 @@ def main():
         h = np.array(se[cesta]["hvezdy"]).reshape(-1, 8)
         tvar = h[h[:, 7] == 0]
         pozadi = sep[cesta].get("pozadi", float("nan"))
+        g = np.array(sep[cesta].get("hvezdy", [])).reshape(-1, 8)
         print(f"{jmeno} | {radek['stars']} {len(h)} | {radek['fwhm']} {median(tvar[:, 4]):.3f} | "
-              f"{radek['hfr']} {median(tvar[:, 5]):.3f} | {radek['background']} {pozadi:.6g} | "
+              f"{radek['hfr']} {median(tvar[:, 5]):.3f}, {median(g[g[:, 7] == 0, 4]):.3f} | {radek['background']} {pozadi:.6g} | "
               f"{radek['noise']} {sumy[cesta]:.6g}")
 
 
