@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "formats/FitsRozsireni.h"
 #include "formats/NacteniSouboru.h"
-#include "formats/knihovna_cfitsio.h"
 
 #include <gtest/gtest.h>
 
@@ -234,32 +233,24 @@ TEST(FitsKomprimovane, JenTabulkyDavajiRozsirenaDataJednorozmernyObrazStav1)
     EXPECT_EQ(primarni.obraz.Stav, jednorozmerny.obraz.Stav);
 }
 
-// cfitsio is loaded only for images outside the primary HDU: without it
-// those end in status 1 saying why, while primary images, plain or
-// gzip-compressed, and a header without any extension load as before.
-TEST(FitsKomprimovane, BezCfitsioJenRozsireniKonciStavem1)
+// Every image, compressed or not, is read by our own code: loading them
+// brings no cfitsio into the process.
+TEST(FitsKomprimovane, NacteniNepotrebujeCfitsio)
 {
     DocasnaSlozka slozka;
-    FitsFixture::Obraz(16, 3, 2).Data(test::BigEndian<std::int16_t>({1, -2, 3, -4, 5, 6})).Zapis(slozka / "a.fits");
+    std::vector<std::int16_t> vzorky(8 * 6);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = static_cast<std::int16_t>(i * 97 - 2000);
+    FitsFixture::Obraz(16, 8, 6).Data(test::BigEndian(vzorky)).Zapis(slozka / "a.fits");
     test::Gzip(slozka / "a.fits", slozka / "a.fits.gz");
-    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {3, 1});
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {8, 1});
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "h.fits.fz", "HCOMPRESS_1", {8, 6});
     test::Gzip(slozka / "a.fits.fz", slozka / "a.fz.fits.gz");
-    FitsFixture().Karta("SIMPLE", "T").Karta("BITPIX", "8").Karta("NAXIS", "0").Karta("EXTEND", "T").Zapis(
-        slozka / "prazdny.fits");
-    const struct {
-        const char* soubor;
-        int stav;
-    } pripady[] = {{"a.fits", kNacteno}, {"a.fits.gz", kNacteno}, {"prazdny.fits", kRozsirenaData},
-                   {"a.fits.fz", kPoskozeny}, {"a.fz.fits.gz", kPoskozeny}};
     const std::string cli = test::Uvozovky(KVELDOR_CLI);
-    // A missing file, and a library that is no cfitsio.
-    for (const char* knihovna : {"/nonexistent", "libexif.so.12"}) {
-        for (const auto& p : pripady) {
-            const auto info = test::Spust(std::string("KVELDOR_CFITSIO=") + knihovna + " " + cli + " info " +
-                                          test::Uvozovky((slozka / p.soubor).string()));
-            EXPECT_EQ(Radek(info.vystup, "status"), std::to_string(p.stav)) << knihovna << " " << p.soubor;
-            EXPECT_EQ(Radek(info.vystup, "error") == kBezCfitsio, p.stav == kPoskozeny) << info.vystup;
-        }
+    for (const char* soubor : {"a.fits", "a.fits.gz", "a.fits.fz", "h.fits.fz", "a.fz.fits.gz"}) {
+        const auto info =
+            test::Spust("LD_DEBUG=libs " + cli + " info " + test::Uvozovky((slozka / soubor).string()) + " 2>&1");
+        EXPECT_EQ(Radek(info.vystup, "status"), "0") << soubor;
+        EXPECT_EQ(info.vystup.find("libcfitsio"), std::string::npos) << soubor;
     }
 }
 

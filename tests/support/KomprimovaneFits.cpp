@@ -23,7 +23,7 @@ void Kontrola(int stav, const char* kde)
 } // namespace
 
 void KomprimujDlazdice(const std::filesystem::path& vstup, const std::filesystem::path& vystup,
-                       const std::string& typ, const std::vector<long>& dlazdice)
+                       const std::string& typ, const std::vector<long>& dlazdice, KvantovaniFixture kvantovani)
 {
     static const std::map<std::string, int> kTypy{
         {"RICE_1", RICE_1}, {"GZIP_1", GZIP_1}, {"GZIP_2", GZIP_2}, {"PLIO_1", PLIO_1}, {"HCOMPRESS_1", HCOMPRESS_1}};
@@ -37,7 +37,9 @@ void KomprimujDlazdice(const std::filesystem::path& vstup, const std::filesystem
     fits_set_compression_type(cil, kTypy.at(typ), &stav);
     std::vector<long> osy(dlazdice);
     fits_set_tile_dim(cil, static_cast<int>(osy.size()), osy.data(), &stav);
-    fits_set_quantize_level(cil, 0.0f, &stav); // floats losslessly
+    fits_set_quantize_level(cil, kvantovani.uroven, &stav); // 0: floats losslessly
+    if (kvantovani.uroven != 0.0f) fits_set_quantize_method(cil, kvantovani.metoda, &stav);
+    if (kvantovani.meritkoH != 0.0f) fits_set_hcomp_scale(cil, kvantovani.meritkoH, &stav);
     fits_img_compress(zdroj, cil, &stav);
     int zavreni = 0;
     fits_close_file(cil, &zavreni);
