@@ -95,6 +95,8 @@ TypVzorku TypSirky(unsigned sirka, bool desetinny)
 
 } // namespace
 
+std::string PoskozenaDlazdice(std::uint64_t t) { return "tile " + std::to_string(t + 1) + " is damaged"; }
+
 DekoderDlazdic::DekoderDlazdic(const ZdrojFits& zdroj, const DlazdicovyObraz& obraz) : zdroj_(zdroj), obraz_(obraz) {}
 DekoderDlazdic::~DekoderDlazdic() = default;
 
@@ -108,7 +110,10 @@ bool DekoderDlazdic::Ulozene(std::uint64_t t, const std::uint8_t* radek, std::ui
                              const std::uint8_t*& bajty, std::uint64_t& delka, ZdrojDlazdice& odkud,
                              std::string& chyba)
 {
-    const std::string cislo = std::to_string(t + 1);
+    auto selze = [&](std::string text) {
+        chyba = std::move(text);
+        return false;
+    };
     const std::pair<const SloupecDlazdic*, ZdrojDlazdice> sloupce[] = {
         {&obraz_.komprimovana, ZdrojDlazdice::Komprimovana},
         {&obraz_.gzipKomprimovana, ZdrojDlazdice::Gzip},
@@ -117,22 +122,15 @@ bool DekoderDlazdic::Ulozene(std::uint64_t t, const std::uint8_t* radek, std::ui
         if (!s->pritomen) continue;
         const unsigned sirka = s->popisovac64 ? 8 : 4;
         std::uint64_t pocet = CtiBE(radek + s->posun, sirka), posun = CtiBE(radek + s->posun + sirka, sirka);
-        if (!s->popisovac64 && (pocet > INT32_MAX || posun > INT32_MAX)) {
-            chyba = "tile " + cislo + " is damaged";
-            return false;
-        }
+        if (!s->popisovac64 && (pocet > INT32_MAX || posun > INT32_MAX)) return selze(PoskozenaDlazdice(t));
         if (pocet == 0) continue;
         std::uint64_t kde = 0;
         const bool mimo = pocet > INT64_MAX / 8 || __builtin_add_overflow(obraz_.heap, posun, &kde) ||
                           __builtin_mul_overflow(pocet, BajtuTypu(s->typ), &delka);
-        if (mimo || kde > zdroj_.Velikost() || delka > zdroj_.Velikost() - kde) {
-            chyba = "tile " + cislo + " lies beyond the end of the file";
-            return false;
-        }
-        if (kde + delka > obraz_.konecHeapu || delka > pixelu * kNejvicBajtuNaPixel + kRezerva) {
-            chyba = "tile " + cislo + " is damaged";
-            return false;
-        }
+        if (mimo || kde > obraz_.velikostSouboru || delka > obraz_.velikostSouboru - kde)
+            return selze("tile " + std::to_string(t + 1) + " lies beyond the end of the file");
+        if (kde + delka > obraz_.konecHeapu || delka > pixelu * kNejvicBajtuNaPixel + kRezerva)
+            return selze(PoskozenaDlazdice(t));
         if (kde < zacatekOkna_ || kde + delka > zacatekOkna_ + vOkne_) {
             vOkne_ = std::min(std::max(delka, kOknoHeapu), obraz_.konecHeapu - kde);
             zacatekOkna_ = kde;
@@ -142,16 +140,14 @@ bool DekoderDlazdic::Ulozene(std::uint64_t t, const std::uint8_t* radek, std::ui
             }
             if (!zdroj_.Cti(kde, okno_.get(), vOkne_)) {
                 vOkne_ = 0;
-                chyba = "tile " + cislo + " cannot be read";
-                return false;
+                return selze("tile " + std::to_string(t + 1) + " cannot be read");
             }
         }
         bajty = okno_.get() + (kde - zacatekOkna_);
         odkud = zdroj;
         return true;
     }
-    chyba = "tile " + cislo + " is damaged";
-    return false;
+    return selze(PoskozenaDlazdice(t));
 }
 
 bool DekoderDlazdic::Rozbal(const std::uint8_t* bajty, std::uint64_t delka, std::uint64_t pixelu, unsigned sirka,
@@ -238,12 +234,12 @@ bool DekoderDlazdic::Dekoduj(std::uint64_t t, const std::uint8_t* radek, std::ui
     }
     }
     if (!ok) {
-        chyba = "tile " + std::to_string(t + 1) + " is damaged";
+        chyba = PoskozenaDlazdice(t);
         return false;
     }
     if (odkud != ZdrojDlazdice::Komprimovana || obraz_.kvantovani == Kvantovani::Zadne) return true;
     if (v.typ != TypVzorku::I32) {
-        chyba = "tile " + std::to_string(t + 1) + " is damaged";
+        chyba = PoskozenaDlazdice(t);
         return false;
     }
     KvantovanaDlazdice k;

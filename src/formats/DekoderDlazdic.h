@@ -28,6 +28,9 @@ struct DekodovanaDlazdice {
 // Where a tile's stored bytes come from.
 enum class ZdrojDlazdice { Komprimovana, Gzip, Nekomprimovana };
 
+// "tile N is damaged", N counting from 1.
+std::string PoskozenaDlazdice(std::uint64_t t);
+
 class DekoderDlazdic {
 public:
     DekoderDlazdic(const ZdrojFits& zdroj, const DlazdicovyObraz& obraz);

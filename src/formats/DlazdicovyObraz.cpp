@@ -244,6 +244,7 @@ bool PopisDlazdic(const HduFits& hdu, std::uint64_t velikostSouboru, DlazdicovyO
 
     if (!CeleAlespon(hdu, "NAXIS1", 1, o.sirkaRadku, chyba) || !CeleAlespon(hdu, "NAXIS2", 0, o.radku, chyba))
         return false;
+    if (o.sirkaRadku > (1u << 20)) return Chyba(chyba, "rows of " + std::to_string(o.sirkaRadku) + " bytes hold no tiles");
     std::uint64_t pcount = 0, tabulka = 0;
     if (!CeleAlespon(hdu, "PCOUNT", 0, pcount, chyba)) return false;
     if (__builtin_mul_overflow(o.sirkaRadku, o.radku, &tabulka) || hdu.data > velikostSouboru ||
@@ -252,6 +253,7 @@ bool PopisDlazdic(const HduFits& hdu, std::uint64_t velikostSouboru, DlazdicovyO
     if (o.dlazdic > o.radku)
         return Chyba(chyba, "ZNAXISn announce more tiles than the table's " + std::to_string(o.radku) + " rows");
     o.data = hdu.data;
+    o.velikostSouboru = velikostSouboru;
     std::uint64_t theap = tabulka;
     if (hdu.Karta("THEAP") && !CeleAlespon(hdu, "THEAP", 0, theap, chyba)) return false;
     if (theap > velikostSouboru - hdu.data) return Chyba(chyba, "THEAP lies beyond the end of the file");
@@ -260,6 +262,9 @@ bool PopisDlazdic(const HduFits& hdu, std::uint64_t velikostSouboru, DlazdicovyO
     if (!Sloupce(hdu, o, chyba)) return false;
     if (o.metoda == MetodaDlazdic::Plio && o.komprimovana.typ != 'I' && o.komprimovana.typ != 'B')
         return Chyba(chyba, "PLIO_1 tiles must be held as 16-bit or byte arrays");
+    if (o.zbitpix < 0 && !o.maZscale && !o.sloupecZscale.pritomen && o.metoda != MetodaDlazdic::Gzip1 &&
+        o.metoda != MetodaDlazdic::Gzip2)
+        return Chyba(chyba, o.nazevMetody + " holds no floats unless they are quantised (ZSCALE, ZZERO)");
     if (o.metoda == MetodaDlazdic::Plio && o.zbitpix == 16 && hdu.Cislo("BZERO") == 32768.0) o.posunPlio = 32768;
     return Kvantovani_(hdu, o, chyba);
 }

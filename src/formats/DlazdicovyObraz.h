@@ -51,6 +51,7 @@ struct DlazdicovyObraz {
     std::int32_t posunPlio = 0;
 
     std::uint64_t data = 0, sirkaRadku = 0, radku = 0, heap = 0, konecHeapu = 0; // absolute positions
+    std::uint64_t velikostSouboru = 0;
     SloupecDlazdic komprimovana, gzipKomprimovana, nekomprimovana, sloupecZscale, sloupecZzero, sloupecZblank;
 
     // Pixels of a tile whose first pixel lies at `pocatek` (per axis).

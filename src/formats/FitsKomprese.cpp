@@ -172,6 +172,8 @@ bool TypSedi(const DekodovanaDlazdice& d, const Prevod& p)
     return !desetinna || desetinnyKod;
 }
 
+constexpr std::uint64_t kOknoRadku = 1u << 20;
+
 // One worker's decoder and table rows, made on its first band.
 struct Pracovnik {
     std::unique_ptr<DekoderDlazdic> dekoder;
@@ -216,19 +218,26 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
     std::atomic<bool> selhalo{false};
     auto* cilBajty = static_cast<std::uint8_t*>(cil);
 
+    // Table rows are read a window of at most kOknoRadku bytes at a time.
+    const std::uint64_t radkuVOkne = std::max<std::uint64_t>(1, kOknoRadku / o.sirkaRadku);
     auto pasDlazdic = [&](Pracovnik& p, std::uint64_t prvni, std::uint64_t po) {
         if (!p.dekoder) p.dekoder = std::make_unique<DekoderDlazdic>(zdroj_, o);
         for (std::uint64_t iz = 0; iz < dlazdicZ; ++iz) {
             // The rows of the band's tiles lie one after another in the table.
-            const std::uint64_t t0 = tx * (prvni + ty * iz), t1 = tx * (po + ty * iz);
-            p.radky.resize((t1 - t0) * o.sirkaRadku);
-            if (!zdroj_.Cti(o.data + t0 * o.sirkaRadku, p.radky.data(), p.radky.size())) {
-                p.chyba = "tile " + std::to_string(t0 + 1) + " cannot be read";
-                return false;
-            }
+            const std::uint64_t t1 = tx * (po + ty * iz);
+            std::uint64_t t0 = 0, vOkne = 0;
             for (std::uint64_t iy = prvni; iy < po; ++iy)
                 for (std::uint64_t ix = 0; ix < tx; ++ix) {
                     const std::uint64_t t = ix + tx * (iy + ty * iz);
+                    if (t >= t0 + vOkne) {
+                        t0 = t;
+                        vOkne = std::min(radkuVOkne, t1 - t);
+                        p.radky.resize(vOkne * o.sirkaRadku);
+                        if (!zdroj_.Cti(o.data + t0 * o.sirkaRadku, p.radky.data(), p.radky.size())) {
+                            p.chyba = "tile " + std::to_string(t0 + 1) + " cannot be read";
+                            return false;
+                        }
+                    }
                     const std::uint8_t* radek = p.radky.data() + (t - t0) * o.sirkaRadku;
                     std::array<std::uint64_t, kNejvicOs> pocatek{};
                     pocatek[0] = ix * o.dlazdice[0];
@@ -245,7 +254,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
                         if (odkud == ZdrojDlazdice::Komprimovana) {
                             if (!RozbalRice(bajty, delka, o.bajtuPixelu, o.blok, cilBajty + pocatek[1] * sirka * bajtu,
                                             pixelu, static_cast<std::uint32_t>(prevod.maska))) {
-                                p.chyba = "tile " + std::to_string(t + 1) + " is damaged";
+                                p.chyba = PoskozenaDlazdice(t);
                                 return false;
                             }
                             continue;
@@ -254,7 +263,7 @@ bool CteniKomprimovanych::Cti(void* cil, UkazatelPrubehu* ukazatel, RozdelovacPr
                     DekodovanaDlazdice d;
                     if (!p.dekoder->Dekoduj(t, radek, pixelu, h, w, d, p.chyba)) return false;
                     if (!TypSedi(d, prevod)) {
-                        p.chyba = "tile " + std::to_string(t + 1) + " is damaged";
+                        p.chyba = PoskozenaDlazdice(t);
                         return false;
                     }
                     const std::uint64_t hloubka = o.os >= 3 ? std::min(rovinDlazdice, o.osy[2] - pocatek[2]) : 1;

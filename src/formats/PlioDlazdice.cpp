@@ -19,7 +19,7 @@ bool RozbalPlio(const std::int16_t* seznam, std::size_t slov, std::int32_t* cil,
         delka = std::int64_t(seznam[4]) * 32768 + seznam[3];
         prvni = seznam[1];
     }
-    if (delka <= 0 || static_cast<std::uint64_t>(delka) > slov || prvni < 3) return false;
+    if (delka <= 0 || static_cast<std::uint64_t>(delka) != slov || prvni < 3) return false;
     std::size_t op = 0;                // next pixel written
     std::uint64_t x = 1;               // position of the next run
     std::uint32_t hodnota = 1;         // wraps as the 32-bit arithmetic it stands for

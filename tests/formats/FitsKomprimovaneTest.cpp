@@ -129,20 +129,6 @@ std::vector<std::uint8_t> Zkraceny(std::vector<std::uint8_t> bajty, std::size_t 
     return bajty;
 }
 
-// Replaces the value of a card in place, keeping the file's length.
-std::vector<std::uint8_t> ZmenKartu(std::vector<std::uint8_t> bajty, const std::string& klic, const std::string& hodnota)
-{
-    std::string karta = klic;
-    karta.resize(8, ' ');
-    karta += "= ";
-    const std::string cislo = std::string(20 - std::min<std::size_t>(20, hodnota.size()), ' ') + hodnota;
-    const std::string text(bajty.begin(), bajty.end());
-    const std::size_t kde = text.find(karta);
-    EXPECT_NE(kde, std::string::npos) << klic;
-    if (kde != std::string::npos) std::copy(cislo.begin(), cislo.end(), bajty.begin() + kde + 10);
-    return bajty;
-}
-
 TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
 {
     DocasnaSlozka slozka;
@@ -171,10 +157,7 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
     std::fill(jenJednicky.begin() + static_cast<std::ptrdiff_t>(rice.size() / 2), jenJednicky.end(), 0xff);
     auto dlouhaDlazdice = rice; // the first tile's descriptor claims 2 GB: cfitsio would allocate them
     {
-        const std::string text(rice.begin(), rice.end());
-        std::size_t konecHlavicky = text.find("END ", text.find("XTENSION"));
-        while (konecHlavicky % 80 != 0) konecHlavicky = text.find("END ", konecHlavicky + 1);
-        const std::size_t tabulka = (konecHlavicky / 2880 + 1) * 2880;
+        const std::size_t tabulka = test::NajdiTabulkuDlazdic(rice).Popisovac(0);
         for (int i = 0; i < 4; ++i) dlouhaDlazdice[tabulka + i] = i == 0 ? 0x7f : 0xff;
     }
 
@@ -189,8 +172,8 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
         {"RICE tiles overwritten with one-bits", "k.fits.fz", jenJednicky},
         {"tile descriptor reaching far past the file", "l.fits.fz", dlouhaDlazdice},
         {"tile whose deflate stream is damaged", "c.fits.fz", krizovy},
-        {"ZNAXISn whose product overflows", "d.fits.fz", ZmenKartu(ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
-        {"ZNAXIS2 far beyond the table", "e.fits.fz", ZmenKartu(rice, "ZNAXIS2", "900000000")},
+        {"ZNAXISn whose product overflows", "d.fits.fz", test::ZmenKartu(test::ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
+        {"ZNAXIS2 far beyond the table", "e.fits.fz", test::ZmenKartu(rice, "ZNAXIS2", "900000000")},
         {"truncated .gz", "f.fits.gz", Zkraceny(gz, gz.size() / 2)},
         {".gz of a text file", "g.fits.gz", test::CtiSoubor(slozka / "text.fits.gz")},
         {".gz inflating beyond its announced size", "h.fits.gz", vetsi},
