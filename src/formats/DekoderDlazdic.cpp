@@ -202,7 +202,8 @@ bool DekoderDlazdic::Dekomprimuj(const std::uint8_t* bajty, std::uint64_t delka,
         if (radku * sloupcu != pixelu) return false;
         auto* cil = static_cast<std::int32_t*>(Buffer(pixelu * 4));
         v = {TypVzorku::I32, cil};
-        return RozbalHcompress(bajty, delka, radku, sloupcu, zbitpix != 8 && zbitpix != 16, cil, hcompress_);
+        return RozbalHcompress(bajty, delka, radku, sloupcu, zbitpix != 8 && zbitpix != 16, obraz_.vyhladit, cil,
+                               hcompress_);
     }
     }
     return false;

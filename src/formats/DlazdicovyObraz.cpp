@@ -139,6 +139,10 @@ bool Parametry(const HduFits& hdu, DlazdicovyObraz& o, std::string& chyba)
             const auto v = hdu.Cele(zval);
             if (!v || (*v != 1 && *v != 2 && *v != 4)) return Chyba(chyba, zval + " (BYTEPIX) must be 1, 2 or 4");
             o.bajtuPixelu = static_cast<unsigned>(*v);
+        } else if (*nazev == "SMOOTH") {
+            const auto v = hdu.Cele(zval);
+            if (!v) return Chyba(chyba, zval + " (SMOOTH) must be a whole number");
+            o.vyhladit = *v != 0;
         }
     }
     return true;

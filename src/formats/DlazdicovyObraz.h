@@ -40,6 +40,7 @@ struct DlazdicovyObraz {
     std::array<std::uint64_t, kNejvicOs> dlazdicVOse{};
     std::uint64_t dlazdic = 0;
     unsigned blok = 32, bajtuPixelu = 0; // RICE_1's BLOCKSIZE and BYTEPIX
+    bool vyhladit = false;               // HCOMPRESS_1's SMOOTH
     Kvantovani kvantovani = Kvantovani::Zadne;
     std::int64_t rozptyl0 = 1; // ZDITHER0
     bool maZblank = false;

@@ -162,9 +162,63 @@ template <typename T> void Rozprost(T* a, std::size_t n, std::size_t krok, T* po
     for (std::size_t i = 1, t = 0; i < n; i += 2, ++t) a[i * krok] = pomocne[t];
 }
 
+// Smoothing of the coefficients of one level (nxtop x nytop of the array
+// whose rows are ny long): the x, y and curvature differences moved towards
+// what the neighbouring zones' means suggest, within the monotonicity of
+// those means and by at most half the scale the coder divided by.
+template <typename T> void Vyhlad(T* a, std::size_t nxtop, std::size_t nytop, std::size_t ny, std::int32_t meritko)
+{
+    using U = std::make_unsigned_t<T>;
+    auto plus = [](T x, T y) { return static_cast<T>(static_cast<U>(x) + static_cast<U>(y)); };
+    auto minus = [](T x, T y) { return static_cast<T>(static_cast<U>(x) - static_cast<U>(y)); };
+    auto shl = [](T x, int n) { return static_cast<T>(static_cast<U>(x) << n); };
+    const T smax = static_cast<T>(meritko >> 1);
+    if (smax <= 0) return;
+    // The change of one coefficient c towards diff / 2^n, rounded towards
+    // zero and limited to +-smax.
+    auto posun = [&](T& c, T diff, T dmin, T dmax, int n) {
+        if (!(dmin < dmax)) return;
+        diff = std::max(std::min(diff, dmax), dmin);
+        T zmena = minus(diff, shl(c, n));
+        zmena = zmena >= 0 ? zmena >> n : plus(zmena, static_cast<T>((T(1) << n) - 1)) >> n;
+        c = plus(c, std::max(std::min(zmena, smax), static_cast<T>(-smax)));
+    };
+    const std::size_t ny2 = ny * 2;
+    for (std::size_t i = 2; i + 2 < nxtop; i += 2)
+        for (std::size_t j = 0; j < nytop; j += 2) {
+            T* r = a + ny * i + j;
+            const T hm = *(r - ny2), h0 = r[0], hp = r[ny2];
+            const T dolu = minus(hp, h0), nahoru = minus(h0, hm);
+            posun(r[ny], minus(hp, hm), shl(std::min(std::max(dolu, nahoru), T(0)), 2),
+                  shl(std::max(std::min(dolu, nahoru), T(0)), 2), 3);
+        }
+    for (std::size_t i = 0; i < nxtop; i += 2)
+        for (std::size_t j = 2; j + 2 < nytop; j += 2) {
+            T* r = a + ny * i + j;
+            const T hm = *(r - 2), h0 = r[0], hp = r[2];
+            const T dolu = minus(hp, h0), nahoru = minus(h0, hm);
+            posun(r[1], minus(hp, hm), shl(std::min(std::max(dolu, nahoru), T(0)), 2),
+                  shl(std::max(std::min(dolu, nahoru), T(0)), 2), 3);
+        }
+    for (std::size_t i = 2; i + 2 < nxtop; i += 2)
+        for (std::size_t j = 2; j + 2 < nytop; j += 2) {
+            T* r = a + ny * i + j;
+            const T hmm = *(r - ny2 - 2), hpm = r[ny2 - 2], hmp = *(r - ny2 + 2), hpp = r[ny2 + 2], h0 = r[0];
+            const T hx2 = shl(r[ny], 1), hy2 = shl(r[1], 1);
+            const T a1 = minus(hpp, h0), a2 = minus(h0, hpm), a3 = minus(h0, hmp), a4 = minus(hmm, h0);
+            const T m1 = std::min(minus(minus(std::max(a1, T(0)), hx2), hy2), minus(plus(std::max(a2, T(0)), hx2), hy2));
+            const T m2 = std::min(plus(minus(std::max(a3, T(0)), hx2), hy2), plus(plus(std::max(a4, T(0)), hx2), hy2));
+            const T n1 = std::max(minus(minus(std::min(a1, T(0)), hx2), hy2), minus(plus(std::min(a2, T(0)), hx2), hy2));
+            const T n2 = std::max(plus(minus(std::min(a3, T(0)), hx2), hy2), plus(plus(std::min(a4, T(0)), hx2), hy2));
+            posun(r[ny + 1], minus(plus(hpp, hmm), plus(hmp, hpm)), shl(std::max(n1, n2), 4), shl(std::min(m1, m2), 4), 6);
+        }
+}
+
 // The inverse H-transform of the nx x ny array (rows ny long), in the
-// integer width T with its wrap-around.
-template <typename T> void InverzniH(T* a, std::size_t nx, std::size_t ny, std::vector<T>& pomocne)
+// integer width T with its wrap-around; smoothed at every level when
+// `meritko` (the coder's scale) is given.
+template <typename T>
+void InverzniH(T* a, std::size_t nx, std::size_t ny, std::int32_t vyhlazeni, std::vector<T>& pomocne)
 {
     using U = std::make_unsigned_t<T>;
     auto plus = [](T x, T y) { return static_cast<T>(static_cast<U>(x) + static_cast<U>(y)); };
@@ -206,6 +260,7 @@ template <typename T> void InverzniH(T* a, std::size_t nx, std::size_t ny, std::
         }
         for (std::size_t i = 0; i < nxtop; ++i) Rozprost(a + ny * i, nytop, 1, pomocne.data());
         for (std::size_t j = 0; j < nytop; ++j) Rozprost(a + j, nxtop, ny, pomocne.data());
+        if (vyhlazeni != 0) Vyhlad(a, nxtop, nytop, ny, vyhlazeni);
         const std::size_t lichaX = nxtop % 2, lichaY = nytop % 2;
         std::size_t i = 0;
         for (; i < nxtop - lichaX; i += 2) {
@@ -270,8 +325,8 @@ std::uint64_t CtiBE(const std::uint8_t* p, int bajtu)
 }
 
 template <typename T>
-bool Rozbal(const std::uint8_t* vstup, std::size_t bajtu, std::size_t nx, std::size_t ny, std::int32_t* cil,
-            PametHcompress& pamet)
+bool Rozbal(const std::uint8_t* vstup, std::size_t bajtu, std::size_t nx, std::size_t ny, bool vyhladit,
+            std::int32_t* cil, PametHcompress& pamet)
 {
     constexpr std::size_t kHlavicka = 2 + 4 + 4 + 4 + 8 + 3;
     if (bajtu < kHlavicka || vstup[0] != 0xDD || vstup[1] != 0x99) return false;
@@ -307,7 +362,7 @@ bool Rozbal(const std::uint8_t* vstup, std::size_t bajtu, std::size_t nx, std::s
     if (meritko > 1)
         for (std::size_t i = 0; i < pixelu; ++i) a[i] = static_cast<T>(static_cast<U>(a[i]) * static_cast<U>(meritko));
     std::vector<T> pomocne;
-    InverzniH(a, nx, ny, pomocne);
+    InverzniH(a, nx, ny, vyhladit ? meritko : 0, pomocne);
     for (std::size_t i = 0; i < pixelu; ++i) cil[i] = static_cast<std::int32_t>(a[i]);
     return true;
 }
@@ -315,10 +370,10 @@ bool Rozbal(const std::uint8_t* vstup, std::size_t bajtu, std::size_t nx, std::s
 } // namespace
 
 bool RozbalHcompress(const std::uint8_t* vstup, std::size_t bajtu, std::size_t radku, std::size_t sloupcu,
-                     bool siroke, std::int32_t* cil, PametHcompress& pamet)
+                     bool siroke, bool vyhladit, std::int32_t* cil, PametHcompress& pamet)
 {
-    return siroke ? Rozbal<std::int64_t>(vstup, bajtu, radku, sloupcu, cil, pamet)
-                  : Rozbal<std::int32_t>(vstup, bajtu, radku, sloupcu, cil, pamet);
+    return siroke ? Rozbal<std::int64_t>(vstup, bajtu, radku, sloupcu, vyhladit, cil, pamet)
+                  : Rozbal<std::int32_t>(vstup, bajtu, radku, sloupcu, vyhladit, cil, pamet);
 }
 
 } // namespace kveldor

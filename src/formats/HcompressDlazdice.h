@@ -1,7 +1,8 @@
 // The H-compress decoder of tile-compressed FITS images (HCOMPRESS_1): the
-// quadtree-coded bit planes of an H-transform, its inverse, without
-// smoothing. Tiles of 8 and 16-bit images are transformed in 32-bit
-// integers, all others in 64-bit ones, as the coder made them.
+// quadtree-coded bit planes of an H-transform, its inverse, smoothed when
+// the file asks for it (SMOOTH) and its scale made it lossy. Tiles of 8 and
+// 16-bit images are transformed in 32-bit integers, all others in 64-bit
+// ones, as the coder made them.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,6 @@ struct PametHcompress {
 // ends early or is otherwise damaged; it never reads outside the stream
 // nor writes outside the tile.
 bool RozbalHcompress(const std::uint8_t* vstup, std::size_t bajtu, std::size_t radku, std::size_t sloupcu,
-                     bool siroke, std::int32_t* cil, PametHcompress& pamet);
+                     bool siroke, bool vyhladit, std::int32_t* cil, PametHcompress& pamet);
 
 } // namespace kveldor

@@ -116,7 +116,8 @@ struct Predloha {
 };
 
 // A 53 x 37 sky with stars, as the sample type holds it (PLIO only small
-// non-negative values, a NaN in the floats).
+// non-negative values; in the floats a NaN, and ten constant rows, whose
+// tiles cannot be quantised and are kept whole in GZIP_COMPRESSED_DATA).
 fs::path ZapisPredlohu(const DocasnaSlozka& slozka, const Predloha& p, bool maska)
 {
     const std::uint64_t w = 53, h = 37, n = w * h * std::max(1u, p.rovin);
@@ -138,14 +139,14 @@ fs::path ZapisPredlohu(const DocasnaSlozka& slozka, const Predloha& p, bool mask
     case 32: data = cele(std::int32_t{}, std::strcmp(p.bzero, "0") ? -2147483648.0 : -2000000, 3000); break;
     case -32: {
         std::vector<float> t(n);
-        for (std::uint64_t i = 0; i < n; ++i) t[i] = static_cast<float>(v[i] * 0.37 - 100);
-        t[40] = std::numeric_limits<float>::quiet_NaN();
+        for (std::uint64_t i = 0; i < n; ++i) t[i] = i < w * 10 ? 7.25f : static_cast<float>(v[i] * 0.37 - 100);
+        t[w * 20 + 7] = std::numeric_limits<float>::quiet_NaN();
         data = test::BigEndian(t);
         break;
     }
     default: {
         std::vector<double> t(n);
-        for (std::uint64_t i = 0; i < n; ++i) t[i] = v[i] * 1e-3 - 0.5;
+        for (std::uint64_t i = 0; i < n; ++i) t[i] = i < w * 10 ? 7.25 : v[i] * 1e-3 - 0.5;
         data = test::BigEndian(t);
         break;
     }
@@ -163,7 +164,7 @@ TEST(DlazdiceCfitsio, KazdyTypAMetodaJakoCfitsio)
                                  {"f32", -32, "0", 0},   {"f64", -64, "0", 0},
                                  {"rgb16", 16, "32768", 3}};
     const test::KvantovaniFixture bezeztratove, bezRozptylu{4.0f, NO_DITHER}, rozptyl1{4.0f, SUBTRACTIVE_DITHER_1},
-        rozptyl2{4.0f, SUBTRACTIVE_DITHER_2}, hrube{0.0f, 0, 2.5f};
+        rozptyl2{4.0f, SUBTRACTIVE_DITHER_2}, hrube{0.0f, 0, 2.5f}, hladke{0.0f, 0, 2.5f, 1};
     int overeno = 0;
     for (const Predloha& p : predlohy) {
         const bool desetinna = p.bitpix < 0;
@@ -176,12 +177,13 @@ TEST(DlazdiceCfitsio, KazdyTypAMetodaJakoCfitsio)
             std::vector<test::KvantovaniFixture> volby{bezeztratove};
             if (desetinna) volby = {rozptyl1, rozptyl2, bezRozptylu};
             if (desetinna && m.starts_with("GZIP")) volby.push_back(bezeztratove);
-            if (m == "HCOMPRESS_1" && !desetinna) volby.push_back(hrube);
+            if (m == "HCOMPRESS_1" && !desetinna) volby.insert(volby.end(), {hrube, hladke});
             for (const auto& v : volby)
                 for (std::vector<long> dlazdice : {std::vector<long>{53, 1, 1}, std::vector<long>{16, 10, 1}}) {
                     if (m == "HCOMPRESS_1" && dlazdice[1] == 1) dlazdice[1] = 16; // it needs four rows
                     const std::string popis = std::string(p.nazev) + " " + m + " q" + std::to_string(v.uroven) +
                                               " d" + std::to_string(v.metoda) + " h" + std::to_string(v.meritkoH) +
+                                              (v.vyhlazeni ? " smooth" : "") +
                                               " tile " + std::to_string(dlazdice[0]) + "x" + std::to_string(dlazdice[1]);
                     const fs::path fz = slozka / "obraz.fits.fz";
                     std::vector<long> osy(dlazdice.begin(), dlazdice.begin() + (p.rovin == 3 ? 3 : 2));

@@ -41,6 +41,7 @@ void KomprimujDlazdice(const std::filesystem::path& vstup, const std::filesystem
     fits_set_quantize_level(cil, kvantovani.uroven, &stav); // 0: floats losslessly
     if (kvantovani.uroven != 0.0f) fits_set_quantize_method(cil, kvantovani.metoda, &stav);
     if (kvantovani.meritkoH != 0.0f) fits_set_hcomp_scale(cil, kvantovani.meritkoH, &stav);
+    if (kvantovani.vyhlazeni != 0) fits_set_hcomp_smooth(cil, kvantovani.vyhlazeni, &stav);
     fits_img_compress(zdroj, cil, &stav);
     int zavreni = 0;
     fits_close_file(cil, &zavreni);

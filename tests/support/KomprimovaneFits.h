@@ -13,12 +13,14 @@ namespace kveldor::test {
 // tile-compressed with `typ` ("RICE_1", "GZIP_1", "GZIP_2", "PLIO_1",
 // "HCOMPRESS_1") in tiles of `dlazdice` (FITS axis order). Floats are
 // kept losslessly unless `kvantovani` sets a quantize level and its method
-// (NO_DITHER, SUBTRACTIVE_DITHER_1 or 2); `meritkoH` is HCOMPRESS's scale.
+// (NO_DITHER, SUBTRACTIVE_DITHER_1 or 2); `meritkoH` is HCOMPRESS's scale
+// and `vyhlazeni` its smoothing flag.
 // Throws std::runtime_error with cfitsio's message.
 struct KvantovaniFixture {
     float uroven = 0.0f;
     int metoda = 1; // SUBTRACTIVE_DITHER_1
     float meritkoH = 0.0f;
+    int vyhlazeni = 0;
 };
 void KomprimujDlazdice(const std::filesystem::path& vstup, const std::filesystem::path& vystup,
                        const std::string& typ, const std::vector<long>& dlazdice, KvantovaniFixture kvantovani = {});
