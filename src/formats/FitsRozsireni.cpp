@@ -28,8 +28,11 @@ enum class Hledani { Nalezeno, Zadny, Poskozeny };
 // extension, or a binary table that holds a tile-compressed image.
 Hledani NajdiObraz(const ZdrojFits& zdroj, NalezenyObraz& obraz, std::string& chyba)
 {
+    // A primary header that cannot be walked keeps the primary reader's
+    // verdict, without a reason of this search.
     HduFits hdu;
-    if (CtiHdu(zdroj, 0, true, hdu, chyba) != CteniHdu::Precteno) return Hledani::Zadny;
+    std::string primarni;
+    if (CtiHdu(zdroj, 0, true, hdu, primarni) != CteniHdu::Precteno) return Hledani::Zadny;
     for (std::uint32_t cislo = 1;; ++cislo) {
         const std::uint64_t dalsi = hdu.Dalsi();
         switch (CtiHdu(zdroj, dalsi, false, hdu, chyba)) {
