@@ -267,6 +267,11 @@ TEST(FitsPoskozene, PoskozeneDlazdiceKonciStavem1VKazdemPrikazu)
     for (const Mutant& m : mutanty)
         EXPECT_NE(mediany.vystup.find(m.jmeno + " not measured: "), std::string::npos) << m.jmeno << "\n" << mediany.vystup;
     EXPECT_NE(mediany.vystup.find("dobry.fits R: "), std::string::npos) << mediany.vystup;
+    const auto mereni = SpustMalou({"metrics"}, vsechny);
+    EXPECT_EQ(mereni.kod, 1) << mereni.vystup;
+    for (const Mutant& m : mutanty)
+        EXPECT_NE(mereni.vystup.find(m.jmeno + "\tnot measured: "), std::string::npos) << m.jmeno << "\n" << mereni.vystup;
+    EXPECT_NE(mereni.vystup.find("dobry.fits\t"), std::string::npos) << mereni.vystup;
     const auto nahledy = SpustMalou({"thumbs", (slozka / "nahledy").string()}, vsechny);
     EXPECT_EQ(nahledy.kod, 1);
     EXPECT_NE(nahledy.vystup.find("dobry.fits.png 64x48"), std::string::npos) << nahledy.vystup;
@@ -275,10 +280,10 @@ TEST(FitsPoskozene, PoskozeneDlazdiceKonciStavem1VKazdemPrikazu)
     EXPECT_NE(prehrani.vystup.find("failed: " + std::to_string(mutanty.size())), std::string::npos) << prehrani.vystup;
 }
 
-// Every damaged file of the shared samples through info and render: status
-// 1, or the part that is intact loaded, or what a file of tables alone gets,
-// each within 2 s. (The cut PhaseOne raws wait for the RAW parser's watchdog
-// and are left to its tests.)
+// Every damaged file of the shared samples (compressed images, headers,
+// PhaseOne raws cut short) through info and render: status 1, or the part
+// that is intact loaded, or what a file of tables alone gets, each within
+// 2 s.
 TEST(FitsPoskozene, SdilenePoskozeneSouboryKonciVcas)
 {
     const auto slozka = test::SdilenaData("damaged");
@@ -290,7 +295,7 @@ TEST(FitsPoskozene, SdilenePoskozeneSouboryKonciVcas)
     int souboru = 0;
     for (const auto& polozka : std::filesystem::directory_iterator(slozka)) {
         const std::string jmeno = polozka.path().filename().string();
-        if (polozka.path().extension() == ".iiq" || jmeno == "README.md") continue;
+        if (jmeno == "README.md") continue;
         const auto ocekavany = jinak.count(jmeno) ? jinak.at(jmeno) : std::set<std::string>{"1"};
         auto start = std::chrono::steady_clock::now();
         const auto info = test::SpustCli({"info", polozka.path().string()});
