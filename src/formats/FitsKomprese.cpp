@@ -103,7 +103,11 @@ template <typename D, typename S> D Prevedeny(S v, const Prevod& p)
         return static_cast<D>(static_cast<double>(v) * p.meritko + p.nula);
     } else if constexpr (sizeof(D) == 8) {
         if (p.jednotkove) return static_cast<D>(v);
-        return static_cast<D>(static_cast<double>(v) * p.meritko + p.nula);
+        // A value scaled beyond 64 bits stops at the end of their range.
+        const double d = static_cast<double>(v) * p.meritko + p.nula;
+        if (!(d > -9.2233720368547758e18)) return std::numeric_limits<D>::min();
+        if (d >= 9.2233720368547758e18) return std::numeric_limits<D>::max();
+        return static_cast<D>(d);
     } else {
         if constexpr (std::is_floating_point_v<S>) return static_cast<D>(0); // no float image has this code
         else return static_cast<D>(static_cast<std::uint64_t>(v) ^ p.maska);

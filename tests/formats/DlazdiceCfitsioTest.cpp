@@ -201,6 +201,39 @@ TEST(DlazdiceCfitsio, KazdyTypAMetodaJakoCfitsio)
     EXPECT_GE(overeno, 90);
 }
 
+// Integers scaled beyond 64 bits (BSCALE 1E308) stop at the range's ends,
+// as cfitsio stops them (found by fuzzing: the conversion overflowed).
+TEST(DlazdiceCfitsio, PreteceniMeritkaKonciNaKrajiRozsahu)
+{
+    DocasnaSlozka slozka;
+    std::vector<std::int16_t> vzorky(40 * 20);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = static_cast<std::int16_t>(i % 3) - 1;
+    FitsFixture::Obraz(16, 40, 20).Data(test::BigEndian(vzorky)).Zapis(slozka / "a.fits");
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {40, 1});
+    // The scale set in the table's header in place of its EXTNAME.
+    auto bajty = test::CtiSoubor(slozka / "a.fits.fz");
+    const std::string text(bajty.begin(), bajty.end());
+    const std::size_t kde = text.find("EXTNAME = 'COMPRESSED_IMAGE'");
+    ASSERT_NE(kde, std::string::npos);
+    std::string karta = "BSCALE  =                1E308";
+    karta.resize(80, ' ');
+    std::copy(karta.begin(), karta.end(), bajty.begin() + static_cast<std::ptrdiff_t>(kde));
+    test::ZapisSoubor(slozka / "b.fits.fz", bajty);
+    std::uint32_t kod = 0;
+    std::string chyba;
+    const auto nase = NaseVzorky(slozka / "b.fits.fz", kod, chyba);
+    ASSERT_EQ(kod, kS64Sedy) << chyba;
+    ASSERT_EQ(nase.size(), vzorky.size() * 8);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) {
+        std::int64_t v = 0;
+        std::memcpy(&v, &nase[i * 8], 8);
+        const std::int64_t ocekavany = vzorky[i] > 0   ? std::numeric_limits<std::int64_t>::max()
+                                       : vzorky[i] < 0 ? std::numeric_limits<std::int64_t>::min()
+                                                       : 0;
+        ASSERT_EQ(v, ocekavany) << i;
+    }
+}
+
 // fpack's defaults (floats quantised at level 4 with the first dither) on
 // the shared sample images that hold a primary image.
 TEST(DlazdiceCfitsio, FpackSdilenychSouboruJakoCfitsio)
