@@ -72,7 +72,6 @@ public:
     // The read-out of the last pointer position in the loupe.
     const QString& HodnotaLupy() const { return hodnotaLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
-    QPoint BodHodnoty() const { return bodHodnoty_; }
     bool UkladaSouradnice() const;
 
     // Hosts the median panel under the header table.
@@ -82,11 +81,7 @@ public:
     QTableWidget* TabulkaParametru() const { return vlParametry; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
-    QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
     QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
-    QMenu* NabidkaZobrazit() const { return kont_zobraz; }
-    QMenu* NabidkaSachovnice() const { return kont_sachovnice; }
-    QMenu* NabidkaLupy() const { return kont_lupa; }
     QAction* PolozkaUlozSachovnici() const { return mi_UlozSachovnici; }
     QAction* PolozkaUlozSouradnice() const { return mi_UlozSouradniceDoSouboru; }
 
