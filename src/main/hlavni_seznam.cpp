@@ -223,6 +223,7 @@ void Tfrm_hlavni::VycistiZobrazeni()
     NastavPanelStavu(3, QString());
     NastavPanelStavu(5, QString());
     snimek_.ChybaSouboru = 0;
+    pbVystup->setToolTip(QString());
     pbVystup->update();
     parametry_.clear();
     VyplnTabulkuParametru();

@@ -116,6 +116,12 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
             const QFontMetrics miry(pismo);
             malir.drawText(pbVystup->width() / 2 - miry.horizontalAdvance(text) / 2,
                            pbVystup->height() / 2 - miry.height() / 2 + miry.ascent(), text);
+            // The reader's reason under the status, smaller, wrapped to the view.
+            pismo.setPointSize(11);
+            malir.setFont(pismo);
+            const int horni = pbVystup->height() / 2 + miry.height() / 2 + miry.height() / 3;
+            malir.drawText(QRect(10, horni, pbVystup->width() - 20, pbVystup->height() - horni),
+                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, PopisChybyNacteni());
         }
         return;
     }
