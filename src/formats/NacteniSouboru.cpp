@@ -2,6 +2,7 @@
 
 #include "FitsReader.h"
 #include "NactiRaw.h"
+#include "NactiXisf.h"
 #include "SER_format.h"
 #include "pripony.h"
 
@@ -82,6 +83,12 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
         else ZahodObraz(soubor);
         return;
     }
+    if (JeXisf(cesta)) {
+        NactiXisf(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac);
+        if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhXisf;
+        else ZahodObraz(soubor);
+        return;
+    }
     soubor.druh = kDruhZadny;
     soubor.obraz.Stav = kPoskozeny;
 }
@@ -92,6 +99,9 @@ const char* NazevDruhu(std::int32_t druh)
     case kDruhFits: return "FITS";
     case kDruhSer: return "SER";
     case kDruhRaw: return "RAW";
+    case kDruhXisf: return "XISF";
+    case kDruhTiff: return "TIFF";
+    case kDruhPng: return "PNG";
     default: return "none";
     }
 }
