@@ -1,5 +1,7 @@
 #include "DataNahledu.h"
 
+#include "formats/NacteniSouboru.h"
+
 #include "formats/CteniSouboru.h"
 #include "formats/FitsKonverze.h"
 #include "formats/FitsReader.h"
@@ -211,6 +213,18 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
     return Zmensi(kod, sirka, vyska, cil, dejRadek);
 }
 
+// XISF, TIFF and PNG images are decoded whole (their blocks, strips and
+// rows are compressed as one), then subsampled.
+std::shared_ptr<const TVzorkyNahledu> DataDekodovanych(const std::string& cesta)
+{
+    NactenySoubor soubor;
+    NactiSoubor(cesta, VolbyNacteni{}, soubor);
+    const TVysledekNacteni& obraz = soubor.obraz;
+    if (obraz.Stav != kNacteno) return nullptr;
+    return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
+                          RozmerNahledu(obraz.Sirka, obraz.Vyska));
+}
+
 std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
 {
     TSERsoubor ser;
@@ -271,6 +285,7 @@ std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta)
         if (JeFits(cesta)) return DataFitsu(cesta);
         if (JeRaw(cesta)) return DataRawu(cesta);
         if (JeSer(cesta)) return DataSeru(cesta);
+        if (JeXisfTiffNeboPng(cesta)) return DataDekodovanych(cesta);
     } catch (...) {
         // An unreadable file is a broken thumbnail, not an error of the run.
     }
@@ -285,6 +300,11 @@ std::int32_t TridaDatSouboru(const std::string& cesta)
             return kod < 0 ? -1 : TridaDatKodu(static_cast<std::uint32_t>(kod));
         }
         if (JeRaw(cesta)) return 0;
+        if (JeXisfTiffNeboPng(cesta)) {
+            NactenySoubor soubor;
+            NactiSoubor(cesta, VolbyNacteni{}, soubor);
+            return soubor.obraz.Stav == kNacteno ? soubor.obraz.TridaDat : -1;
+        }
         if (JeSer(cesta)) {
             TSERsoubor ser;
             return ser.Otevri(cesta) > 0 ? TridaDatKodu(ser.TypDat) : -1;

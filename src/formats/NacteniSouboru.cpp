@@ -2,6 +2,8 @@
 
 #include "FitsReader.h"
 #include "NactiRaw.h"
+#include "NactiPng.h"
+#include "NactiTiff.h"
 #include "NactiXisf.h"
 #include "SER_format.h"
 #include "pripony.h"
@@ -83,12 +85,20 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
         else ZahodObraz(soubor);
         return;
     }
-    if (JeXisf(cesta)) {
-        NactiXisf(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac);
-        if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhXisf;
-        else ZahodObraz(soubor);
-        return;
-    }
+    // The readers of decoded samples, by kind.
+    using Ctecka = void (*)(TVysledekNacteni&, const std::string&, TabulkaHlavicky*, UkazatelPrubehu*, RozdelovacPrace*);
+    static constexpr struct {
+        bool (*jeDruhu)(std::string_view);
+        Ctecka cti;
+        std::int32_t druh;
+    } kCtecky[]{{JeXisf, NactiXisf, kDruhXisf}, {JeTiff, NactiTiff, kDruhTiff}, {JePng, NactiPng, kDruhPng}};
+    for (const auto& ctecka : kCtecky)
+        if (ctecka.jeDruhu(cesta)) {
+            ctecka.cti(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac);
+            if (soubor.obraz.Stav == kNacteno) soubor.druh = ctecka.druh;
+            else ZahodObraz(soubor);
+            return;
+        }
     soubor.druh = kDruhZadny;
     soubor.obraz.Stav = kPoskozeny;
 }

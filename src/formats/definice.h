@@ -142,6 +142,19 @@ struct TVysledekNacteni {
     PuvodObrazu Puvod;
 };
 
+// Where a pixel of the samples held lies in the file once they have been
+// turned or mirrored: file x = xx * x + xy * y + x0, file y = yx * x + yy *
+// y + y0 (pixels counted from 0).
+struct MapaNaSoubor {
+    std::int64_t xx = 1, xy = 0, x0 = 0;
+    std::int64_t yx = 0, yy = 1, y0 = 0;
+    // Adds a step after which held pixel (x, y) is the pixel `krok` maps it
+    // to in the samples before the step.
+    void PoKroku(const MapaNaSoubor& krok);
+    double X(double x, double y) const { return double(xx) * x + double(xy) * y + double(x0); }
+    double Y(double x, double y) const { return double(yx) * x + double(yy) * y + double(y0); }
+};
+
 // The current image: one set per owner (the main window, a test, the CLI).
 struct TStavSnimku {
     SampleBuffer SurovaData;
@@ -159,6 +172,7 @@ struct TStavSnimku {
     bool HistogramZjisten = false;
     PuvodObrazu Puvod; // FITS: the HDU and compression of the samples
     HodnotySouboru Hodnoty;
+    MapaNaSoubor PixelSouboru; // identity at load, changed by every turn and mirror
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }
     // Takes the samples and description of a successful load.

@@ -32,6 +32,8 @@ bool JeSer(std::string_view jmeno);
 bool JeXisf(std::string_view jmeno);
 bool JeTiff(std::string_view jmeno);
 bool JePng(std::string_view jmeno);
+// Images decoded whole by their readers (XISF, TIFF, PNG).
+inline bool JeXisfTiffNeboPng(std::string_view jmeno) { return JeXisf(jmeno) || JeTiff(jmeno) || JePng(jmeno); }
 // True when the extension is any entry of the table.
 bool JePodporovany(std::string_view jmeno);
 
