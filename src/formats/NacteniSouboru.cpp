@@ -6,6 +6,7 @@
 #include "NactiTiff.h"
 #include "NactiXisf.h"
 #include "SER_format.h"
+#include "SouradniceSveta.h"
 #include "pripony.h"
 
 #include <exception>
@@ -53,9 +54,7 @@ void ZahodObraz(NactenySoubor& soubor)
     soubor.orientaceExif = 0;
 }
 
-} // namespace
-
-void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor)
+void NactiPodleDruhu(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor)
 {
     soubor.obraz.Stav = kNacteno;
     soubor.obraz.Chyba.clear();
@@ -101,6 +100,16 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
         }
     soubor.druh = kDruhZadny;
     soubor.obraz.Stav = kPoskozeny;
+}
+
+} // namespace
+
+void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor)
+{
+    soubor.obraz.Souradnice.reset();
+    NactiPodleDruhu(cesta, volby, soubor);
+    if (soubor.obraz.Stav == kNacteno)
+        soubor.obraz.Souradnice = TSouradniceSveta::ZHlavicky(soubor.tabulka, soubor.obraz.Sirka, soubor.obraz.Vyska);
 }
 
 const char* NazevDruhu(std::int32_t druh)

@@ -83,6 +83,7 @@ void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
     Puvod = vysledek.Puvod;
     Hodnoty = vysledek.Hodnoty;
     PixelSouboru = {};
+    Souradnice = std::move(vysledek.Souradnice);
 }
 
 void MapaNaSoubor::PoKroku(const MapaNaSoubor& k)

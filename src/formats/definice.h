@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace kveldor {
 
 enum class Jazyk { Cestina, Anglictina };
+
+class TSouradniceSveta;
 
 // Pixel-format codes: the one integer through which every consumer reads the
 // sample buffer.
@@ -140,6 +143,7 @@ struct TVysledekNacteni {
     HodnotySouboru Hodnoty;
     std::string Chyba; // a reader's own error text, when it has one
     PuvodObrazu Puvod;
+    std::shared_ptr<const TSouradniceSveta> Souradnice; // the header's sky coordinates, when it has them
 };
 
 // Where a pixel of the samples held lies in the file once they have been
@@ -173,6 +177,7 @@ struct TStavSnimku {
     PuvodObrazu Puvod; // FITS: the HDU and compression of the samples
     HodnotySouboru Hodnoty;
     MapaNaSoubor PixelSouboru; // identity at load, changed by every turn and mirror
+    std::shared_ptr<const TSouradniceSveta> Souradnice; // of the file's pixels, when its header has them
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }
     // Takes the samples and description of a successful load.

@@ -78,7 +78,7 @@ void PorovnejSAstropy(const fs::path& soubor)
     NactenySoubor nacteny;
     NactiSoubor(soubor.string(), VolbyNacteni{}, nacteny);
     ASSERT_EQ(nacteny.obraz.Stav, kNacteno) << soubor;
-    const auto wcs = TSouradniceSveta::ZHlavicky(nacteny.tabulka, nacteny.obraz.Sirka, nacteny.obraz.Vyska);
+    const TSouradniceSveta* wcs = nacteny.obraz.Souradnice.get(); // made by the load from the header table
     ASSERT_TRUE(wcs) << soubor;
     const auto body = Body(nacteny.obraz.Sirka, nacteny.obraz.Vyska);
     const auto astropy = PodleAstropy(soubor, body);
