@@ -3,6 +3,9 @@
 #include "CteniSouboru.h"
 #include "FitsReader.h"
 #include "KartyFits.h"
+#include "NactiPng.h"
+#include "NactiTiff.h"
+#include "NactiXisf.h"
 #include "ZdrojFits.h"
 #include "pripony.h"
 
@@ -96,8 +99,32 @@ void NastavHodnotu(TSouborEditoru& soubor, const std::string& klic, const std::s
     PridejRadek(soubor, klic, hodnota);
 }
 
+namespace {
+
+// The rows of an XISF, TIFF or PNG image's header table, never written.
+TSouborEditoru HlavickaJinehoFormatu(const std::string& cesta)
+{
+    TSouborEditoru s;
+    s.Cesta = cesta;
+    s.JenProCteni = DuvodJenProCteni::JinyFormat;
+    TabulkaHlavicky tabulka;
+    std::string chyba;
+    const bool ok = JeXisf(cesta) ? NactiKliceXisf(cesta, tabulka, chyba)
+                    : JeTiff(cesta) ? NactiZnackyTiff(cesta, tabulka, chyba)
+                                    : NactiTextyPng(cesta, tabulka, chyba);
+    if (!ok) {
+        s.JenProCteni = DuvodJenProCteni::NelzeCist;
+        s.ChybaSystemu = chyba;
+    }
+    for (const RadekTabulky& r : tabulka) s.Radky.push_back({r.Klic + " = " + r.Hodnota, r.Klic, r.Hodnota, r.Klic, r.Hodnota, false});
+    return s;
+}
+
+} // namespace
+
 TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
 {
+    if (JeXisfTiffNeboPng(cesta)) return HlavickaJinehoFormatu(cesta);
     TSouborEditoru s;
     s.Cesta = cesta;
     try {
@@ -174,6 +201,9 @@ std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
     case DuvodJenProCteni::Gzip:
         return cz ? "soubor je komprimovaný gzipem, jeho hlavička se nezapisuje"
                   : "the file is gzip-compressed: its header is not written";
+    case DuvodJenProCteni::JinyFormat:
+        return cz ? "hlavičky XISF, TIFF a PNG se jen zobrazují, program je nezapisuje"
+                  : "XISF, TIFF and PNG headers are shown only: this program writes FITS headers";
     case DuvodJenProCteni::NeniObraz:
         return cz ? "primární HDU nemá obraz, který program zapisuje (obraz v rozšíření, komprese, NAXIS = 0)"
                   : "the primary HDU holds no image this program writes (image in an extension, compressed, NAXIS = 0)";

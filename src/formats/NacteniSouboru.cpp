@@ -85,7 +85,8 @@ void NactiPodleDruhu(const std::string& cesta, const VolbyNacteni& volby, Nacten
         return;
     }
     // The readers of decoded samples, by kind.
-    using Ctecka = void (*)(TVysledekNacteni&, const std::string&, TabulkaHlavicky*, UkazatelPrubehu*, RozdelovacPrace*);
+    using Ctecka = void (*)(TVysledekNacteni&, const std::string&, TabulkaHlavicky*, UkazatelPrubehu*, RozdelovacPrace*,
+                            SledovacVzorku*);
     static constexpr struct {
         bool (*jeDruhu)(std::string_view);
         Ctecka cti;
@@ -93,7 +94,7 @@ void NactiPodleDruhu(const std::string& cesta, const VolbyNacteni& volby, Nacten
     } kCtecky[]{{JeXisf, NactiXisf, kDruhXisf}, {JeTiff, NactiTiff, kDruhTiff}, {JePng, NactiPng, kDruhPng}};
     for (const auto& ctecka : kCtecky)
         if (ctecka.jeDruhu(cesta)) {
-            ctecka.cti(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac);
+            ctecka.cti(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
             if (soubor.obraz.Stav == kNacteno) soubor.druh = ctecka.druh;
             else ZahodObraz(soubor);
             return;

@@ -88,35 +88,55 @@ void PrevezmiTexty(const StavPng& s, TabulkaHlavicky& tabulka)
     }
 }
 
+// Opens the file and reads the chunks before the image into `s`; false with
+// the reason in `chyba`.
+bool OtevriPng(const std::string& cesta, StavPng& s, PopisVzorku& popis, std::uint64_t& ulozeno,
+               std::uint64_t& velikost, std::string& chyba)
+{
+    const int fd = OtevriBeznySoubor(cesta, velikost);
+    s.soubor = ::fdopen(fd, "rb");
+    if (!s.soubor) {
+        ::close(fd);
+        chyba = "cannot read the file";
+        return false;
+    }
+    unsigned char podpis[8] = {};
+    s.png = std::fread(podpis, 1, 8, s.soubor) == 8 && png_sig_cmp(podpis, 0, 8) == 0
+                ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, ChybaPng, VarovaniPng)
+                : nullptr;
+    if (!s.png) {
+        chyba = "not a PNG file";
+        return false;
+    }
+    s.info = png_create_info_struct(s.png);
+    png_set_sig_bytes(s.png, 8);
+    if (!s.info || !CtiZahlavi(s, popis, ulozeno)) {
+        chyba = s.chyba;
+        return false;
+    }
+    return true;
+}
+
+void ZavriPng(StavPng& s)
+{
+    if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
+    if (s.soubor) std::fclose(s.soubor);
+}
+
 } // namespace
 
 void NactiPng(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-              UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+              UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     vysledek.Puvod = {};
     StavPng s;
     try {
-        std::uint64_t velikost = 0;
-        const int fd = OtevriBeznySoubor(cesta, velikost);
-        s.soubor = ::fdopen(fd, "rb");
-        if (!s.soubor) {
-            ::close(fd);
-            NeuspesneNacteni(vysledek, "cannot read the file");
-            return;
-        }
-        unsigned char podpis[8] = {};
-        s.png = std::fread(podpis, 1, 8, s.soubor) == 8 && png_sig_cmp(podpis, 0, 8) == 0
-                    ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, ChybaPng, VarovaniPng)
-                    : nullptr;
-        if (s.png) s.info = png_create_info_struct(s.png);
-        if (s.png) png_set_sig_bytes(s.png, 8);
+        std::uint64_t velikost = 0, ulozeno = 0;
         PopisVzorku popis;
-        std::uint64_t ulozeno = 0;
+        std::string chyba;
         std::vector<png_bytep> radky;
-        if (!s.png) {
-            NeuspesneNacteni(vysledek, "not a PNG file");
-        } else if (!s.info || !CtiZahlavi(s, popis, ulozeno)) {
-            NeuspesneNacteni(vysledek, s.chyba);
+        if (!OtevriPng(cesta, s, popis, ulozeno, velikost, chyba)) {
+            NeuspesneNacteni(vysledek, chyba);
         } else if (popis.kanalu != 1 && popis.kanalu != 3) {
             NeuspesneNacteni(vysledek, std::to_string(popis.kanalu) + " channels are not supported");
         } else if (ulozeno / kNejvyssiPomer > velikost) {
@@ -133,14 +153,29 @@ void NactiPng(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavi
                     tabulka->clear();
                     PrevezmiTexty(s, *tabulka);
                 }
-                DokonciObraz(vysledek, popis, ukazatel, rozdelovac);
+                DokonciObraz(vysledek, popis, ukazatel, rozdelovac, sledovac);
             }
         }
     } catch (const std::exception& chyba) {
         NeuspesneNacteni(vysledek, chyba.what());
     }
-    if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
-    if (s.soubor) std::fclose(s.soubor);
+    ZavriPng(s);
+}
+
+bool NactiTextyPng(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba)
+{
+    StavPng s;
+    bool ok = false;
+    try {
+        std::uint64_t velikost = 0, ulozeno = 0;
+        PopisVzorku popis;
+        ok = OtevriPng(cesta, s, popis, ulozeno, velikost, chyba);
+        if (ok) PrevezmiTexty(s, tabulka);
+    } catch (const std::exception& c) {
+        chyba = c.what();
+    }
+    ZavriPng(s);
+    return ok;
 }
 
 } // namespace kveldor

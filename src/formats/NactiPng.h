@@ -3,14 +3,17 @@
 // table.
 #pragma once
 
-#include "RozdelovacPrace.h"
-#include "definice.h"
+#include "FitsReader.h"
 
 #include <string>
 
 namespace kveldor {
 
 void NactiPng(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-              UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac);
+              UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac);
+
+// The text chunks before the image alone, for the header editor; false with
+// the reason.
+bool NactiTextyPng(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba);
 
 } // namespace kveldor

@@ -45,6 +45,26 @@ struct UvolniVolby {
     void operator()(TIFFOpenOptions* volby) const { TIFFOpenOptionsFree(volby); }
 };
 
+// Opens the file for libtiff with its messages caught into `zprava`; throws
+// ChybaTiff when it is no TIFF.
+std::unique_ptr<TIFF, ZavriTiff> OtevriTiff(const std::string& cesta, std::string& zprava, std::uint64_t& velikost)
+{
+    const int fd = OtevriBeznySoubor(cesta, velikost);
+    std::unique_ptr<TIFFOpenOptions, UvolniVolby> volby(TIFFOpenOptionsAlloc());
+    TIFFOpenOptionsSetErrorHandlerExtR(volby.get(), ZachytChybu, &zprava);
+    TIFFOpenOptionsSetWarningHandlerExtR(volby.get(), ZahodVarovani, nullptr);
+    // libtiff's own buffers (strip tables, a compressed strip) stay
+    // within what the file can hold.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(volby.get(), tmsize_t(std::min<std::uint64_t>(velikost + (64u << 20), 1ull << 40)));
+    // "m": read, not map, so that a file cut short while it is read is an error, not a fault.
+    std::unique_ptr<TIFF, ZavriTiff> tif(TIFFFdOpenExt(fd, cesta.c_str(), "rm", volby.get()));
+    if (!tif) {
+        ::close(fd);
+        throw ChybaTiff{zprava.empty() ? "not a TIFF file" : zprava};
+    }
+    return tif;
+}
+
 struct Rozlozeni {
     PopisVzorku popis;
     unsigned vzorkuNaPixel = 1; // samples per pixel in the file, extra channels included
@@ -223,25 +243,13 @@ void PrevezmiZnacky(TIFF* tif, TabulkaHlavicky& tabulka)
 } // namespace
 
 void NactiTiff(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     vysledek.Puvod = {};
     std::string zprava;
     try {
         std::uint64_t velikost = 0;
-        const int fd = OtevriBeznySoubor(cesta, velikost);
-        std::unique_ptr<TIFFOpenOptions, UvolniVolby> volby(TIFFOpenOptionsAlloc());
-        TIFFOpenOptionsSetErrorHandlerExtR(volby.get(), ZachytChybu, &zprava);
-        TIFFOpenOptionsSetWarningHandlerExtR(volby.get(), ZahodVarovani, nullptr);
-        // libtiff's own buffers (strip tables, a compressed strip) stay
-        // within what the file can hold.
-        TIFFOpenOptionsSetMaxSingleMemAlloc(volby.get(), tmsize_t(std::min<std::uint64_t>(velikost + (64u << 20), 1ull << 40)));
-        // "m": read, not map, so that a file cut short while it is read is an error, not a fault.
-        std::unique_ptr<TIFF, ZavriTiff> tif(TIFFFdOpenExt(fd, cesta.c_str(), "rm", volby.get()));
-        if (!tif) {
-            ::close(fd);
-            throw ChybaTiff{zprava.empty() ? "not a TIFF file" : zprava};
-        }
+        const auto tif = OtevriTiff(cesta, zprava, velikost);
         const Rozlozeni r = CtiRozlozeni(tif.get());
         if (r.popis.BajtuVzorku() == 0 || r.popis.BajtuVzorku() / kNejvyssiPomer > velikost)
             throw ChybaTiff{"the file is too small for the image it announces"};
@@ -258,12 +266,27 @@ void NactiTiff(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlav
             tabulka->clear();
             PrevezmiZnacky(tif.get(), *tabulka);
         }
-        DokonciObraz(vysledek, r.popis, ukazatel, rozdelovac);
+        DokonciObraz(vysledek, r.popis, ukazatel, rozdelovac, sledovac);
     } catch (const ChybaTiff& chyba) {
         NeuspesneNacteni(vysledek, chyba.duvod);
     } catch (const std::exception& chyba) {
         NeuspesneNacteni(vysledek, chyba.what());
     }
+}
+
+bool NactiZnackyTiff(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba)
+{
+    std::string zprava;
+    try {
+        std::uint64_t velikost = 0;
+        PrevezmiZnacky(OtevriTiff(cesta, zprava, velikost).get(), tabulka);
+        return true;
+    } catch (const ChybaTiff& c) {
+        chyba = c.duvod;
+    } catch (const std::exception& c) {
+        chyba = c.what();
+    }
+    return false;
 }
 
 } // namespace kveldor

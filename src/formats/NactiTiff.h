@@ -4,14 +4,16 @@
 // compression the library decodes; the descriptive tags as the header table.
 #pragma once
 
-#include "RozdelovacPrace.h"
-#include "definice.h"
+#include "FitsReader.h"
 
 #include <string>
 
 namespace kveldor {
 
 void NactiTiff(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac);
+               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac);
+
+// The descriptive tags alone, for the header editor; false with the reason.
+bool NactiZnackyTiff(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba);
 
 } // namespace kveldor

@@ -170,17 +170,19 @@ void OdmichejUsek(const std::uint8_t* zdroj, std::uint8_t* cil, std::uint64_t po
         for (unsigned k = 0; k < N; ++k) cil[i * N + k] = zdroj[k * polozek + i];
 }
 
+// `sledovac`, when given, sees each slice of items (grey pixels of `kod`).
 void Odmichej(const std::uint8_t* zdroj, std::uint8_t* cil, std::uint64_t bajtu, unsigned polozka,
-              RozdelovacPrace& rozdel)
+              RozdelovacPrace& rozdel, SledovacVzorku* sledovac, std::uint32_t kod)
 {
     const std::uint64_t polozek = bajtu / polozka;
-    rozdel.Proved(polozek, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+    rozdel.Proved(polozek, [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
         switch (polozka) {
         case 2: OdmichejUsek<2>(zdroj, cil, polozek, od, po); break;
         case 4: OdmichejUsek<4>(zdroj, cil, polozek, od, po); break;
         case 8: OdmichejUsek<8>(zdroj, cil, polozek, od, po); break;
         default: std::memcpy(cil + od, zdroj + od, po - od); break;
         }
+        if (sledovac) sledovac->Vzorky(usek, cil, kod, od, po);
     });
     std::memcpy(cil + polozek * polozka, zdroj + polozek * polozka, bajtu - polozek * polozka);
 }
@@ -216,7 +218,8 @@ public:
     }
 
     // The block's samples, in host order plane after plane, into `cil`.
-    void CtiVzorky(const PopisBloku& blok, std::uint8_t* cil, RozdelovacPrace& rozdel)
+    void CtiVzorky(const PopisBloku& blok, std::uint8_t* cil, RozdelovacPrace& rozdel, SledovacVzorku* sledovac,
+                   std::uint32_t kod)
     {
         if (!blok.komprimovany) {
             if (soubor_.Cti(blok.pozice, cil, blok.delka) != blok.delka) throw ChybaXisf{"the data block cannot be read"};
@@ -237,7 +240,7 @@ public:
             kam += p.rozbaleno;
         }
         komprimovane.Release();
-        if (blok.michani > 1) Odmichej(michane.data(), cil, blok.rozbaleno, blok.michani, rozdel);
+        if (blok.michani > 1) Odmichej(michane.data(), cil, blok.rozbaleno, blok.michani, rozdel, sledovac, kod);
     }
 
 private:
@@ -259,7 +262,7 @@ void PrevezmiKlice(const pugi::xml_node& obraz, TabulkaHlavicky& tabulka)
 } // namespace
 
 void NactiXisf(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac)
+               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     vysledek.Puvod = {};
     SekvencniRozdelovac sekvencne;
@@ -275,18 +278,34 @@ void NactiXisf(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlav
         const bool primo = popis.kanalu == 1;
         if (!primo && !roviny.Reserve(popis.BajtuVzorku()))
             throw ChybaXisf{"no memory for the image's planes"};
-        soubor.CtiVzorky(blok, primo ? vysledek.Data.data() : roviny.data(), rozdel);
-        if (!primo) PrevedRoviny(roviny.data(), vysledek, popis, rozdelovac);
+        // Integer grey samples unshuffled into place are seen by `sledovac` there.
+        SledovacVzorku* vidiOdmichane = primo && !Popis(popis.Kod()).desetinny ? sledovac : nullptr;
+        soubor.CtiVzorky(blok, primo ? vysledek.Data.data() : roviny.data(), rozdel, vidiOdmichane, popis.Kod());
+        if (!primo) PrevedRoviny(roviny.data(), vysledek, popis, rozdelovac, sledovac);
         if (tabulka) {
             tabulka->clear();
             PrevezmiKlice(obraz, *tabulka);
         }
-        DokonciObraz(vysledek, popis, ukazatel, rozdelovac);
+        DokonciObraz(vysledek, popis, ukazatel, rozdelovac, sledovac);
     } catch (const ChybaXisf& chyba) {
         NeuspesneNacteni(vysledek, chyba.duvod);
     } catch (const std::exception& chyba) {
         NeuspesneNacteni(vysledek, chyba.what());
     }
+}
+
+bool NactiKliceXisf(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba)
+{
+    try {
+        XisfSoubor soubor(cesta);
+        PrevezmiKlice(soubor.Obraz(), tabulka);
+        return true;
+    } catch (const ChybaXisf& c) {
+        chyba = c.duvod;
+    } catch (const std::exception& c) {
+        chyba = c.what();
+    }
+    return false;
 }
 
 } // namespace kveldor

@@ -3,8 +3,7 @@
 // shuffling), its FITSKeyword elements as the header table.
 #pragma once
 
-#include "RozdelovacPrace.h"
-#include "definice.h"
+#include "FitsReader.h"
 
 #include <string>
 
@@ -13,6 +12,9 @@ namespace kveldor {
 // Fills `vysledek` or ends in status 1 with the reason (a distributed
 // header, an unsupported feature, sizes the file does not back).
 void NactiXisf(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlavicky* tabulka,
-               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac);
+               UkazatelPrubehu* ukazatel, RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac);
+
+// The FITSKeyword elements alone, for the header editor; false with the reason.
+bool NactiKliceXisf(const std::string& cesta, TabulkaHlavicky& tabulka, std::string& chyba);
 
 } // namespace kveldor

@@ -1,7 +1,6 @@
 #include "ObrazZeVzorku.h"
 
 #include "FitsKonverze.h"
-#include "FitsReader.h"
 #include "Stranky.h"
 
 #include <cmath>
@@ -86,10 +85,12 @@ void ProlozUsek(const std::uint8_t* roviny, C* cil, std::uint64_t pixelu, unsign
 }
 
 template <typename Z, typename C>
-void Proloz(const std::uint8_t* roviny, void* cil, const PopisVzorku& popis, RozdelovacPrace& rozdel)
+void Proloz(const std::uint8_t* roviny, void* cil, const PopisVzorku& popis, RozdelovacPrace& rozdel,
+            SledovacVzorku* sledovac)
 {
-    rozdel.Proved(popis.Pixelu(), [&](unsigned, std::uint64_t od, std::uint64_t po) {
+    rozdel.Proved(popis.Pixelu(), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
         ProlozUsek<Z, C>(roviny, static_cast<C*>(cil), popis.Pixelu(), popis.kanalu, od, po);
+        if (sledovac) sledovac->Vzorky(usek, static_cast<const std::uint8_t*>(cil), popis.Kod(), od, po);
     });
 }
 
@@ -123,8 +124,9 @@ template <typename T> Extremy Zmer(const void* data, const PopisVzorku& popis, R
 } // namespace
 
 void PrevedRoviny(const std::uint8_t* roviny, TVysledekNacteni& vysledek, const PopisVzorku& popis,
-                  RozdelovacPrace* rozdelovac)
+                  RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
+    if (Popis(popis.Kod()).desetinny) sledovac = nullptr; // it sees the rescaled samples
     SekvencniRozdelovac sekvencne;
     RozdelovacPrace& rozdel = rozdelovac ? *rozdelovac : sekvencne;
     void* cil = vysledek.Data.data();
@@ -133,16 +135,16 @@ void PrevedRoviny(const std::uint8_t* roviny, TVysledekNacteni& vysledek, const 
         return;
     }
     switch (popis.typ) {
-    case TypVzorku::U8: Proloz<std::uint8_t, std::uint8_t>(roviny, cil, popis, rozdel); break;
-    case TypVzorku::U16: Proloz<std::uint16_t, std::uint16_t>(roviny, cil, popis, rozdel); break;
-    case TypVzorku::U32: Proloz<std::uint32_t, std::uint32_t>(roviny, cil, popis, rozdel); break;
-    case TypVzorku::F32: Proloz<float, float>(roviny, cil, popis, rozdel); break;
-    case TypVzorku::F64: Proloz<double, float>(roviny, cil, popis, rozdel); break;
+    case TypVzorku::U8: Proloz<std::uint8_t, std::uint8_t>(roviny, cil, popis, rozdel, sledovac); break;
+    case TypVzorku::U16: Proloz<std::uint16_t, std::uint16_t>(roviny, cil, popis, rozdel, sledovac); break;
+    case TypVzorku::U32: Proloz<std::uint32_t, std::uint32_t>(roviny, cil, popis, rozdel, sledovac); break;
+    case TypVzorku::F32: Proloz<float, float>(roviny, cil, popis, rozdel, nullptr); break;
+    case TypVzorku::F64: Proloz<double, float>(roviny, cil, popis, rozdel, nullptr); break;
     }
 }
 
 void DokonciObraz(TVysledekNacteni& vysledek, const PopisVzorku& popis, UkazatelPrubehu* ukazatel,
-                  RozdelovacPrace* rozdelovac)
+                  RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac)
 {
     const std::uint32_t kod = popis.Kod();
     vysledek.TypDat = kod;
@@ -159,7 +161,8 @@ void DokonciObraz(TVysledekNacteni& vysledek, const PopisVzorku& popis, Ukazatel
         const Extremy ex = kod == kF64Sedy ? Zmer<double>(vysledek.Data.data(), popis, rozdel)
                                            : Zmer<float>(vysledek.Data.data(), popis, rozdel);
         vysledek.Hodnoty = PreskalujNaRozsah32(vysledek.Data.data(), kod, popis.Pixelu(), ex.Prazdne() ? 0 : ex.minimum,
-                                               ex.Prazdne() ? 0 : ex.maximum, ex.nekonecnych != 0, ukazatel, rozdelovac);
+                                               ex.Prazdne() ? 0 : ex.maximum, ex.nekonecnych != 0, ukazatel, rozdelovac,
+                                               sledovac);
         vysledek.Hodnoty.Nekonecnych = ex.nekonecnychVRovine;
     }
     vysledek.Stav = kNacteno;

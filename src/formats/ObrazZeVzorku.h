@@ -4,8 +4,7 @@
 // (floats rescaled onto the 32-bit scale with their map back).
 #pragma once
 
-#include "RozdelovacPrace.h"
-#include "definice.h"
+#include "FitsReader.h"
 
 #include <cstdint>
 #include <string>
@@ -36,13 +35,15 @@ void NeuspesneNacteni(TVysledekNacteni& vysledek, std::string duvod);
 bool PripravObraz(TVysledekNacteni& vysledek, const PopisVzorku& popis);
 
 // Copies samples in host order, plane after plane, into the reserved buffer
-// (colour interleaved, colour doubles made singles).
+// (colour interleaved, colour doubles made singles). `sledovac` sees the
+// copied pixels of the codes that are not rescaled afterwards.
 void PrevedRoviny(const std::uint8_t* roviny, TVysledekNacteni& vysledek, const PopisVzorku& popis,
-                  RozdelovacPrace* rozdelovac);
+                  RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac);
 
 // Once the buffer holds every sample in its code's layout: the float
-// rescale, the map back to the file's values, sizes and status.
+// rescale (which `sledovac` sees), the map back to the file's values, sizes
+// and status.
 void DokonciObraz(TVysledekNacteni& vysledek, const PopisVzorku& popis, UkazatelPrubehu* ukazatel,
-                  RozdelovacPrace* rozdelovac);
+                  RozdelovacPrace* rozdelovac, SledovacVzorku* sledovac);
 
 } // namespace kveldor

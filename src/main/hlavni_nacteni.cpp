@@ -15,6 +15,7 @@
 #include "engine/Histogram.h"
 #include "engine/VykresleniHistogramu.h"
 #include "formats/FitsReader.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/NactiRaw.h"
 #include "formats/PoradiKlicu.h"
 #include "formats/SER_format.h"
@@ -96,8 +97,8 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     const Stopky nacteni;
     std::uint8_t stav = kPoskozeny;
     snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
-    if (JeFits(jmeno)) {
-        ZapisDoLogu("Je to FITS soubor");
+    if (JeFits(jmeno) || JeXisfTiffNeboPng(jmeno)) {
+        ZapisDoLogu("Je to FITS, XISF, TIFF nebo PNG soubor");
         if (NactiFitsDoSnimku(cesta, stav)) {
             PrevedLimityNa(snimek_.TridaDat);
             ZobrazPozice();
@@ -163,14 +164,20 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
 {
     ZobrazPanelyProDruh(false);
     snimek_.PocetSnimku = 0;
-    TVysledekNacteni vysledek;
     // The histogram is counted while the samples are converted: one pass
     // over the data fewer than counting it afterwards.
     TPocitaniPriNacteni pocitani(vlakna_.VlaknaPrepoctu);
-    kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu, &pocitani);
-    stav = vysledek.Stav;
+    // The core's loader: FITS, XISF, TIFF and PNG alike, with the header's sky coordinates.
+    VolbyNacteni volby;
+    volby.ukazatel = Prubeh;
+    volby.rozdelovac = &vlakna_.VlaknaPrepoctu;
+    volby.sledovac = &pocitani;
+    NactenySoubor soubor;
+    NactiSoubor(cesta, volby, soubor);
+    parametry_ = std::move(soubor.tabulka);
+    stav = soubor.obraz.Stav;
     if (stav != kNacteno) return false;
-    PrevezmiSnimek(vysledek, kDruhFits);
+    PrevezmiSnimek(soubor.obraz, soubor.druh);
     // ZjistiHistogram then draws and logs these counts without a second pass.
     pocitani.Dokonci(snimek_, histogramSnimku_);
     mi_Editor->setEnabled(true);
