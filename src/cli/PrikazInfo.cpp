@@ -28,7 +28,7 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "width: " << obraz.Sirka << "\n";
         std::cout << "height: " << obraz.Vyska << "\n";
         std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
-        if (const TSouradniceSveta* wcs = obraz.Souradnice.get()) {
+        if (const auto wcs = TSouradniceSveta::ZHlavicky(soubor.tabulka, obraz.Sirka, obraz.Vyska)) {
             const auto geometrie = wcs->Geometrie();
             std::cout << "wcs: " << wcs->Projekce() << (geometrie ? ", " + GeometrieText(*geometrie) : "") << "\n";
         }

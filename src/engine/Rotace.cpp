@@ -84,8 +84,6 @@ bool RotujObraz(TStavSnimku& snimek, int smer, RozdelovacPrace& rozdelovac)
         });
         std::swap(snimek.SurovaData, otoceny);
         std::swap(snimek.SirkaSnimku, snimek.VyskaSnimku);
-        const std::int64_t sw = std::int64_t(w), sh = std::int64_t(h);
-        snimek.PixelSouboru.PoKroku(smer == 0 ? MapaNaSoubor{0, -1, sw - 1, 1, 0, 0} : MapaNaSoubor{0, 1, 0, -1, 0, sh - 1});
         return true;
     });
 }
@@ -98,7 +96,6 @@ bool RotujObraz180(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
         rozdelovac.Proved(n / 2, [&](unsigned, std::uint64_t od, std::uint64_t po) {
             for (std::uint64_t i = od; i < po; ++i) std::swap(pixely[i], pixely[n - 1 - i]);
         });
-        snimek.PixelSouboru.PoKroku({-1, 0, std::int64_t(snimek.SirkaSnimku) - 1, 0, -1, std::int64_t(snimek.VyskaSnimku) - 1});
         return true;
     });
 }
@@ -111,7 +108,6 @@ bool PrevratHorizontalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
         rozdelovac.Proved(snimek.VyskaSnimku, [&](unsigned, std::uint64_t od, std::uint64_t po) {
             for (std::uint64_t y = od; y < po; ++y) std::reverse(pixely + y * w, pixely + (y + 1) * w);
         });
-        snimek.PixelSouboru.PoKroku({-1, 0, std::int64_t(w) - 1, 0, 1, 0});
         return true;
     });
 }
@@ -125,7 +121,6 @@ bool PrevratVertikalne(TStavSnimku& snimek, RozdelovacPrace& rozdelovac)
             for (std::uint64_t e = od; e < po; ++e)
                 std::swap_ranges(pixely + e * w, pixely + (e + 1) * w, pixely + (h - 1 - e) * w);
         });
-        snimek.PixelSouboru.PoKroku({1, 0, 0, 0, -1, std::int64_t(h) - 1});
         return true;
     });
 }

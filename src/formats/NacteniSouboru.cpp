@@ -6,7 +6,6 @@
 #include "NactiTiff.h"
 #include "NactiXisf.h"
 #include "SER_format.h"
-#include "SouradniceSveta.h"
 #include "pripony.h"
 
 #include <exception>
@@ -107,10 +106,7 @@ void NactiPodleDruhu(const std::string& cesta, const VolbyNacteni& volby, Nacten
 
 void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor& soubor)
 {
-    soubor.obraz.Souradnice.reset();
     NactiPodleDruhu(cesta, volby, soubor);
-    if (soubor.obraz.Stav == kNacteno)
-        soubor.obraz.Souradnice = TSouradniceSveta::ZHlavicky(soubor.tabulka, soubor.obraz.Sirka, soubor.obraz.Vyska);
 }
 
 const char* NazevDruhu(std::int32_t druh)

@@ -154,14 +154,6 @@ std::string DeklinaceText(double dec)
 
 std::string SouradniceText(const SouradniceNebe& s) { return RektascenzeText(s.ra) + "  " + DeklinaceText(s.dec); }
 
-std::string TextNebeNaPixelu(const TStavSnimku& snimek, std::uint32_t x, std::uint32_t y)
-{
-    if (!snimek.Souradnice) return {};
-    const MapaNaSoubor& mapa = snimek.PixelSouboru;
-    const auto nebe = snimek.Souradnice->NaNebe(mapa.X(x, y), mapa.Y(x, y));
-    return nebe ? SouradniceText(*nebe) : std::string();
-}
-
 std::string PevneDesetinne(double hodnota, int desetin)
 {
     char text[64];

@@ -60,9 +60,6 @@ std::string DeklinaceText(double dec);
 std::string SouradniceText(const SouradniceNebe& s);
 // `hodnota` with `desetin` decimals and a decimal point whatever the locale.
 std::string PevneDesetinne(double hodnota, int desetin);
-// The sky position of pixel (x, y) of the samples held (turned or mirrored
-// as they may be) as SouradniceText writes it; empty without coordinates.
-std::string TextNebeNaPixelu(const TStavSnimku& snimek, std::uint32_t x, std::uint32_t y);
 // "1.502″/pixel, 16.0′ × 12.0′, PA 12.3°"
 std::string GeometrieText(const GeometrieNebe& g);
 

@@ -82,19 +82,6 @@ void TStavSnimku::Prevezmi(TVysledekNacteni& vysledek)
     TridaDat = vysledek.TridaDat;
     Puvod = vysledek.Puvod;
     Hodnoty = vysledek.Hodnoty;
-    PixelSouboru = {};
-    Souradnice = std::move(vysledek.Souradnice);
-}
-
-void MapaNaSoubor::PoKroku(const MapaNaSoubor& k)
-{
-    const MapaNaSoubor m = *this;
-    xx = m.xx * k.xx + m.xy * k.yx;
-    xy = m.xx * k.xy + m.xy * k.yy;
-    x0 = m.xx * k.x0 + m.xy * k.y0 + m.x0;
-    yx = m.yx * k.xx + m.yy * k.yx;
-    yy = m.yx * k.xy + m.yy * k.yy;
-    y0 = m.yx * k.x0 + m.yy * k.y0 + m.y0;
 }
 
 void TStavSnimku::UvolniData()

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,6 @@
 namespace kveldor {
 
 enum class Jazyk { Cestina, Anglictina };
-
-class TSouradniceSveta;
 
 // Pixel-format codes: the one integer through which every consumer reads the
 // sample buffer.
@@ -72,15 +69,7 @@ enum StavNacteni : std::uint8_t {
 std::string_view ZpravaStavu(std::uint8_t stav, Jazyk jazyk);
 
 // Kind of the current file.
-enum DruhSouboruKod : std::int32_t {
-    kDruhZadny = 0,
-    kDruhFits = 1,
-    kDruhRaw = 2,
-    kDruhSer = 3,
-    kDruhXisf = 4,
-    kDruhTiff = 5,
-    kDruhPng = 6,
-};
+enum DruhSouboruKod : std::int32_t { kDruhZadny = 0, kDruhFits = 1, kDruhRaw = 2, kDruhSer = 3 };
 
 // One card of a FITS header. Both texts hold at most 255 characters.
 struct TFitHeaderLine {
@@ -143,20 +132,6 @@ struct TVysledekNacteni {
     HodnotySouboru Hodnoty;
     std::string Chyba; // a reader's own error text, when it has one
     PuvodObrazu Puvod;
-    std::shared_ptr<const TSouradniceSveta> Souradnice; // the header's sky coordinates, when it has them
-};
-
-// Where a pixel of the samples held lies in the file once they have been
-// turned or mirrored: file x = xx * x + xy * y + x0, file y = yx * x + yy *
-// y + y0 (pixels counted from 0).
-struct MapaNaSoubor {
-    std::int64_t xx = 1, xy = 0, x0 = 0;
-    std::int64_t yx = 0, yy = 1, y0 = 0;
-    // Adds a step after which held pixel (x, y) is the pixel `krok` maps it
-    // to in the samples before the step.
-    void PoKroku(const MapaNaSoubor& krok);
-    double X(double x, double y) const { return double(xx) * x + double(xy) * y + double(x0); }
-    double Y(double x, double y) const { return double(yx) * x + double(yy) * y + double(y0); }
 };
 
 // The current image: one set per owner (the main window, a test, the CLI).
@@ -176,8 +151,6 @@ struct TStavSnimku {
     bool HistogramZjisten = false;
     PuvodObrazu Puvod; // FITS: the HDU and compression of the samples
     HodnotySouboru Hodnoty;
-    MapaNaSoubor PixelSouboru; // identity at load, changed by every turn and mirror
-    std::shared_ptr<const TSouradniceSveta> Souradnice; // of the file's pixels, when its header has them
 
     std::uint64_t PocetPixelu() const { return std::uint64_t(SirkaSnimku) * VyskaSnimku; }
     // Takes the samples and description of a successful load.

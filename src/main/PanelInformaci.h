@@ -16,7 +16,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QTableWidget;
 class QPushButton;
@@ -72,8 +71,6 @@ public:
 
     // The read-out of the last pointer position in the loupe.
     const QString& HodnotaLupy() const { return hodnotaLupy_; }
-    // Right ascension and declination of that pixel, empty without a world coordinate system.
-    const QString& NebeLupy() const { return nebeLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
     QPoint BodHodnoty() const { return bodHodnoty_; }
     bool UkladaSouradnice() const;
@@ -83,7 +80,6 @@ public:
 
     // Controls the window reaches for captions, keys and tests.
     QTableWidget* TabulkaParametru() const { return vlParametry; }
-    QLabel* PopisNebe() const { return lbl_Nebe; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
     QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
@@ -134,7 +130,6 @@ private:
     TBitmapa navigacniBitmapa_;            // NavigacniBitmapa
     bool tazeniNavigace_ = false;          // TazeniNavigace
     QString hodnotaLupy_;                  // HodnotaLupy
-    QString nebeLupy_;                     // the sky position of the pixel read out
     QPoint bodHodnoty_;                    // BodHodnoty
     QPointF souradniceHodnoty_;            // SouradniceHodnoty
     QRect vyrezLupy_{0, 0, 100, 100};
@@ -143,7 +138,6 @@ private:
     QVBoxLayout* sloupec_ = nullptr;
     TPlochaObrazu* pbNavigace = nullptr;
     QTableWidget* vlParametry = nullptr;
-    QLabel* lbl_Nebe = nullptr; // pixel scale, field and position angle
     QWidget* pnl_Sachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QToolButton* tl_Sachovnice = nullptr;

@@ -3,6 +3,7 @@
 #include "KomprimovaneFits.h"
 #include "TestSupport.h"
 #include "engine/Rotace.h"
+#include "formats/MapaNaSoubor.h"
 #include "formats/NacteniSouboru.h"
 #include "formats/SouradniceSveta.h"
 
@@ -78,7 +79,7 @@ void PorovnejSAstropy(const fs::path& soubor)
     NactenySoubor nacteny;
     NactiSoubor(soubor.string(), VolbyNacteni{}, nacteny);
     ASSERT_EQ(nacteny.obraz.Stav, kNacteno) << soubor;
-    const TSouradniceSveta* wcs = nacteny.obraz.Souradnice.get(); // made by the load from the header table
+    const auto wcs = TSouradniceSveta::ZHlavicky(nacteny.tabulka, nacteny.obraz.Sirka, nacteny.obraz.Vyska);
     ASSERT_TRUE(wcs) << soubor;
     const auto body = Body(nacteny.obraz.Sirka, nacteny.obraz.Vyska);
     const auto astropy = PodleAstropy(soubor, body);
@@ -144,17 +145,24 @@ TEST(SouradniceSveta, PixelSouboruPoOtoceniAZrcadleni)
     snimek.DruhSouboru = kDruhFits;
     snimek.Prevezmi(nacteny.obraz);
     SekvencniRozdelovac rozdel;
+    MapaNaSoubor mapa;
+    // Each step turns the samples and adds itself to the map, sizes before the step.
+    auto proved = [&](auto otoc, auto zapis) {
+        const std::uint32_t w = snimek.SirkaSnimku, h = snimek.VyskaSnimku;
+        if (!otoc()) return false;
+        zapis(w, h);
+        return true;
+    };
     const std::vector<std::pair<const char*, std::function<bool()>>> kroky{
-        {"left", [&] { return RotujObraz(snimek, 0, rozdel); }},
-        {"mirror left-right", [&] { return PrevratHorizontalne(snimek, rozdel); }},
-        {"right", [&] { return RotujObraz(snimek, 1, rozdel); }},
-        {"half turn", [&] { return RotujObraz180(snimek, rozdel); }},
-        {"mirror top-bottom", [&] { return PrevratVertikalne(snimek, rozdel); }},
-        {"right again", [&] { return RotujObraz(snimek, 1, rozdel); }},
+        {"left", [&] { return proved([&] { return RotujObraz(snimek, 0, rozdel); }, [&](auto w, auto h) { mapa.PoOtoceni(0, w, h); }); }},
+        {"mirror left-right", [&] { return proved([&] { return PrevratHorizontalne(snimek, rozdel); }, [&](auto w, auto) { mapa.PoPrevraceniHorizontalne(w); }); }},
+        {"right", [&] { return proved([&] { return RotujObraz(snimek, 1, rozdel); }, [&](auto w, auto h) { mapa.PoOtoceni(1, w, h); }); }},
+        {"half turn", [&] { return proved([&] { return RotujObraz180(snimek, rozdel); }, [&](auto w, auto h) { mapa.PoOtoceni180(w, h); }); }},
+        {"mirror top-bottom", [&] { return proved([&] { return PrevratVertikalne(snimek, rozdel); }, [&](auto, auto h) { mapa.PoPrevraceniVertikalne(h); }); }},
+        {"right again", [&] { return proved([&] { return RotujObraz(snimek, 1, rozdel); }, [&](auto w, auto h) { mapa.PoOtoceni(1, w, h); }); }},
     };
     for (const auto& [popis, krok] : kroky) {
         ASSERT_TRUE(krok()) << popis;
-        const MapaNaSoubor& mapa = snimek.PixelSouboru;
         for (std::uint32_t y = 0; y < snimek.VyskaSnimku; ++y)
             for (std::uint32_t x = 0; x < snimek.SirkaSnimku; ++x) {
                 const double xs = mapa.X(x, y), ys = mapa.Y(x, y);
