@@ -16,6 +16,7 @@
 #include "engine/VykresleniHistogramu.h"
 #include "formats/FitsReader.h"
 #include "formats/NacteniSouboru.h"
+#include "formats/SouradniceSveta.h"
 #include "formats/NactiRaw.h"
 #include "formats/PoradiKlicu.h"
 #include "formats/SER_format.h"
@@ -94,6 +95,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
 
     pnl_ukazatel->show();
+    pnl_Informace->NastavSouradnice(nullptr); // the FITS, XISF, TIFF and PNG load sets them
     const Stopky nacteni;
     std::uint8_t stav = kPoskozeny;
     snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
@@ -177,6 +179,7 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     parametry_ = std::move(soubor.tabulka);
     stav = soubor.obraz.Stav;
     if (stav != kNacteno) return false;
+    pnl_Informace->NastavSouradnice(TSouradniceSveta::ZHlavicky(parametry_, soubor.obraz.Sirka, soubor.obraz.Vyska));
     PrevezmiSnimek(soubor.obraz, soubor.druh);
     // ZjistiHistogram then draws and logs these counts without a second pass.
     pocitani.Dokonci(snimek_, histogramSnimku_);
