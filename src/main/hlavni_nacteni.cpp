@@ -175,7 +175,7 @@ bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav
     volby.rozdelovac = &vlakna_.VlaknaPrepoctu;
     volby.sledovac = &pocitani;
     NactenySoubor soubor;
-    NactiSoubor(cesta, volby, soubor);
+    kveldor::NactiSoubor(cesta, volby, soubor);
     parametry_ = std::move(soubor.tabulka);
     stav = soubor.obraz.Stav;
     if (stav != kNacteno) return false;
