@@ -4,6 +4,7 @@
 #include "ObrazZeVzorku.h"
 #include "RozbalBlok.h"
 #include "SampleBuffer.h"
+#include "Stranky.h"
 
 #include <pugixml.hpp>
 
@@ -228,6 +229,9 @@ public:
         SampleBuffer komprimovane, michane;
         if (!komprimovane.Reserve(blok.delka) || (blok.michani > 1 && !michane.Reserve(blok.rozbaleno)))
             throw ChybaXisf{"no memory for the data block"};
+        // Fresh blocks of tens of megabytes: huge pages spare most of their page faults.
+        NabidniVelkeStranky(komprimovane.data(), blok.delka);
+        if (blok.michani > 1) NabidniVelkeStranky(michane.data(), blok.rozbaleno);
         if (soubor_.Cti(blok.pozice, komprimovane.data(), blok.delka) != blok.delka)
             throw ChybaXisf{"the data block cannot be read"};
         std::uint8_t* rozbalene = blok.michani > 1 ? michane.data() : cil;
