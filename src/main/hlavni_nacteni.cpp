@@ -100,7 +100,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     std::uint8_t stav = kPoskozeny;
     snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
     if (JeFits(jmeno) || JeXisfTiffNeboPng(jmeno)) {
-        ZapisDoLogu("Je to FITS, XISF, TIFF nebo PNG soubor");
+        ZapisDoLogu(JeFits(jmeno) ? "Je to FITS soubor" : "Je to soubor XISF, TIFF nebo PNG");
         if (NactiFitsDoSnimku(cesta, stav)) {
             PrevedLimityNa(snimek_.TridaDat);
             ZobrazPozice();
