@@ -69,6 +69,7 @@ struct Rozlozeni {
     PopisVzorku popis;
     unsigned vzorkuNaPixel = 1; // samples per pixel in the file, extra channels included
     bool roviny = false;        // one plane after another
+    bool bilaNula = false;      // grey with 0 for white: the samples are turned over when read
 };
 
 Rozlozeni CtiRozlozeni(TIFF* tif)
@@ -95,7 +96,8 @@ Rozlozeni CtiRozlozeni(TIFF* tif)
     r.popis.vyska = vyska;
     r.vzorkuNaPixel = vzorku;
     r.roviny = usporadani == PLANARCONFIG_SEPARATE && vzorku > 1;
-    if ((fotometrie == PHOTOMETRIC_MINISBLACK || fotometrie == PHOTOMETRIC_MINISWHITE) && vzorku >= 1)
+    r.bilaNula = fotometrie == PHOTOMETRIC_MINISWHITE;
+    if ((fotometrie == PHOTOMETRIC_MINISBLACK || r.bilaNula) && vzorku >= 1)
         r.popis.kanalu = 1;
     else if (fotometrie == PHOTOMETRIC_RGB && vzorku >= 3)
         r.popis.kanalu = 3;
@@ -110,7 +112,28 @@ Rozlozeni CtiRozlozeni(TIFF* tif)
     else
         throw ChybaTiff{std::to_string(bitu) + "-bit samples of sample format " + std::to_string(format) +
                         " are not supported"};
+    // White-is-zero has no meaning for floats: no range to turn them over in.
+    if (r.bilaNula && (r.popis.typ == TypVzorku::F32 || r.popis.typ == TypVzorku::F64))
+        throw ChybaTiff{"floating-point samples with 0 for white are not supported"};
     return r;
+}
+
+// White-is-zero grey becomes black-is-zero: each sample v is max - v of
+// its type.
+template <typename T> void ObratVzorky(std::uint8_t* data, std::uint64_t pocet)
+{
+    T* vzorky = reinterpret_cast<T*>(data);
+    for (std::uint64_t i = 0; i < pocet; ++i) vzorky[i] = T(~vzorky[i]);
+}
+
+void ObratBilouNulu(std::uint8_t* data, const PopisVzorku& popis)
+{
+    switch (popis.typ) {
+    case TypVzorku::U8: ObratVzorky<std::uint8_t>(data, popis.Pixelu()); break;
+    case TypVzorku::U16: ObratVzorky<std::uint16_t>(data, popis.Pixelu()); break;
+    case TypVzorku::U32: ObratVzorky<std::uint32_t>(data, popis.Pixelu()); break;
+    default: break; // refused by CtiRozlozeni
+    }
 }
 
 // Copies `pixelu` pixels of one row of a strip or tile (`krok` samples per
@@ -259,6 +282,7 @@ void NactiTiff(TVysledekNacteni& vysledek, const std::string& cesta, TabulkaHlav
         const bool prevest = r.popis.Kod() == kF32Barva && r.popis.typ == TypVzorku::F64;
         if (prevest && !dvojite.Reserve(r.popis.BajtuVzorku())) throw ChybaTiff{"no memory for the samples"};
         CteniTiff(tif.get(), r, prevest ? dvojite.data() : vysledek.Data.data()).Cti(ukazatel);
+        if (r.bilaNula) ObratBilouNulu(vysledek.Data.data(), r.popis);
         if (prevest)
             for (std::uint64_t i = 0; i < r.popis.Pixelu() * 3; ++i)
                 vysledek.Data.as<float>()[i] = float(dvojite.as<double>()[i]);

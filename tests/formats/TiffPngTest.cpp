@@ -70,7 +70,7 @@ TEST(TiffPng, VzorkyJakoJeCtePillowATifffile)
         }
         EXPECT_EQ(soubor.obraz.Hodnoty.NekonecnychCelkem(), nekonecnych) << jmeno;
     }
-    EXPECT_EQ(souboru, 23);
+    EXPECT_EQ(souboru, 25);
 
     // The descriptive tags and text chunks form the header table.
     NactenySoubor tiff, png;
@@ -89,7 +89,7 @@ TEST(TiffPng, VzorkyJakoJeCtePillowATifffile)
 // A minimal little-endian TIFF: one strip of 8- or 16-bit grey samples.
 struct TiffFixture {
     std::uint32_t sirka = 4, vyska = 3;
-    std::uint16_t bitu = 8, fotometrie = 1, komprese = 1;
+    std::uint16_t bitu = 8, fotometrie = 1, komprese = 1, format = 1;
     std::uint32_t posunPruhu = 0; // 0: right after the directory
     std::int64_t delkaPruhu = -1; // -1: the samples' size
     std::vector<std::uint8_t> data = std::vector<std::uint8_t>(12, 7);
@@ -99,15 +99,16 @@ struct TiffFixture {
         std::vector<std::uint8_t> b{'I', 'I', 42, 0, 8, 0, 0, 0};
         auto u16 = [&](std::uint16_t v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); };
         auto u32 = [&](std::uint32_t v) { u16(std::uint16_t(v)), u16(std::uint16_t(v >> 16)); };
-        const std::vector<std::pair<std::uint16_t, std::uint32_t>> polozky{
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> polozky{
             {256, sirka}, {257, vyska}, {258, bitu}, {259, komprese}, {262, fotometrie}, {273, 0}, {277, 1},
             {278, vyska}, {279, 0}};
+        if (format != 1) polozky.push_back({339, format});
         const std::uint32_t zaAdresarem = 8 + 2 + 12 * std::uint32_t(polozky.size()) + 4;
         u16(std::uint16_t(polozky.size()));
         for (auto [znacka, hodnota] : polozky) {
             if (znacka == 273) hodnota = posunPruhu ? posunPruhu : zaAdresarem;
             if (znacka == 279) hodnota = delkaPruhu < 0 ? std::uint32_t(data.size()) : std::uint32_t(delkaPruhu);
-            const bool kratka = znacka == 258 || znacka == 259 || znacka == 262 || znacka == 277;
+            const bool kratka = znacka == 258 || znacka == 259 || znacka == 262 || znacka == 277 || znacka == 339;
             u16(znacka);
             u16(kratka ? 3 : 4);
             u32(1);
@@ -147,13 +148,17 @@ TEST(TiffPng, PoskozeneSouboryKonciStavem1SDuvodem)
 {
     const std::vector<std::uint8_t> text(5000, 'x');
     auto zkraceny = [](std::vector<std::uint8_t> b, std::size_t o) { return b.resize(b.size() - o), b; };
-    TiffFixture nulova, obrovska, zaKoncem, cmyk, bitu12, komprimovany;
+    TiffFixture nulova, obrovska, zaKoncem, cmyk, bitu12, komprimovany, bilaNulaFloat;
     nulova.sirka = 0;
     obrovska.sirka = obrovska.vyska = 100000;
     zaKoncem.posunPruhu = 1u << 30;
     cmyk.fotometrie = 5; // separated (CMYK); a palette without its map libtiff reads as grey
     bitu12.bitu = 12;
     komprimovany.komprese = 8; // deflate over bytes that are no deflate stream
+    bilaNulaFloat.fotometrie = 0;
+    bilaNulaFloat.bitu = 32;
+    bilaNulaFloat.format = 3;
+    bilaNulaFloat.data.resize(48);
     const struct {
         const char* popis;
         const char* pripona;
@@ -167,6 +172,7 @@ TEST(TiffPng, PoskozeneSouboryKonciStavem1SDuvodem)
         {"tiff CMYK", ".tif", cmyk.Bajty()},
         {"tiff 12-bit samples", ".tif", bitu12.Bajty()},
         {"tiff damaged deflate strip", ".tif", komprimovany.Bajty()},
+        {"tiff white-is-zero floats", ".tif", bilaNulaFloat.Bajty()},
         {"tiff text", ".tiff", text},
         {"tiff empty", ".tif", {}},
         {"png truncated", ".png", zkraceny(PngSRozmery(8, 8), 20)},

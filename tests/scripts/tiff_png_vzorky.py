@@ -112,6 +112,14 @@ def main(folder):
         writer.write(grey16, description="first page")
         writer.write(samples(np.uint16, 1, 12))
     written.append(("tifffile_two_pages.tif", tifffile_back(multi)))
+    # White-is-zero grey: Pillow turns 8-bit samples over as it reads them;
+    # 16-bit ones it hands out as stored, so they are turned over here.
+    white8 = os.path.join(folder, "tifffile_miniswhite8.tif")
+    tifffile.imwrite(white8, grey8, photometric="miniswhite")
+    written.append(("tifffile_miniswhite8.tif", pillow_back(white8)))
+    white16 = os.path.join(folder, "tifffile_miniswhite16.tif")
+    tifffile.imwrite(white16, grey16, photometric="miniswhite", compression="zlib")
+    written.append(("tifffile_miniswhite16.tif", 65535 - tifffile_back(white16)))
     rgb16 = samples(np.uint16, 3, 13)
     png_rgb16(os.path.join(folder, "own_rgb16.png"), rgb16)
     written.append(("own_rgb16.png", rgb16))
