@@ -1,5 +1,6 @@
-// Sky coordinates of pixels against astropy: real files, a TAN-SIP header of
-// our own, the same through tile compression, and after turns and mirrors.
+// Sky coordinates of pixels against astropy and wcsware: real files, a
+// TAN-SIP header of our own, the same through tile compression, and after
+// turns and mirrors.
 #include "KomprimovaneFits.h"
 #include "TestSupport.h"
 #include "engine/Rotace.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <sstream>
 
@@ -54,53 +57,144 @@ std::vector<Bod> Body(std::uint32_t sirka, std::uint32_t vyska)
     return body;
 }
 
-std::vector<SouradniceNebe> PodleAstropy(const fs::path& soubor, const std::vector<Bod>& body)
+// One image whose sky coordinates are compared: its HDU (1-based, for
+// wcsware; 0 for an XISF file) and the pixels asked for.
+struct Porovnani {
+    fs::path soubor;
+    int hdu = 1;
+    std::unique_ptr<TSouradniceSveta> wcs;
+    std::vector<Bod> body;
+};
+
+// The HDU the loader took the image from: the one after the table's last
+// "--- HDU n ---" row (n counts the HDUs from 0: 1 is the first extension),
+// else the primary.
+int HduObrazu(const TabulkaHlavicky& tabulka)
 {
-    std::string prikaz = test::Uvozovky(test::Python()) + " " + test::Uvozovky(test::SkriptTestu("wcs_astropy.py")) +
-                         " " + test::Uvozovky(soubor.string());
-    for (const Bod& b : body) prikaz += " " + std::to_string(b.x) + " " + std::to_string(b.y);
-    const auto vysledek = test::Spust(prikaz);
-    EXPECT_EQ(vysledek.kod, 0) << prikaz;
-    std::istringstream vstup(vysledek.vystup);
-    std::vector<SouradniceNebe> nebe;
-    for (SouradniceNebe s; vstup >> s.ra >> s.dec;) nebe.push_back(s);
-    return nebe;
+    int hdu = 1;
+    for (const RadekTabulky& r : tabulka)
+        if (r.Klic.starts_with("--- HDU ")) hdu = std::stoi(r.Klic.substr(8)) + 1;
+    return hdu;
 }
 
-void OcekavejShodu(const SouradniceNebe& nase, const SouradniceNebe& astropy, const std::string& kde)
-{
-    double dra = std::remainder(nase.ra - astropy.ra, 360.0) * std::cos(astropy.dec * M_PI / 180);
-    EXPECT_LT(std::abs(dra), 1e-6) << kde;
-    EXPECT_LT(std::abs(nase.dec - astropy.dec), 1e-6) << kde;
-}
-
-void PorovnejSAstropy(const fs::path& soubor)
+std::optional<Porovnani> Nacti(const fs::path& soubor)
 {
     NactenySoubor nacteny;
     NactiSoubor(soubor.string(), VolbyNacteni{}, nacteny);
-    ASSERT_EQ(nacteny.obraz.Stav, kNacteno) << soubor;
-    const auto wcs = TSouradniceSveta::ZHlavicky(nacteny.tabulka, nacteny.obraz.Sirka, nacteny.obraz.Vyska);
-    ASSERT_TRUE(wcs) << soubor;
-    const auto body = Body(nacteny.obraz.Sirka, nacteny.obraz.Vyska);
-    const auto astropy = PodleAstropy(soubor, body);
-    ASSERT_EQ(astropy.size(), body.size()) << soubor;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const auto nase = wcs->NaNebe(body[i].x, body[i].y);
-        ASSERT_TRUE(nase) << soubor;
-        OcekavejShodu(*nase, astropy[i], soubor.string() + " at " + std::to_string(body[i].x) + ", " + std::to_string(body[i].y));
-    }
+    if (nacteny.obraz.Stav != kNacteno) return std::nullopt;
+    Porovnani p{soubor, nacteny.druh == kDruhXisf ? 0 : HduObrazu(nacteny.tabulka),
+                TSouradniceSveta::ZHlavicky(nacteny.tabulka, nacteny.obraz.Sirka, nacteny.obraz.Vyska),
+                Body(nacteny.obraz.Sirka, nacteny.obraz.Vyska)};
+    return p;
 }
 
-TEST(SouradniceSveta, ShodaSAstropyNaSouborechSWcs)
+// astropy's answer for each image in one run: nullopt where it finds no
+// celestial system.
+std::vector<std::optional<std::vector<SouradniceNebe>>> PodleAstropy(const std::vector<Porovnani>& porovnani,
+                                                                     const fs::path& slozka)
+{
+    std::string vstup;
+    for (const Porovnani& p : porovnani) {
+        vstup += p.soubor.string() + "\t";
+        for (const Bod& b : p.body) vstup += std::to_string(b.x) + " " + std::to_string(b.y) + " ";
+        vstup += "\n";
+    }
+    test::ZapisSoubor(slozka / "astropy.txt", {vstup.begin(), vstup.end()});
+    const auto vysledek = test::Spust(test::Uvozovky(test::Python()) + " " +
+                                      test::Uvozovky(test::SkriptTestu("wcs_astropy.py")) + " < " +
+                                      test::Uvozovky((slozka / "astropy.txt").string()));
+    EXPECT_EQ(vysledek.kod, 0) << vysledek.vystup;
+    std::istringstream radky(vysledek.vystup);
+    std::vector<std::optional<std::vector<SouradniceNebe>>> nebe;
+    for (std::string radek; std::getline(radky, radek);) {
+        if (radek == "none") {
+            nebe.emplace_back();
+            continue;
+        }
+        std::istringstream cisla(radek);
+        std::vector<SouradniceNebe> body;
+        for (SouradniceNebe s; cisla >> s.ra >> s.dec;) body.push_back(s);
+        nebe.emplace_back(std::move(body));
+    }
+    return nebe;
+}
+
+// wcslib's own tool on the FITS file: it counts pixels from 1, and prints
+// six decimals.
+std::vector<SouradniceNebe> PodleWcsware(const Porovnani& p, const fs::path& slozka)
+{
+    std::string vstup;
+    for (const Bod& b : p.body) vstup += std::to_string(b.x + 1) + " " + std::to_string(b.y + 1) + "\n";
+    test::ZapisSoubor(slozka / "wcsware.txt", {vstup.begin(), vstup.end()});
+    const auto vysledek = test::Spust("wcsware -h" + std::to_string(p.hdu) + " -x " + test::Uvozovky(p.soubor.string()) +
+                                      " < " + test::Uvozovky((slozka / "wcsware.txt").string()));
+    std::vector<SouradniceNebe> nebe;
+    for (std::size_t kde = 0; (kde = vysledek.vystup.find("World:", kde)) != std::string::npos; kde += 6) {
+        SouradniceNebe s;
+        if (std::sscanf(vysledek.vystup.c_str() + kde, "World: %lf, %lf", &s.ra, &s.dec) == 2) nebe.push_back(s);
+    }
+    return nebe;
+}
+
+void OcekavejShodu(const SouradniceNebe& nase, const SouradniceNebe& vzor, const std::string& kde)
+{
+    double dra = std::remainder(nase.ra - vzor.ra, 360.0) * std::cos(vzor.dec * M_PI / 180);
+    EXPECT_LT(std::abs(dra), 1e-6) << kde;
+    EXPECT_LT(std::abs(nase.dec - vzor.dec), 1e-6) << kde;
+}
+
+// Every shared FITS and XISF file that loads, and a TAN-SIP header of our
+// own, plain and tile-compressed: where astropy finds a celestial system we
+// must find it too, and name each pixel's sky position as astropy does and
+// as wcslib's own tool does (FITS; it reads no XISF).
+TEST(SouradniceSveta, ShodaSAstropyAWcswareNaSouborechSWcs)
 {
     if (!test::PythonMa({"astropy"})) GTEST_SKIP() << "python3 with astropy is not available";
+    if (test::Spust("command -v wcsware >/dev/null 2>&1").kod != 0) GTEST_SKIP() << "wcsware (wcslib-tools) is not available";
     DocasnaSlozka slozka;
     SipFixture(200, 160).Zapis(slozka / "sip.fits");
     test::KomprimujDlazdice(slozka / "sip.fits", slozka / "sip.fits.fz", "RICE_1", {200, 16});
-    for (const fs::path& soubor : {slozka / "sip.fits", slozka / "sip.fits.fz"}) PorovnejSAstropy(soubor);
-    // Real files: a primary image, the same in a compressed extension, an XISF frame.
-    for (const char* jmeno : {"fits/checksum.fits", "fits/comp.fits", "xisf/gray_u16_zstd_shuffle.xisf"})
-        if (fs::exists(test::SdilenaData(jmeno))) PorovnejSAstropy(test::SdilenaData(jmeno));
+    std::vector<Porovnani> porovnani;
+    for (const fs::path& soubor : {slozka / "sip.fits", slozka / "sip.fits.fz"}) {
+        auto p = Nacti(soubor);
+        ASSERT_TRUE(p && p->wcs) << soubor;
+        porovnani.push_back(std::move(*p));
+    }
+    for (const char* podslozka : {"fits", "xisf"}) {
+        const fs::path sdilena = test::SdilenaData(podslozka);
+        if (!fs::is_directory(sdilena)) continue;
+        std::vector<fs::path> soubory;
+        for (const auto& polozka : fs::directory_iterator(sdilena)) soubory.push_back(polozka.path());
+        std::sort(soubory.begin(), soubory.end());
+        for (const fs::path& soubor : soubory)
+            if (auto p = Nacti(soubor)) porovnani.push_back(std::move(*p));
+    }
+    const auto astropy = PodleAstropy(porovnani, slozka.cesta());
+    ASSERT_EQ(astropy.size(), porovnani.size());
+    int seWcs = 0;
+    for (std::size_t i = 0; i < porovnani.size(); ++i) {
+        const Porovnani& p = porovnani[i];
+        const std::string jmeno = p.soubor.filename().string();
+        ASSERT_EQ(bool(p.wcs), astropy[i].has_value()) << jmeno;
+        if (!p.wcs) continue;
+        ++seWcs;
+        ASSERT_EQ(astropy[i]->size(), p.body.size()) << jmeno;
+        const auto wcsware = p.hdu > 0 ? PodleWcsware(p, slozka.cesta()) : std::vector<SouradniceNebe>{};
+        if (p.hdu > 0) {
+            ASSERT_EQ(wcsware.size(), p.body.size()) << jmeno;
+        }
+        for (std::size_t k = 0; k < p.body.size(); ++k) {
+            const auto nase = p.wcs->NaNebe(p.body[k].x, p.body[k].y);
+            ASSERT_TRUE(nase) << jmeno;
+            const std::string kde = jmeno + " at " + std::to_string(p.body[k].x) + ", " + std::to_string(p.body[k].y);
+            OcekavejShodu(*nase, (*astropy[i])[k], kde + " (astropy)");
+            if (p.hdu > 0) OcekavejShodu(*nase, wcsware[k], kde + " (wcsware)");
+        }
+    }
+    // The shared files: two primary images, a compressed extension, an XISF frame.
+    if (fs::is_directory(test::SdilenaData("fits"))) {
+        EXPECT_GE(seWcs, 2 + 4);
+    }
 }
 
 // The header counts pixels from 1: the reference pixel CRPIX is the

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Sky coordinates of pixels computed independently, by astropy.wcs.
 
-Arguments: FILE X1 Y1 X2 Y2 ... (pixels counted from 0, rows in file order).
-The header is that of the first HDU holding an image (primary, extension or
+Reads lines "FILE<TAB>X1 Y1 X2 Y2 ..." from standard input (pixels counted
+from 0, rows in file order), one astropy start for many files. The header is
+that of the first HDU holding an image (primary, extension or
 tile-compressed); for a .xisf file, the FITSKeyword elements of its first
-Image element, read from the XML header here. Prints "ra dec" in degrees
-(Python reprs) per pixel, from all_pix2world(x, y, 0), SIP included.
+Image element, read from the XML header here. Prints one line per input
+line: "ra dec" in degrees (Python reprs) per pixel, from
+all_pix2world(x, y, 0), SIP included; "none" when the header has no
+celestial system.
 """
 import struct
 import sys
@@ -39,14 +42,24 @@ def image_header(path):
     raise SystemExit("no image in " + path)
 
 
-def main(args):
-    warnings.simplefilter("ignore")
-    wcs = WCS(image_header(args[0]))
-    for x, y in zip(args[1::2], args[2::2]):
+def sky(path, points):
+    wcs = WCS(image_header(path))
+    if not wcs.has_celestial:
+        return "none"
+    out = []
+    for x, y in zip(points[0::2], points[1::2]):
         ra, dec = wcs.all_pix2world(float(x), float(y), 0)
-        print(repr(float(ra)), repr(float(dec)))
+        out += [repr(float(ra)), repr(float(dec))]
+    return " ".join(out)
+
+
+def main():
+    warnings.simplefilter("ignore")
+    for line in sys.stdin:
+        path, _, points = line.rstrip("\n").partition("\t")
+        print(sky(path, points.split()), flush=True)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main())
