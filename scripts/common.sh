@@ -7,7 +7,8 @@ KVELDOR_BUILD="${KVELDOR_BUILD:-$KVELDOR_ROOT/build}"
 # Debian 12 packages: compilers and build tools, Qt 6, LibRaw, libexif,
 # libjpeg-turbo, libswscale, wcslib, libtiff, libpng, pugixml, lz4, zstd,
 # GoogleTest, Google Benchmark, and the peers the tests compare against
-# (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio, tifffile, Pillow).
+# (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio, tifffile, Pillow,
+# fitsverify, source-extractor and SEP for the frame metrics).
 KVELDOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
@@ -16,12 +17,13 @@ KVELDOR_PACKAGES=(
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-astropy python3-pil libvips-tools
-  ffmpeg libcfitsio-dev libcfitsio-bin libisal-dev zlib1g-dev
+  ffmpeg libcfitsio-dev libcfitsio-bin fitsverify libisal-dev zlib1g-dev
   xvfb xauth
   xdotool imagemagick
   locales python3-pil
   help2man desktop-file-utils appstream
   wcslib-dev libwcs7 wcslib-tools libtiff-dev libpugixml-dev liblz4-dev libzstd-dev python3-tifffile
+  source-extractor python3-sep
 )
 
 # A comma-decimal locale for the tests of locale-independent output.

@@ -70,13 +70,6 @@ public:
         return soubor_ ? cesta_.string() : std::string{};
     }
 
-    void Zavri()
-    {
-        std::lock_guard zamek(mutex_);
-        if (soubor_) std::fclose(soubor_);
-        soubor_ = nullptr;
-    }
-
 private:
     // The first open of a run replaces the previous run's log.
     bool OtevriSoubor()
@@ -99,6 +92,9 @@ private:
     bool otevrenoDrive_ = false;
 };
 
+// How many TTichyLog of this thread live.
+thread_local int tichychLogu = 0;
+
 // Never destroyed: threads and static destructors may still log while the
 // process ends, and every line is already flushed.
 RunLog& Log()
@@ -111,10 +107,14 @@ RunLog& Log()
 
 void OtevriLog() { Log().Otevri(); }
 
-void ZapisDoLogu(std::string_view text) { Log().Zapis(text); }
+void ZapisDoLogu(std::string_view text)
+{
+    if (tichychLogu == 0) Log().Zapis(text);
+}
 
 void ZapisDoLoguF(const char* format, ...)
 {
+    if (tichychLogu != 0) return;
     char radek[1024];
     va_list argumenty;
     va_start(argumenty, format);
@@ -123,8 +123,10 @@ void ZapisDoLoguF(const char* format, ...)
     Log().Zapis(radek);
 }
 
-std::string CestaLogu() { return Log().Cesta(); }
+TTichyLog::TTichyLog() { ++tichychLogu; }
 
-void ZavriLog() { Log().Zavri(); }
+TTichyLog::~TTichyLog() { --tichychLogu; }
+
+std::string CestaLogu() { return Log().Cesta(); }
 
 } // namespace kveldor

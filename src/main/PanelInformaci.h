@@ -83,7 +83,6 @@ public:
     // Right ascension and declination of that pixel, empty without a world coordinate system.
     const QString& NebeLupy() const { return nebeLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
-    QPoint BodHodnoty() const { return bodHodnoty_; }
     bool UkladaSouradnice() const;
 
     // Hosts the median panel under the header table.
@@ -94,11 +93,7 @@ public:
     QLabel* PopisNebe() const { return lbl_Nebe; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
-    QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
     QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
-    QMenu* NabidkaZobrazit() const { return kont_zobraz; }
-    QMenu* NabidkaSachovnice() const { return kont_sachovnice; }
-    QMenu* NabidkaLupy() const { return kont_lupa; }
     QAction* PolozkaUlozSachovnici() const { return mi_UlozSachovnici; }
     QAction* PolozkaUlozSouradnice() const { return mi_UlozSouradniceDoSouboru; }
 

@@ -45,8 +45,7 @@ void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::uint8_t> jpeg;
-    TVysledekExportu vysledek;
-    vysledek.Stav = StavZapisu::NelzeZapsat;
+    TVysledekExportu vysledek{StavZapisu::NelzeZapsat, adresar, "the image cannot be encoded as a JPEG"};
     if (KodujJpeg(pixely, sirka, vyska, kvalita_, jpeg))
         vysledek = ZapisExport(adresar, ZakladNazvuExportu(nazev), pripona, jpeg);
     QApplication::restoreOverrideCursor();
@@ -54,7 +53,7 @@ void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::
         ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
         return;
     }
-    ZapisDoLogu("JPEG nelze uložit");
+    ZapisDoLogu("JPEG nelze uložit: " + vysledek.Cesta + ": " + vysledek.Duvod);
     ZobrazChybuZapisu(vysledek.Stav, okno_);
 }
 
