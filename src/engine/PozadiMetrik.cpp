@@ -143,7 +143,7 @@ double MedianHodnot(float* v, std::size_t n)
     return (dolni + horni) / 2;
 }
 
-bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac)
+TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac)
 {
     const int w = ctecka.Sirka(), h = ctecka.Vyska();
     sit_ = static_cast<int>(std::clamp(sit, 1u, 4096u));
@@ -156,6 +156,7 @@ bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPr
 
     std::vector<std::vector<float>> pracovni(std::max(1u, rozdelovac.PocetUseku()));
     std::vector<std::vector<std::uint32_t>> histogramy(pracovni.size());
+    std::vector<std::uint8_t> sHodnotami(pracovni.size(), 0);
     rozdelovac.Proved(urovne_.size(), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
         std::vector<float>& v = pracovni[usek];
         v.resize(std::size_t(sit_) * sit_);
@@ -174,19 +175,22 @@ bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPr
                 for (int x = 0; x < sw; ++x)
                     if (!std::isnan(radek[x])) v[n++] = radek[x];
             }
+            sHodnotami[usek] |= n > 0;
             // A mesh mostly without values says nothing of the sky.
             if (n == 0 || 2 * n < std::size_t(sw) * sh) continue;
             StatistikaSite(v.data(), n, histogramy[usek], urovne_[m], sigmy_[m]);
         }
     });
-    if (std::all_of(urovne_.begin(), urovne_.end(), [](float u) { return std::isnan(u); })) return false;
+    if (std::all_of(urovne_.begin(), urovne_.end(), [](float u) { return std::isnan(u); }))
+        return std::find(sHodnotami.begin(), sHodnotami.end(), 1) == sHodnotami.end() ? TDuvodMetrik::BezHodnot
+                                                                                       : TDuvodMetrik::MaloHodnot;
     DoplnPrazdne(urovne_, nx_, ny_);
     DoplnPrazdne(sigmy_, nx_, ny_);
     urovne_ = Median3x3(urovne_, nx_, ny_);
     sigmy_ = Median3x3(sigmy_, nx_, ny_);
     std::vector<float> kopie = urovne_;
     uroven_ = MedianHodnot(kopie.data(), kopie.size());
-    return true;
+    return TDuvodMetrik::Zadny;
 }
 
 void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const

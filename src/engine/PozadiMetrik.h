@@ -16,8 +16,9 @@ namespace kveldor {
 
 class TPozadiMetrik {
 public:
-    // False when no mesh holds a value.
-    bool Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac);
+    // BezHodnot when no pixel holds a value, MaloHodnot when no mesh has
+    // values in half of its pixels.
+    TDuvodMetrik Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac);
 
     double Uroven() const { return uroven_; } // median of the mesh levels
     int Siti() const { return nx_; }          // meshes across
