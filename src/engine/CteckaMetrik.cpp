@@ -1,5 +1,7 @@
 #include "CteckaMetrik.h"
 
+#include "JadraMetrik.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,12 +35,13 @@ void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::
         if (C == 1 && !priznaky && !maNaN) {
             // The common case, in a loop the compiler vectorises; in single
             // precision where that is exact (8- and 16-bit samples, whole offsets).
-            if (sizeof(S) <= 2 && c.presneVeFloat_) {
-                const float af = static_cast<float>(a), bf = static_cast<float>(b);
-                for (int i = 0; i < n; ++i) hodnoty[i] = af * static_cast<float>(r[i]) + bf;
-            } else {
-                for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
+            if constexpr (std::is_same_v<S, std::uint8_t> || std::is_same_v<S, std::uint16_t>) {
+                if (c.presneVeFloat_) {
+                    Preved(r, n, static_cast<float>(a), static_cast<float>(b), hodnoty);
+                    return;
+                }
             }
+            for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
             return;
         }
         for (int i = 0; i < n; ++i) {

@@ -37,7 +37,7 @@ TMetrikySnimku ZmerMetriky(const TObrazMetrik& obraz, const TNastaveniMetrik& na
     m.Duvod = pozadi.Zmer(ctecka, nastaveni.Sit, rozdelovac);
     if (!m.Zmereno()) return m;
     m.Pozadi = ctecka.HodnotaSouboru(pozadi.Uroven());
-    m.Sum = ctecka.HodnotaSouboru(SumPrvnichDiferenci(ctecka, rozdelovac));
+    m.Sum = ctecka.HodnotaSouboru(pozadi.Sum());
 
     // The runs may take at most half of the samples' bytes.
     const std::size_t bajtu = std::size_t(obraz.Sirka) * obraz.Vyska * BajtuNaPixel(obraz.Kod);
