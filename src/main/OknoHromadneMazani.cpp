@@ -3,6 +3,7 @@
 
 #include "engine/Posudek.h"
 #include "engine/PresunSouboru.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/pripony.h"
 #include "support/UkazatelPrubehu.h"
 #include "support/jazyk.h"
@@ -29,7 +30,7 @@ namespace {
 TMereniSouboru MereniZCache(const std::string& nazev, const TStatistikySouboru& statistiky)
 {
     TMereniSouboru mereni;
-    mereni.druh = JeRaw(nazev) ? kDruhRaw : kDruhFits;
+    mereni.druh = DruhPodleJmena(nazev);
     mereni.statistiky = statistiky;
     return mereni;
 }

@@ -94,7 +94,7 @@ TEST_F(StavovyRadekOkna, VychoziVelikostUkazeKazdyPanelCely)
             // Panels 0..4 whole; the timings as far as the rest goes, at
             // least the load time whole.
             OverPanely(4);
-            const TPanelStavu* casy = okno_->findChild<TStavovyRadek*>()->Panel(5);
+            const TPanelStavu* casy = okno_->findChild<TStavovyRadek*>()->Panel(kPanelCasu);
             EXPECT_TRUE(casy->text().startsWith(casy->Text().section(QStringLiteral("  "), 0, 0)))
                 << casy->text().toStdString();
         }
