@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a monolithic XISF 1.0 file of one grey UInt16 image, its block
-byte-shuffled and zstd-compressed (libzstd through ctypes, level 3), laid out
-as the XISF 1.0 specification describes: signature, header length, reserved
+byte-shuffled and zstd-compressed (libzstd through ctypes, level 3), written
+as an XISF 1.0 file is laid out: signature, header length, reserved
 word, XML header, the attached block at a 4096-byte boundary.
 
 usage: zapis_xisf.py FITS_FILE XISF_FILE  (the FITS primary image's samples)"""
