@@ -70,6 +70,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         return;
     }
     const TStrazPrace::TPrace prace(*straz_);
+    metriky_->ZobrazenyZmenen();
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
