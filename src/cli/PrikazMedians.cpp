@@ -1,3 +1,4 @@
+#include "PresunOdmitnutych.h"
 #include "Prikazy.h"
 
 #include "engine/MereniSouboru.h"
@@ -50,6 +51,8 @@ int PrikazMedians(Argumenty& argumenty)
         if (p < 1 || p > 256) throw ChybaPouziti("--threads takes 1 .. 256");
         vlaken = static_cast<unsigned>(p);
     }
+    const bool presunout = argumenty.Prepinac("move");
+    if (presunout && !reference) throw ChybaPouziti("--move needs --reference");
     const std::vector<std::string> soubory = argumenty.Zbyvajici();
     argumenty.Dokonceno();
     if (soubory.empty()) throw ChybaPouziti("missing FILE");
@@ -69,6 +72,7 @@ int PrikazMedians(Argumenty& argumenty)
         }
     }
     bool vseZmereno = true;
+    std::vector<std::string> kPresunu;
     std::vector<TMereniSouboru> vysledky(soubory.size());
     const auto zmer = [&](unsigned proud, std::size_t i) { vysledky[i] = merice[proud]->Zmer(soubory[i], volby.nahledRaw); };
     const auto vypis = [&](std::size_t i) {
@@ -85,7 +89,10 @@ int PrikazMedians(Argumenty& argumenty)
             const TPosudek posudek = Posud(referencni, mereni, procenta);
             switch (posudek.verdikt) {
             case TVerdikt::Ponechat: std::cout << " keep"; break;
-            case TVerdikt::Presunout: std::cout << " move"; break;
+            case TVerdikt::Presunout:
+                std::cout << " move";
+                kPresunu.push_back(cesta);
+                break;
             case TVerdikt::Neporovnano:
                 std::cout << (mereni.Zmereno() ? " not compared: " : " not measured: ")
                           << TextDuvodu(posudek.duvod, mereni, Jazyk::Anglictina);
@@ -95,6 +102,9 @@ int PrikazMedians(Argumenty& argumenty)
         std::cout << "\n";
     };
     proudy.Proved(zmer, vypis);
+    // Moved only once every file is measured, as the bulk move does.
+    std::cout.flush();
+    if (presunout && !PresunOdmitnute(kPresunu)) return 1;
     return vseZmereno ? 0 : 1;
 }
 

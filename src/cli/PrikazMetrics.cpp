@@ -1,7 +1,9 @@
+#include "PresunOdmitnutych.h"
 #include "Prikazy.h"
 
 #include "engine/DvaProudy.h"
 #include "engine/MereniMetrik.h"
+#include "engine/PravidlaVyrazeni.h"
 #include "engine/StatistikySouboru.h"
 #include "engine/VysledekMetrik.h"
 #include "formats/BezpecnyZapis.h"
@@ -52,7 +54,8 @@ const char* const kSloupce[] = {"name", "stars", "fwhm", "hfr", "eccentricity", 
 
 class TVypis {
 public:
-    explicit TVypis(TFormat format) : format_(format) {}
+    // With `verdikt`, a last column says whether the frame breaks a rule.
+    TVypis(TFormat format, bool verdikt) : format_(format), verdikt_(verdikt) {}
 
     void Zacatek()
     {
@@ -67,10 +70,12 @@ public:
             std::cout << s;
             prvni = false;
         }
+        if (verdikt_) std::cout << oddelovac << "verdict";
         std::cout << "\n";
     }
 
-    void Radek(const std::string& nazev, const TMetrikySouboru& m)
+    // `verdikt` is TextVerdiktu's text; a row not measured has none.
+    void Radek(const std::string& nazev, const TMetrikySouboru& m, const std::string& verdikt = {})
     {
         if (format_ == TFormat::Json) {
             std::cout << (radku_++ ? ",\n " : "\n ") << "{\"name\": " << JsonText(nazev);
@@ -87,7 +92,9 @@ public:
                       << ", \"hfr\": " << cislo(Desetinne(k.Hfr, 3))
                       << ", \"eccentricity\": " << cislo(Desetinne(k.Excentricita, 3))
                       << ", \"background\": " << cislo(Platne(k.Pozadi)) << ", \"noise\": " << cislo(Platne(k.Sum))
-                      << ", \"median\": " << median << ", \"measured\": " << JsonText(TextObrazu(k.Obraz)) << "}";
+                      << ", \"median\": " << median << ", \"measured\": " << JsonText(TextObrazu(k.Obraz));
+            if (verdikt_) std::cout << ", \"verdict\": " << JsonText(verdikt);
+            std::cout << "}";
             return;
         }
         const bool tsv = format_ == TFormat::Tsv;
@@ -105,8 +112,9 @@ public:
         for (std::size_t i = 1; i < mediany.size(); ++i) median += "/" + mediany[i];
         std::cout << k.Hvezd << oddelovac << cislo(Desetinne(k.Fwhm, 3)) << oddelovac << cislo(Desetinne(k.Hfr, 3))
                   << oddelovac << cislo(Desetinne(k.Excentricita, 3)) << oddelovac << cislo(Platne(k.Pozadi))
-                  << oddelovac << cislo(Platne(k.Sum)) << oddelovac << median << oddelovac << TextObrazu(k.Obraz)
-                  << "\n";
+                  << oddelovac << cislo(Platne(k.Sum)) << oddelovac << median << oddelovac << TextObrazu(k.Obraz);
+        if (verdikt_) std::cout << oddelovac << pole(verdikt);
+        std::cout << "\n";
     }
 
     void Konec()
@@ -116,6 +124,7 @@ public:
 
 private:
     TFormat format_;
+    bool verdikt_;
     std::size_t radku_ = 0;
 };
 
@@ -208,6 +217,14 @@ int PrikazMetrics(Argumenty& argumenty)
     }
     std::optional<std::string> cestaHvezd;
     if (const auto h = argumenty.Volba("stars", 1)) cestaHvezd = (*h)[0];
+    std::optional<TPravidlaVyrazeni> pravidla;
+    if (const auto r = argumenty.Volba("reject", 1)) {
+        std::string chyba;
+        pravidla = CtiPravidla((*r)[0], chyba);
+        if (!pravidla) throw ChybaPouziti("--reject: " + chyba);
+    }
+    const bool presunout = argumenty.Prepinac("move");
+    if (presunout && !pravidla) throw ChybaPouziti("--move needs --reject");
     const std::vector<std::string> soubory = argumenty.Zbyvajici();
     argumenty.Dokonceno();
     if (soubory.empty()) throw ChybaPouziti("missing FILE");
@@ -221,7 +238,7 @@ int PrikazMetrics(Argumenty& argumenty)
     std::vector<TMetrikySouboru> vysledky(soubory.size());
     std::vector<std::vector<THvezda>> hvezdy(soubory.size());
 
-    TVypis vypis(format);
+    TVypis vypis(format, pravidla.has_value());
     vypis.Zacatek();
     bool vseZmereno = true;
     proudy.Proved(
@@ -238,13 +255,28 @@ int PrikazMetrics(Argumenty& argumenty)
         },
         [&](std::size_t i) {
             const std::string nazev = fs::path(soubory[i]).filename().string();
-            vypis.Radek(nazev, vysledky[i]);
-            std::cout.flush();
             if (!vysledky[i].Zmereno()) vseZmereno = false;
             if (seznam) seznam->Pridej(nazev, hvezdy[i]);
-            vysledky[i] = TMetrikySouboru{};
             std::vector<THvezda>().swap(hvezdy[i]);
+            // The per-cent rules need the medians of all files: rows wait for them.
+            if (pravidla) return;
+            vypis.Radek(nazev, vysledky[i]);
+            std::cout.flush();
+            vysledky[i] = TMetrikySouboru{};
         });
+    std::vector<std::string> odmitnute;
+    if (pravidla) {
+        TSberMedianu sber;
+        for (const TMetrikySouboru& m : vysledky)
+            if (m.Zmereno()) sber.Pridej(m.metriky);
+        const TMedianySlozky mediany = sber.Mediany();
+        for (std::size_t i = 0; i < soubory.size(); ++i) {
+            const std::vector<TPravidlo> porusena =
+                vysledky[i].Zmereno() ? PorusenaPravidla(vysledky[i].metriky, *pravidla, mediany) : std::vector<TPravidlo>{};
+            vypis.Radek(fs::path(soubory[i]).filename().string(), vysledky[i], TextVerdiktu(porusena, *pravidla));
+            if (!porusena.empty()) odmitnute.push_back(soubory[i]);
+        }
+    }
     vypis.Konec();
     if (seznam) {
         const std::string chyba = seznam->Dokonci();
@@ -253,6 +285,8 @@ int PrikazMetrics(Argumenty& argumenty)
             return 1;
         }
     }
+    std::cout.flush();
+    if (presunout && !PresunOdmitnute(odmitnute)) return 1;
     return vseZmereno ? 0 : 1;
 }
 

@@ -42,20 +42,25 @@ const std::array kPrikazy{
            "  skipped; load, histogram, mapping) and prints files per second. Levels default to\n"
            "  the data class's full range.",
            &PrikazPlay},
-    Prikaz{"medians", "FILE... [--reference F [--tolerance P]] [--threads N] [--raw-preview|--raw-decoded]",
+    Prikaz{"medians", "FILE... [--reference F [--tolerance P] [--move]] [--threads N] [--raw-preview|--raw-decoded]",
            "Measures each FILE as the bulk move does and prints its name, then 'R: MIN MAX MEDIAN'\n"
            "  (and G, B) in the file's own values; with a reference, 'keep' or 'move' at P whole\n"
-           "  per cent (default 5), or why the file was not measured or compared. Moves nothing.\n"
-           "  Exit status 1 when a file could not be measured.",
+           "  per cent (default 5), or why the file was not measured or compared. --move then moves\n"
+           "  the 'move' files into _smazano_ beside them as the viewer's Delete does (with their\n"
+           "  companions, never replacing a file) and says on stderr what moved and what stayed and\n"
+           "  why. Exit status 1 when a file could not be measured or moved.",
            &PrikazMedians},
-    Prikaz{"metrics", "FILE... [--threads N] [--sigma K] [--format tsv|csv|json] [--stars OUT.tsv] [--raw-preview|--raw-decoded]",
+    Prikaz{"metrics", "FILE... [--threads N] [--sigma K] [--format tsv|csv|json] [--stars OUT.tsv] [--reject RULES [--move]] [--raw-preview|--raw-decoded]",
            "Measures the stars of each FILE and prints, after a header row, one row per file in the\n"
            "  order given: name, stars (all found), fwhm, hfr and eccentricity (medians over the stars\n"
            "  fit for shape), background, noise, median (as medians gives it) and the image measured\n"
            "  (grey, mean of planes, 2x2 superpixels); or 'not measured:' and why. K (default 5) is the\n"
            "  detection threshold in sigma of the background noise. --stars writes every star of every\n"
-           "  file (file, x, y, flux, peak, fwhm, hfr, eccentricity, flags). Exit status 1 when a file\n"
-           "  could not be measured.",
+           "  file (file, x, y, flux, peak, fwhm, hfr, eccentricity, flags). --reject adds a verdict\n"
+           "  column, 'keep' or the rules broken, for RULES such as 'fwhm>4.5,hfr>3,ecc>0.5,stars<60%,\n"
+           "  background>120%,noise>25' (stars and background in per cent of the files' medians, so\n"
+           "  the rows come when all are measured); --move moves the rejected files into _smazano_ as\n"
+           "  medians --move does. Exit status 1 when a file could not be measured or moved.",
            &PrikazMetrics},
     Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
            "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"

@@ -64,7 +64,7 @@ QVariant TModelKaret::data(const QModelIndex& i, int role) const
 
 QVariant TModelKaret::headerData(int sekce, Qt::Orientation smer, int role) const
 {
-    if (smer == Qt::Horizontal && role == Qt::DisplayRole) return Text(sekce == 0 ? 20 : 21);
+    if (smer == Qt::Horizontal && role == Qt::DisplayRole) return Text(sekce == 0 ? kTextVlastnost : kTextHodnota);
     return QAbstractTableModel::headerData(sekce, smer, role);
 }
 

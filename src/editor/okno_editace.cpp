@@ -52,7 +52,11 @@ Tfrm_editace::Tfrm_editace(QWidget* rodic) : QDialog(rodic)
 
 void Tfrm_editace::PrelozPopisky()
 {
-    PouzijPopisky({{this, 108}, {lbl_vlastnost, 20}, {lbl_hodnota, 21}, {tl_potvrzeni, popisekPotvrzeni_}, {tl_zrusit, 92}});
+    PouzijPopisky({{this, kTextEditace},
+                   {lbl_vlastnost, kTextVlastnost},
+                   {lbl_hodnota, kTextHodnota},
+                   {tl_potvrzeni, popisekPotvrzeni_},
+                   {tl_zrusit, kTextZrusit}});
 }
 
 void Tfrm_editace::Priprav(const QString& klic, const QString& hodnota, bool klicPevny, std::size_t popisekPotvrzeni)

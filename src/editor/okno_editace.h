@@ -2,6 +2,8 @@
 // adding a card or for a batch edit of one keyword.
 #pragma once
 
+#include "PolozkyTextu.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -30,7 +32,7 @@ public slots:
     void PrelozPopisky();
 
 private:
-    std::size_t popisekPotvrzeni_ = 96;
+    std::size_t popisekPotvrzeni_ = ui::kTextPridat;
 };
 
 } // namespace kveldor::ui

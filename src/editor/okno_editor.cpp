@@ -123,17 +123,17 @@ Tfrm_editor::~Tfrm_editor()
 
 void Tfrm_editor::PrelozPopisky()
 {
-    PouzijPopisky({{this, 109},
-                   {tl_uloz, 103},
-                   {tl_obnovit_puvodni, 106},
-                   {tl_pridat, 104},
-                   {tl_uprava, 105},
-                   {tl_zavrit, 107},
-                   {mi_pridat_aktualni, 101},
-                   {mi_pridat_vybrane, 102},
-                   {mi_obnov_aktualni, 98},
-                   {mi_obnov_vybrane, 99},
-                   {mi_obnov_vse, 100}});
+    PouzijPopisky({{this, kTextEditor},
+                   {tl_uloz, kTextUlozitZmeny},
+                   {tl_obnovit_puvodni, kTextObnovit},
+                   {tl_pridat, kTextPridatDalsi},
+                   {tl_uprava, kTextHromadnaUprava},
+                   {tl_zavrit, kTextZavritEditor},
+                   {mi_pridat_aktualni, kTextPridatJenDoTohoto},
+                   {mi_pridat_vybrane, kTextPridatDoVsechVybranych},
+                   {mi_obnov_aktualni, kTextObnovitAktualniSoubor},
+                   {mi_obnov_vybrane, kTextObnovitVsechnyVybraneSoubory},
+                   {mi_obnov_vse, kTextObnovitVsechnySoubory}});
     for (int i = 0; i < ListBox1->count(); ++i) OznacJenProCteni(i);
     ZobrazHlavicku(ListBox1->currentRow());
 }
@@ -230,20 +230,20 @@ void Tfrm_editor::tl_pridatClick()
 
 void Tfrm_editor::mi_pridat_Click(int tag)
 {
-    frm_editace->Priprav({}, {}, false, 96);
+    frm_editace->Priprav({}, {}, false, kTextPridat);
     PotvrdEditaci(tag);
 }
 
 void Tfrm_editor::tl_upravaClick()
 {
     if (ListBox1->selectedItems().size() < 2) {
-        ZobrazDialog(Text(95), Text(49), TypDialogu::Varovani, this);
+        ZobrazDialog(Text(kTextNeniVybranoViceSouboru), Text(kTextVarovani), TypDialogu::Varovani, this);
         return;
     }
     const QModelIndex bunka = vlParametryEditor->currentIndex();
     if (!bunka.isValid()) return; // no card chosen since the grid was filled
     frm_editace->Priprav(model_->index(bunka.row(), 0).data().toString(), model_->index(bunka.row(), 1).data().toString(),
-                         true, 97);
+                         true, kTextUpravit);
     PotvrdEditaci(kHromadnaUprava);
 }
 
@@ -323,7 +323,7 @@ bool Tfrm_editor::UlozHlavicky()
     ZobrazHlavicku(ListBox1->currentRow());
     if (!zapsane.isEmpty()) emit zapsano(zapsane);
     const std::string zprava = vysledek.Zprava(JazykJadra(IndexJazyka));
-    if (!zprava.empty()) ZobrazDialog(QString::fromStdString(zprava), Text(76), TypDialogu::Varovani, this);
+    if (!zprava.empty()) ZobrazDialog(QString::fromStdString(zprava), Text(kTextChyba), TypDialogu::Varovani, this);
     return vysledek.VseZapsano();
 }
 
@@ -331,7 +331,7 @@ void Tfrm_editor::reject()
 {
     if (ukladani_) return;
     if (MaZmeny()) {
-        switch (ZobrazDialog(Text(93), Text(94), TypDialogu::Otazka, this)) {
+        switch (ZobrazDialog(Text(kTextUlozitZmenyOtazka), Text(kTextUlozitHlavicku), TypDialogu::Otazka, this)) {
         case VysledekDialogu::Ano:
             if (!UlozHlavicky()) return;
             break;

@@ -70,16 +70,16 @@ Tfrm_nastaveni_ukladani::Tfrm_nastaveni_ukladani(QWidget* rodic) : QDialog(rodic
 
 void Tfrm_nastaveni_ukladani::PrelozPopisky()
 {
-    PouzijPopisky({{this, 112},
-                   {rb_UlozDoStavajicich, 110},
-                   {rb_VytvorKopie, 111},
-                   {GroupBox1, 112},
-                   {lbl_predpona, 113},
-                   {lbl_pripona, 114},
-                   {lbl_adresar, 115},
-                   {tl_vybrat, 42},
-                   {tl_ulozit, 103},
-                   {tl_zrusit, 92}});
+    PouzijPopisky({{this, kTextNastaveni},
+                   {rb_UlozDoStavajicich, kTextUlozitDoStavajicichSouboru},
+                   {rb_VytvorKopie, kTextVytvoritKopie},
+                   {GroupBox1, kTextNastaveni},
+                   {lbl_predpona, kTextPredpona},
+                   {lbl_pripona, kTextPripona},
+                   {lbl_adresar, kTextAdresarProUlozeni},
+                   {tl_vybrat, kTextVybratAdresar},
+                   {tl_ulozit, kTextUlozitZmeny},
+                   {tl_zrusit, kTextZrusit}});
 }
 
 int Tfrm_nastaveni_ukladani::ZobrazMoznostiUkladani(const QString& adresar)
@@ -99,7 +99,7 @@ void Tfrm_nastaveni_ukladani::rb_VytvorKopieChange() { GroupBox1->setEnabled(rb_
 
 void Tfrm_nastaveni_ukladani::tl_vybratClick()
 {
-    const QString adresar = QFileDialog::getExistingDirectory(this, Text(42), le_adresar->text());
+    const QString adresar = QFileDialog::getExistingDirectory(this, Text(kTextVybratAdresar), le_adresar->text());
     if (!adresar.isEmpty()) le_adresar->setText(adresar);
 }
 
@@ -110,7 +110,7 @@ void Tfrm_nastaveni_ukladani::tl_ulozitClick()
     const QFileInfo adresar(le_adresar->text());
     if (rb_VytvorKopie->isChecked() && adresar.isDir() &&
         ::access(adresar.absoluteFilePath().toLocal8Bit().constData(), W_OK | X_OK) != 0) {
-        ZobrazDialog(Text(117), Text(76), TypDialogu::Varovani, this);
+        ZobrazDialog(Text(kTextDoAdresareNelzeZapisovat), Text(kTextChyba), TypDialogu::Varovani, this);
         return;
     }
     accept();

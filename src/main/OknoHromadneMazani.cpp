@@ -25,8 +25,6 @@ namespace kveldor {
 
 namespace {
 
-constexpr int kPolozkaZrusit = 92, kPolozkaNazev = 149, kPolozkaTolerance = 150,
-              kPolozkaHodnotaMedianu = 151, kPolozkaPresunuto = 152;
 
 // A cached entry stands for a measurement of its file.
 TMereniSouboru MereniZCache(const std::string& nazev, const TStatistikySouboru& statistiky)
@@ -102,10 +100,10 @@ Tfrm_HromadneMazani::~Tfrm_HromadneMazani()
 
 void Tfrm_HromadneMazani::PrelozPopisky()
 {
-    setWindowTitle(ui::Text(kPolozkaNazev));
-    lbl_tolerance->setText(ui::Text(kPolozkaTolerance));
+    setWindowTitle(ui::Text(ui::kTextHromadneMazani));
+    lbl_tolerance->setText(ui::Text(ui::kTextTolerance));
     BitBtn1->setText(QStringLiteral("OK"));
-    BitBtn2->setText(ui::Text(kPolozkaZrusit));
+    BitBtn2->setText(ui::Text(ui::kTextZrusit));
 }
 
 TVysledekHromadnehoMazani Tfrm_HromadneMazani::SpustHromadneMazani(TVstupHromadnehoMazani vstup)
@@ -202,7 +200,7 @@ void Tfrm_HromadneMazani::RadekReference(const TMereniSouboru& reference, int pr
     const char* kanaly[3] = {"R", "G", "B"};
     for (unsigned k = 0; k < s.Kanalu(); ++k) {
         const TMeze meze = MezeMedianu(mediany[k], procenta);
-        ListBox1->addItem(ui::Text(kPolozkaHodnotaMedianu) + QStringLiteral(" %1: %2").arg(QLatin1String(kanaly[k]), Hodnota(mediany[k], s)));
+        ListBox1->addItem(ui::Text(ui::kTextHodnotaMedianu) + QStringLiteral(" %1: %2").arg(QLatin1String(kanaly[k]), Hodnota(mediany[k], s)));
         ListBox1->addItem(QStringLiteral("-%1%: %2").arg(procenta).arg(Hodnota(meze.dolni, s)));
         ListBox1->addItem(QStringLiteral("+%1%: %2").arg(procenta).arg(Hodnota(meze.horni, s)));
     }
@@ -275,7 +273,7 @@ void Tfrm_HromadneMazani::Presun()
             ListBox1->addItem(QString::fromStdString(nazev + ": " + doprovodny + " — " + duvod));
     }
     UkazatelMazani->NastavPozici(UkazatelMazani->Maximum);
-    QString text = ui::Text(kPolozkaPresunuto) + QStringLiteral(": %1").arg(vysledek_.presunute.size());
+    QString text = ui::Text(ui::kTextPresunuto) + QStringLiteral(": %1").arg(vysledek_.presunute.size());
     if (nepresunuto) text += (Cestina() ? QStringLiteral(", nepřesunuto: %1") : QStringLiteral(", not moved: %1")).arg(nepresunuto);
     lbl_vysledek->setText(text);
     ListBox1->scrollToBottom();

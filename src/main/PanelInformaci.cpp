@@ -137,14 +137,14 @@ bool TPanelInformaci::UkladaSouradnice() const { return mi_UlozSouradniceDoSoubo
 void TPanelInformaci::NastavPopisky()
 {
     ui::PouzijPopisky({
-        {tl_Sachovnice, 22},
-        {mi_ZobrazSachovnici, 23},
-        {mi_ZobrazLupu, 24},
-        {mi_Skryj, 25},
-        {mi_UlozSachovnici, 40},
-        {mi_UlozSouradniceDoSouboru, 74},
+        {tl_Sachovnice, ui::kTextZobrazit},
+        {mi_ZobrazSachovnici, ui::kTextRohyAStred},
+        {mi_ZobrazLupu, ui::kTextLupa},
+        {mi_Skryj, ui::kTextSkryj},
+        {mi_UlozSachovnici, ui::kTextUlozitSachovnici},
+        {mi_UlozSouradniceDoSouboru, ui::kTextUlozitSouradniceDoSouboru},
     });
-    vlParametry->setHorizontalHeaderLabels({ui::Text(20), ui::Text(21)});
+    vlParametry->setHorizontalHeaderLabels({ui::Text(ui::kTextVlastnost), ui::Text(ui::kTextHodnota)});
     pbSachovnice->update();
 }
 
@@ -281,11 +281,11 @@ void TPanelInformaci::pbSachovnicePaint(QPainter& malir)
     const QRect plocha = pbSachovnice->rect();
     malir.fillRect(plocha, Qt::black);
     if (snimek_.ChybaSouboru != 0) {
-        NapisDoStredu(malir, plocha, ui::Text(44));
+        NapisDoStredu(malir, plocha, ui::Text(ui::kTextChybaSouboru));
         return;
     }
     if (zobrazeni_.VystupniBitmapa.Prazdna()) {
-        NapisDoStredu(malir, plocha, ui::Text(45));
+        NapisDoStredu(malir, plocha, ui::Text(ui::kTextNeniOtevrenSoubor));
         return;
     }
     // Mid-load the bitmap holds unmapped pixels: the last picture stays.
@@ -293,7 +293,7 @@ void TPanelInformaci::pbSachovnicePaint(QPainter& malir)
     if (!obsah_.Prazdna()) malir.drawImage(0, 0, ObrazBitmapy(obsah_));
     if (rezim_ != kLupa || hodnotaLupy_.isEmpty()) return;
 
-    const QString text1 = QLatin1Char(' ') + ui::Text(21) + QStringLiteral(": ") + hodnotaLupy_ + QLatin1Char(' ');
+    const QString text1 = QLatin1Char(' ') + ui::Text(ui::kTextHodnota) + QStringLiteral(": ") + hodnotaLupy_ + QLatin1Char(' ');
     const QString text2 = QStringLiteral("  X = %1 Y = %2  ")
                               .arg(QString::fromStdString(TextSouradnice(float(souradniceHodnoty_.x()))),
                                    QString::fromStdString(TextSouradnice(float(souradniceHodnoty_.y()))));

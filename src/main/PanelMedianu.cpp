@@ -12,7 +12,6 @@ namespace kveldor {
 
 namespace {
 
-constexpr int kPolozkaMedian = 83, kPolozkaMinimum = 84, kPolozkaMaximum = 85, kPolozkaSpocitat = 86;
 
 QLabel* Popisek(QWidget* rodic, const char* jmeno, Qt::Alignment zarovnani = Qt::AlignRight | Qt::AlignVCenter)
 {
@@ -66,10 +65,10 @@ TPanelMedianu::TPanelMedianu(double meritkoUI, QWidget* rodic) : QWidget(rodic),
 
 void TPanelMedianu::PrelozPopisky()
 {
-    tl_median->setText(ui::Text(kPolozkaSpocitat));
-    lbl_Min->setText(ui::Text(kPolozkaMinimum));
-    lbl_Max->setText(ui::Text(kPolozkaMaximum));
-    lbl_Median->setText(ui::Text(kPolozkaMedian));
+    tl_median->setText(ui::Text(ui::kTextSpocitatMedian));
+    lbl_Min->setText(ui::Text(ui::kTextMinimum));
+    lbl_Max->setText(ui::Text(ui::kTextMaximum));
+    lbl_Median->setText(ui::Text(ui::kTextMedian));
 }
 
 void TPanelMedianu::HodnotyMedianu(const TStatistikySouboru& statistiky)

@@ -66,7 +66,7 @@ TPanelPrehravani::TPanelPrehravani(TOkno& okno, TStrazPrace& straz, QWidget* rod
     hide();
 }
 
-void TPanelPrehravani::NastavPopisky() { Label7->setText(ui::Text(88)); }
+void TPanelPrehravani::NastavPopisky() { Label7->setText(ui::Text(ui::kTextProdleva)); }
 
 void TPanelPrehravani::tl_pre_spust_zastavClick()
 {

@@ -54,14 +54,22 @@ private:
 std::vector<int> RozdelSirkyPanelu(const std::vector<int>& plne, const std::vector<int>& prida, int nejmensi,
                                    int dostupne);
 
-// The status bar's row of panels: 0 version, 1 number of files, 2 the file's
-// description or an error, 3 data type, 4 smoothing mode, 5 timings.
+// The status bar's panels, left to right.
+enum TCisloPanelu : int {
+    kPanelVerze,
+    kPanelPoctuSouboru,
+    kPanelSouboru, // the file's description or an error
+    kPanelTypuDat,
+    kPanelHlazeni,
+    kPanelCasu,
+    kPocetPanelu
+};
+
+// The status bar's row of panels; the last, the timings, takes the room left.
 class TStavovyRadek : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kPocetPanelu = 6;
-
     explicit TStavovyRadek(QWidget* rodic);
 
     // The text of panel `index`; `pridat` is the room the panel would like

@@ -59,9 +59,9 @@ TRezimNahledu::TRezimNahledu(TOknoNahledu& okno, TPredavaniNahledu& predavani, Q
 
 void TRezimNahledu::PopiskyNahledu()
 {
-    tl_Nahledy->setText(ui::Text(rezimNahledu_ ? 59 : 54));
-    rb_Nahledy_individualne->setText(ui::Text(81));
-    rb_Nahledy_spolecne->setText(ui::Text(82));
+    tl_Nahledy->setText(ui::Text(rezimNahledu_ ? ui::kTextJedenSnimek : ui::kTextNahledy));
+    rb_Nahledy_individualne->setText(ui::Text(ui::kTextIndividualniHistogram));
+    rb_Nahledy_spolecne->setText(ui::Text(ui::kTextNastavenyHistogram));
 }
 
 void TRezimNahledu::tl_NahledyClick()

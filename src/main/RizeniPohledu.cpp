@@ -180,17 +180,17 @@ void TRizeniPohledu::PridejMetodyPrekresleni(QMenu& nabidka)
 void TRizeniPohledu::NastavPopisky()
 {
     ui::PouzijPopisky({
-        {cbSkalovani, 14},
-        {mi_Skalovani, 14},
-        {MenuItem3, 29},
-        {mi_IntVyp, 30},
-        {mi_IntKlik, 31},
-        {mi_IntAuto, 32},
-        {mi_SouradniceVeSnimku, 41},
-        {MenuItem11, 138},
-        {MenuItem13, 55},
-        {MenuItem14, 56},
-        {MenuItem15, 57},
+        {cbSkalovani, ui::kTextSkalovatDoOkna},
+        {mi_Skalovani, ui::kTextSkalovatDoOkna},
+        {MenuItem3, ui::kTextHladkaInterpolace},
+        {mi_IntVyp, ui::kTextVypnout},
+        {mi_IntKlik, ui::kTextPoKliknutiNaObraz},
+        {mi_IntAuto, ui::kTextZpozdene},
+        {mi_SouradniceVeSnimku, ui::kTextZobrazSouradniceVeSnimku},
+        {MenuItem11, ui::kTextMetodaPrekresleniObrazku},
+        {MenuItem13, ui::kTextNativniSystemove},
+        {MenuItem14, ui::kTextVynechejPixely},
+        {MenuItem15, ui::kTextPrumerujPixely},
     });
     ZobrazRezimHlazeni();
 }
@@ -629,9 +629,9 @@ TGeometriePohledu TRizeniPohledu::Geometrie() const
 
 void TRizeniPohledu::ZobrazRezimHlazeni()
 {
-    static constexpr std::size_t kSlovo[3] = {12, 11, 10}; // slots of "vypnuto", "na kliknutí", "automaticky"
+    static constexpr ui::TSlotTextu kSlovo[3] = {ui::kSlotVypnuto, ui::kSlotNaKliknuti, ui::kSlotAutomaticky};
     if (rezimHlazeni_ >= 0 && rezimHlazeni_ <= 2)
-        okno_.ZobrazRezimHlazeni(ui::Texty[1] + ui::Texty[kSlovo[rezimHlazeni_]]);
+        okno_.ZobrazRezimHlazeni(ui::Texty[ui::kSlotHladkaInterpolaceNazev] + ui::Texty[kSlovo[rezimHlazeni_]]);
 }
 
 void TRizeniPohledu::NastavHlazeni(int rezim)

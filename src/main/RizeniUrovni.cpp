@@ -317,15 +317,15 @@ void TRizeniUrovni::Pripoj()
 void TRizeniUrovni::NastavPopisky()
 {
     ui::PouzijPopisky({
-        {rbNepamatovat, 10},
-        {rbPamatovat, 11},
-        {rbAutomaticky, 12},
-        {tl_AutoHist, 13},
-        {cbInverze, 15},
-        {mi_Inverze, 15},
-        {mi_ZadejLimit, 26},
-        {mi_Kroky, 27},
-        {mi_Autohist, 28},
+        {rbNepamatovat, ui::kTextNepamatovat},
+        {rbPamatovat, ui::kTextPamatovat},
+        {rbAutomaticky, ui::kTextRezimAutomaticky},
+        {tl_AutoHist, ui::kTextRoztahniHistogram},
+        {cbInverze, ui::kTextInverzniZobrazeni},
+        {mi_Inverze, ui::kTextInverzniZobrazeni},
+        {mi_ZadejLimit, ui::kTextZadatLimit},
+        {mi_Kroky, ui::kTextVelikostKroku},
+        {mi_Autohist, ui::kTextAutomatickyRoztahnout},
     });
     pnl_histogram->update(); // its two words are drawn in the current language
 }
@@ -541,7 +541,7 @@ void TRizeniUrovni::pnl_histogramPaint(QPainter& malir)
     if (!histogram.isNull()) malir.drawImage(klient, histogram);
 
     // "Stretched" at the right edge, "Original" before it with a "W" between.
-    const QString upraveny = ui::Texty[33], puvodni = ui::Texty[32];
+    const QString upraveny = ui::Texty[ui::kSlotUpraveny], puvodni = ui::Texty[ui::kSlotPuvodni];
     const QFontMetrics miry = malir.fontMetrics();
     const int uprostred = 5 + miry.ascent();
     malir.setPen(zobrazitUpravenyHistogram_ ? kLimetkova : kTmaveZelena);

@@ -17,8 +17,10 @@ namespace {
 
 void ZobrazChybuZapisu(StavZapisu stav, QWidget* rodic)
 {
-    const std::size_t text = stav == StavZapisu::NelzeVytvorit ? 77 : stav == StavZapisu::NelzeOtevrit ? 78 : 79;
-    ui::ZobrazDialog(ui::Text(text), ui::Text(76), ui::TypDialogu::Varovani, rodic);
+    const std::size_t text = stav == StavZapisu::NelzeVytvorit ? ui::kTextNelzeVytvoritSoubor
+                             : stav == StavZapisu::NelzeOtevrit ? ui::kTextNelzeOtevritStavajiciSoubor
+                                                                : ui::kTextNelzeZapsatDoSouboru;
+    ui::ZobrazDialog(ui::Text(text), ui::Text(ui::kTextChyba), ui::TypDialogu::Varovani, rodic);
 }
 
 } // namespace
@@ -59,7 +61,7 @@ void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::
 
 void TUkladaniJpeg::UlozSouradnice(const std::string& adresar, const std::string& nazev, float x, float y)
 {
-    const std::string soubor = (ui::Text(75) + QStringLiteral(".txt")).toStdString();
+    const std::string soubor = (ui::Text(ui::kTextSouradnice) + QStringLiteral(".txt")).toStdString();
     const StavZapisu stav = kveldor::UlozSouradnice(adresar, soubor, nazev, x, y);
     if (stav != StavZapisu::Zapsano) ZobrazChybuZapisu(stav, okno_);
 }

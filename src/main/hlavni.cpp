@@ -89,9 +89,9 @@ void Tfrm_hlavni::NastavPanelStavu(int index, const QString& text)
 
 void Tfrm_hlavni::ZobrazCasy()
 {
-    NastavPanelStavu(5, QString::asprintf("%s: %.2f ms  %s: %.2f ms  %s: %.2f ms", qUtf8Printable(ui::Texty[19]),
-                                          casNacteni_, qUtf8Printable(ui::Texty[18]), casPrepoctu_,
-                                          qUtf8Printable(ui::Texty[21]), pohled_->CasPrekresleni()));
+    NastavPanelStavu(kPanelCasu, QString::asprintf("%s: %.2f ms  %s: %.2f ms  %s: %.2f ms", qUtf8Printable(ui::Texty[ui::kSlotNacteniDat]),
+                                          casNacteni_, qUtf8Printable(ui::Texty[ui::kSlotPrepocetDat]), casPrepoctu_,
+                                          qUtf8Printable(ui::Texty[ui::kSlotPrekresleni]), pohled_->CasPrekresleni()));
 }
 
 } // namespace kveldor

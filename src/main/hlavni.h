@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PametObrazu.h"
+#include "PanelStavu.h"
 #include "PrevodLimitu.h"
 #include "RezimNahledu.h"
 #include "RizeniPohledu.h"
@@ -106,7 +107,7 @@ public:
     // Image view.
     void NastavPriblizeni(int procent) { pohled_->NastavPriblizeni(procent); }
     void NastavVyrezLupy(int x, int y) { pohled_->NastavVyrezLupy(x, y); }
-    void NastavPanelStavu(int index, const QString& text);
+    void NastavPanelStavu(int index, const QString& text); // index: a TCisloPanelu
     void ZobrazCasy() override;
 
     // Captions.

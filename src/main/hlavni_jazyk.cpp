@@ -23,35 +23,35 @@ namespace kveldor {
 void Tfrm_hlavni::NastavJazyk(unsigned index)
 {
     ui::PrepniJazyk(index);
-    setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+    setWindowTitle(ui::Text(ui::kTextNazevProgramu) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
     ui::PouzijPopisky({
-        {tl_Otevri, 9},
-        {MenuItem12, 16},
-        {MenuItem8, 37},
-        {mi_UlozVyrez, 38},
-        {mi_UlozCelySnimek, 39},
-        {tl_Informace, 17},
-        {rbNazev, 18},
-        {rbCas, 19},
-        {mi_Smazat, 36},
-        {rbSurove, 52},
-        {rbNahled, 53},
-        {tl_VlastniRazeni, 61},
-        {mi_BarevnaSchemata, 140},
-        {mi_VychoziBarevneSchema, 141},
-        {mi_VlastniBarevneSchema, 142},
-        {mi_Upravit_vlastni, 143},
-        {mi_RezimPrehravani, 87},
-        {mi_Editor, 89},
-        {mi_doprava, 118},
-        {mi_doleva, 119},
-        {mi_horizontalne, 120},
-        {mi_vertikalne, 121},
-        {mi_otoc_180, 122},
-        {mi_aplikuj_na_vsechny, 123},
-        {mi_ignoruj_otaceni_z_exifu, 124},
-        {tl_znovu_nacti, 139, "", true},
-        {mi_HromadneMazani, 149},
+        {tl_Otevri, ui::kTextOtevritAdresar},
+        {MenuItem12, ui::kTextKvalitaJpg},
+        {MenuItem8, ui::kTextUlozitSnimek},
+        {mi_UlozVyrez, ui::kTextZobrazenyVyrez},
+        {mi_UlozCelySnimek, ui::kTextCelySnimek},
+        {tl_Informace, ui::kTextZobrazitInformaceZFitu},
+        {rbNazev, ui::kTextPodleNazvu},
+        {rbCas, ui::kTextPodleCasu},
+        {mi_Smazat, ui::kTextPresunoutDoSmazanych},
+        {rbSurove, ui::kTextSurovaData},
+        {rbNahled, ui::kTextNahled},
+        {tl_VlastniRazeni, ui::kTextVlastniRazeniHodnot},
+        {mi_BarevnaSchemata, ui::kTextBarevnaSchemata},
+        {mi_VychoziBarevneSchema, ui::kTextVychozi},
+        {mi_VlastniBarevneSchema, ui::kTextVlastniSchema},
+        {mi_Upravit_vlastni, ui::kTextUpravitVlastniSchema},
+        {mi_RezimPrehravani, ui::kTextPrehravaniSnimku},
+        {mi_Editor, ui::kTextEditorFitsHlavicky},
+        {mi_doprava, ui::kTextOtocDoprava},
+        {mi_doleva, ui::kTextOtocDoleva},
+        {mi_horizontalne, ui::kTextPrevratHorizontalne},
+        {mi_vertikalne, ui::kTextPrevratVertikalne},
+        {mi_otoc_180, ui::kTextOtocO180},
+        {mi_aplikuj_na_vsechny, ui::kTextAplikovatNaVsechnySnimky},
+        {mi_ignoruj_otaceni_z_exifu, ui::kTextIgnorovatOtoceniZExifu},
+        {tl_znovu_nacti, ui::kTextZnovuNacistAdresar, "", true},
+        {mi_HromadneMazani, ui::kTextHromadneMazani},
     });
     urovne_->NastavPopisky();
     pohled_->NastavPopisky();
@@ -61,7 +61,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     const bool cesky = ui::IndexJazyka == ui::kCestina;
     dok_metriky->setWindowTitle(cesky ? QStringLiteral("Tabulka metrik") : QStringLiteral("Metrics table"));
     mi_TabulkaMetrik->setText(cesky ? QStringLiteral("Tabulka metrik (M)") : QStringLiteral("Metrics table (M)"));
-    NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
 }
 
 void Tfrm_hlavni::ZmenaJazyka(unsigned index)

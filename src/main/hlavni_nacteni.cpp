@@ -55,10 +55,10 @@ public:
 QString TextChyby(std::uint8_t stav)
 {
     switch (stav) {
-    case kPoskozeny: return ui::Texty[2];
-    case kChybiLibRaw: return ui::Texty[5];
-    case kNeexistuje: return ui::Texty[6];
-    case kRozsirenaData: return ui::Texty[7];
+    case kPoskozeny: return ui::Texty[ui::kSlotSouborJePoskozeny];
+    case kChybiLibRaw: return ui::Texty[ui::kSlotNenalezenaKnihovnaLibraw];
+    case kNeexistuje: return ui::Texty[ui::kSlotSouborNelzeNacist];
+    case kRozsirenaData: return ui::Texty[ui::kSlotSouborObsahujeRozsirenaData];
     default: return QString();
     }
 }
@@ -115,7 +115,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     if (stav == kNacteno) PrevezmiNacteny(soubor, pocitani);
     // LibRaw's own words say more than the status line can.
     else if (druh == kDruhRaw && !soubor.obraz.Chyba.empty())
-        ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(soubor.obraz.Chyba), ui::Text(76),
+        ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(soubor.obraz.Chyba), ui::Text(ui::kTextChyba),
                          ui::TypDialogu::Varovani, this);
 
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
@@ -231,8 +231,8 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav, const std::string& duvod
     snimek_.ChybaSouboru = stav;
     duvodChyby_ = duvod;
     ZobrazStavChyby();
-    NastavPanelStavu(3, QString());
-    NastavPanelStavu(5, QString());
+    NastavPanelStavu(kPanelTypuDat, QString());
+    NastavPanelStavu(kPanelCasu, QString());
     parametry_.clear();
     VyplnTabulkuParametru();
     pnl_median->hide();
@@ -249,8 +249,8 @@ void Tfrm_hlavni::ZobrazStavChyby()
 {
     const QString zprava = TextChyby(snimek_.ChybaSouboru);
     const QString duvod = PopisChybyNacteni();
-    NastavPanelStavu(2, zprava);
-    stavovyRadek_->Panel(2)->NastavPopis(duvod);
+    NastavPanelStavu(kPanelSouboru, zprava);
+    stavovyRadek_->Panel(kPanelSouboru)->NastavPopis(duvod);
     pohled_->Plocha()->setToolTip(duvod.isEmpty() ? QString() : zprava + QLatin1Char('\n') + duvod);
 }
 
@@ -283,13 +283,13 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 void Tfrm_hlavni::ZobrazRozliseni()
 {
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
-    NastavPanelStavu(2, QString::asprintf("%s %u × %u (%.1f Mpix)", qUtf8Printable(ui::Texty[15]), sirka, vyska,
+    NastavPanelStavu(kPanelSouboru, QString::asprintf("%s %u × %u (%.1f Mpix)", qUtf8Printable(ui::Texty[ui::kSlotRozliseni]), sirka, vyska,
                                           double(sirka) * vyska * 0.000001));
 }
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
 {
-    NastavPanelStavu(3, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
+    NastavPanelStavu(kPanelTypuDat, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
 }
 
 // The cards stay in file order; the rows shown are built from them, so an

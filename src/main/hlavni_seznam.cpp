@@ -67,7 +67,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     noveNactenyAdresar_ = true;
     aktualniIndex_ = -1;
     adresar_ = SlozkaSOddelovacem(adresar);
-    setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+    setWindowTitle(ui::Text(ui::kTextNazevProgramu) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
 
     nahledy_->PredNovouSlozkou();
     metriky_->PredNovouSlozkou();
@@ -86,7 +86,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
         VycistiZobrazeni();
         nahledy_->SeznamDoNahledu();
     }
-    NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
     metriky_->NovaSlozka();
     pohled_->ScrollBox()->setFocus();
 }
@@ -196,7 +196,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
             presunute.push_back(c);
             vybrat = c;
         } else {
-            ui::ZobrazDialog(ui::Texty[16], ui::Texty[17], ui::TypDialogu::Varovani, this);
+            ui::ZobrazDialog(ui::Texty[ui::kSlotSouborSeNepodariloPresunout], ui::Texty[ui::kSlotVarovani], ui::TypDialogu::Varovani, this);
             polozka->setSelected(false);
         }
     }
@@ -208,10 +208,10 @@ void Tfrm_hlavni::PresunDoSmazanych()
     metriky_->SeznamZmenen();
     if (soubory_.empty()) {
         VycistiZobrazeni();
-        NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));
+        NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(0));
         return;
     }
-    NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
     aktualniIndex_ = -1;
     const int radek = std::min(std::max(vybrat, 0), SeznamSouboru_->count() - 1);
     {
@@ -228,9 +228,9 @@ void Tfrm_hlavni::VycistiZobrazeni()
     pohled_->Povol(false);
     UvolniSnimek(true);
     pohled_->Vycisti();
-    NastavPanelStavu(2, QString());
-    NastavPanelStavu(3, QString());
-    NastavPanelStavu(5, QString());
+    NastavPanelStavu(kPanelSouboru, QString());
+    NastavPanelStavu(kPanelTypuDat, QString());
+    NastavPanelStavu(kPanelCasu, QString());
     snimek_.ChybaSouboru = 0;
     pohled_->Plocha()->setToolTip(QString());
     pohled_->Prekresli();
@@ -241,7 +241,7 @@ void Tfrm_hlavni::VycistiZobrazeni()
 
 void Tfrm_hlavni::tl_OtevriClick()
 {
-    QFileDialog dialog(this, ui::Text(42), QString::fromStdString(adresar_));
+    QFileDialog dialog(this, ui::Text(ui::kTextVybratAdresar), QString::fromStdString(adresar_));
     ui::TBarevneSchema::Instance().Chran(&dialog); // the chooser keeps the start-up colours
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);

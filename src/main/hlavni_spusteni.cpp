@@ -60,9 +60,9 @@ void NastavIkonu(QAction* polozka, const char* jmeno)
 void Tfrm_hlavni::PrvotniSpusteni()
 {
     aplikaceKonci_ = false;
-    NastavPanelStavu(0, VerzeProgramu());
+    NastavPanelStavu(kPanelVerze, VerzeProgramu());
     pohled_->NastavPriblizeni(100);
-    setWindowTitle(ui::Text(0));
+    setWindowTitle(ui::Text(ui::kTextNazevProgramu));
     urovne_->PripravHistogramy(true);
     UvolniSnimek(true);
 

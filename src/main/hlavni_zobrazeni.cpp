@@ -14,11 +14,11 @@ namespace kveldor {
 
 bool Tfrm_hlavni::SouborVybran() const { return SeznamSouboru_->currentRow() >= 0; }
 
-QString Tfrm_hlavni::TextChybyObrazu() const { return TextPanelu(2); }
+QString Tfrm_hlavni::TextChybyObrazu() const { return TextPanelu(kPanelSouboru); }
 
 bool Tfrm_hlavni::KlikNaObraz() { return prehravani_->PrepniPrehravaniSer(); }
 
-void Tfrm_hlavni::ZobrazRezimHlazeni(const QString& text) { NastavPanelStavu(4, text); }
+void Tfrm_hlavni::ZobrazRezimHlazeni(const QString& text) { NastavPanelStavu(kPanelHlazeni, text); }
 
 void Tfrm_hlavni::UkazatelNadPixelem(std::optional<QPointF> pixel)
 {

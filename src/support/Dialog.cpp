@@ -51,7 +51,7 @@ Tfrm_dialog::Tfrm_dialog(QWidget* rodic)
     Priprav(QString(), QString(), TypDialogu::Varovani);
 }
 
-void Tfrm_dialog::PrelozPopisky() { PouzijPopisky({{tl_ANO, 90}, {tl_NE, 91}, {tl_ZRUSIT, 92}}); }
+void Tfrm_dialog::PrelozPopisky() { PouzijPopisky({{tl_ANO, kTextAno}, {tl_NE, kTextNe}, {tl_ZRUSIT, kTextZrusit}}); }
 
 void Tfrm_dialog::Priprav(const QString& text, const QString& titulek, TypDialogu sada)
 {

@@ -111,9 +111,14 @@ Tfrm_barevna_schemata::Tfrm_barevna_schemata(TBarevneSchema& schema, QWidget* ro
 
 void Tfrm_barevna_schemata::PrelozPopisky()
 {
-    PouzijPopisky({{this, 143}, {GroupBox1, 144}, {Popisky[0], 145}, {Popisky[1], 146}, {Popisky[2], 147},
-                   {Popisky[3], 148}, {Button3, 92}});
-    ValueListEditor1->setHorizontalHeaderLabels({Text(20), Text(21)});
+    PouzijPopisky({{this, kTextUpravitVlastniSchema},
+                   {GroupBox1, kTextNahledSchematu},
+                   {Popisky[0], kTextPozadi},
+                   {Popisky[1], kTextTlacitka},
+                   {Popisky[2], kTextVstupniPole},
+                   {Popisky[3], kTextPismo},
+                   {Button3, kTextZrusit}});
+    ValueListEditor1->setHorizontalHeaderLabels({Text(kTextVlastnost), Text(kTextHodnota)});
 }
 
 void Tfrm_barevna_schemata::Priprav()

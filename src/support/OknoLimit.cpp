@@ -49,7 +49,7 @@ Tfrm_limit::Tfrm_limit(QWidget* rodic)
     Priprav(TridaLimitu);
 }
 
-void Tfrm_limit::PrelozPopisky() { PouzijPopisky({{this, 43}, {Label1, 43, ":"}}); }
+void Tfrm_limit::PrelozPopisky() { PouzijPopisky({{this, kTextLimitHistogramu}, {Label1, kTextLimitHistogramu, ":"}}); }
 
 void Tfrm_limit::Priprav(std::int32_t trida)
 {

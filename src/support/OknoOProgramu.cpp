@@ -57,11 +57,11 @@ QString TextOProgramu(const TInfoLibRaw& libRaw)
     const QString mezera = QStringLiteral(" ");
     const QString knihovna = libRaw.nactena
         ? QString::fromStdString(libRaw.verze) + QStringLiteral(" (ver. ") + QString::number(libRaw.cislo) + QLatin1Char(')')
-        : Text(2);
+        : Text(kTextNenalezenaKnihovnaLibraw);
     return QStringList{
-        Text(4) + QStringLiteral(": ") + QString::fromUtf8(kAutor),
+        Text(kTextAutor) + QStringLiteral(": ") + QString::fromUtf8(kAutor),
         mezera,
-        Text(3) + QStringLiteral(": ") + DatumSestaveni(),
+        Text(kTextDatumSestaveni) + QStringLiteral(": ") + DatumSestaveni(),
         mezera,
         QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
         Prekladac(),
@@ -76,9 +76,9 @@ Tfrm_oprogramu::Tfrm_oprogramu(QWidget* rodic)
 {
     setModal(true);
     setFixedSize(439, 300);
-    setWindowTitle(Text(0));
+    setWindowTitle(Text(kTextNazevProgramu));
 
-    Label1 = new QLabel(Text(0), this);
+    Label1 = new QLabel(Text(kTextNazevProgramu), this);
     QFont pismo(QStringLiteral("Noto Sans"));
     pismo.setPixelSize(48);
     Label1->setFont(pismo);

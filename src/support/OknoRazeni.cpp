@@ -115,8 +115,16 @@ Tfrm_razeni::~Tfrm_razeni() = default;
 
 void Tfrm_razeni::PrelozPopisky()
 {
-    PouzijPopisky({{this, 60}, {Label1, 68}, {Label2, 69}, {tl_pridat, 96}, {tl_vlastni, 62}, {tl_odebrat, 63},
-                   {tl_nahoru, 64}, {tl_dolu, 65}, {tl_ulozit, 66}, {tl_zavrit, 67}});
+    PouzijPopisky({{this, kTextUpravitRazeni},
+                   {Label1, kTextPrednostniRazeni},
+                   {Label2, kTextDostupnePolozky},
+                   {tl_pridat, kTextPridat},
+                   {tl_vlastni, kTextVlastni},
+                   {tl_odebrat, kTextOdebrat},
+                   {tl_nahoru, kTextNahoru},
+                   {tl_dolu, kTextDolu},
+                   {tl_ulozit, kTextUlozit},
+                   {tl_zavrit, kTextZavrit}});
 }
 
 void Tfrm_razeni::Priprav(const std::vector<std::string>& klice, const std::filesystem::path& cesta)
@@ -184,7 +192,7 @@ void Tfrm_razeni::tl_vlastniClick()
 {
     bool potvrzeno = false;
     const QString odpoved =
-        QInputDialog::getText(this, Text(72), Text(73), QLineEdit::Normal, QString(), &potvrzeno).trimmed();
+        QInputDialog::getText(this, Text(kTextVlastniPolozka), Text(kTextNazev), QLineEdit::Normal, QString(), &potvrzeno).trimmed();
     if (!potvrzeno || odpoved.isEmpty()) return;
     lbSeznamRazeni->addItem(odpoved);
     ZmenyRazeni = true;
@@ -249,7 +257,7 @@ bool Tfrm_razeni::FormCloseQuery()
         return UlozSeznam();
     }
     if (!ZmenyRazeni) return true;
-    switch (ZobrazDialog(Text(70), Text(71), TypDialogu::Otazka, this)) {
+    switch (ZobrazDialog(Text(kTextChceteUlozitZmeny), Text(kTextUlozitPolozku), TypDialogu::Otazka, this)) {
     case VysledekDialogu::Ano: return UlozSeznam();
     case VysledekDialogu::Ne: return true;
     default: return false;
@@ -260,7 +268,7 @@ bool Tfrm_razeni::UlozSeznam()
 {
     const std::string text = UlozenyTextPoradi(Radky());
     if (!UlozSeznamRazeni(cesta_, text)) {
-        ZobrazDialog(Text(79), Text(76), TypDialogu::Varovani, this);
+        ZobrazDialog(Text(kTextNelzeZapsatDoSouboru), Text(kTextChyba), TypDialogu::Varovani, this);
         return false;
     }
     // What the file now holds, as the next reading will see it.

@@ -7,9 +7,43 @@ extern const std::array<const char*, kPocetPolozek> kTabulkaAnglicky;
 
 namespace {
 
-constexpr std::array<std::size_t, kPocetSlotu> kPolozkySlotu = {
-    0, 8, 1, 3, 4, 2, 5, 6, 46, 47, 33, 34, 35, 45, 44, 7, 48, 49,
-    50, 51, 21, 58, 76, 77, 78, 79, 80, 93, 94, 96, 97, 95, 137, 136, 151, 152,
+constexpr std::array<TPolozkaTextu, kPocetSlotu> kPolozkySlotu = {
+    kTextNazevProgramu,
+    kTextHladkaInterpolaceNazev,
+    kTextSouborJePoskozeny,
+    kTextDatumSestaveni,
+    kTextAutor,
+    kTextNenalezenaKnihovnaLibraw,
+    kTextSouborNelzeNacist,
+    kTextSouborObsahujeRozsirenaData,
+    kTextDesetinny,
+    kTextCelociselny,
+    kTextAutomaticky,
+    kTextNaKliknuti,
+    kTextVypnuto,
+    kTextNeniOtevrenSoubor,
+    kTextChybaSouboru,
+    kTextRozliseni,
+    kTextSouborSeNepodariloPresunout,
+    kTextVarovani,
+    kTextPrepocetDat,
+    kTextNacteniDat,
+    kTextHodnota,
+    kTextPrekresleni,
+    kTextChyba,
+    kTextNelzeVytvoritSoubor,
+    kTextNelzeOtevritStavajiciSoubor,
+    kTextNelzeZapsatDoSouboru,
+    kTextPocetSouboru,
+    kTextUlozitZmenyOtazka,
+    kTextUlozitHlavicku,
+    kTextPridat,
+    kTextUpravit,
+    kTextNeniVybranoViceSouboru,
+    kTextPuvodni,
+    kTextUpraveny,
+    kTextHodnotaMedianu,
+    kTextPresunuto,
 };
 
 const std::array<const char*, kPocetPolozek>& Sloupec(unsigned jazyk)

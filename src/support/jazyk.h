@@ -2,6 +2,7 @@
 // language switch, and the language codes of the settings file.
 #pragma once
 
+#include "PolozkyTextu.h"
 #include "formats/definice.h"
 
 #include <QObject>

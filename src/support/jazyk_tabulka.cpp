@@ -1,5 +1,5 @@
-// The language table: column 0 Czech, column 1 English, UTF-8. Entry 107 is
-// not used by any window but keeps the numbering.
+// The language table: column 0 Czech, column 1 English, UTF-8; PolozkyTextu.h
+// names its rows.
 #include "jazyk.h"
 
 namespace kveldor::ui {

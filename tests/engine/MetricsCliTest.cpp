@@ -1,6 +1,6 @@
 // `kveldor-cli metrics` on FITS files written here: rows in the order given,
 // the file's own values, the header's SATURATE and BAYERPAT, the star list,
-// and files that cannot be measured.
+// files that cannot be measured, and culling by rules (with `medians`' twin).
 #include "SnimekHvezd.h"
 #include "engine/Vlakna.h"
 #include "engine/ZaznamMetrik.h"
@@ -146,6 +146,123 @@ TEST(MetricsCli, RecordFollowsTheFilesSizeAndTime)
     EXPECT_FALSE(z.PlatiPro(*KlicSouboru(cesta.string())));
     const TZaznamMetrik chybi = ZaznamMetrik(meric.Zmer((slozka / "chybi.fits").string(), true), TKlicSouboru{});
     EXPECT_EQ(chybi.stav, TStavZaznamu::Nenacteno);
+}
+
+struct TBehSChybami {
+    int kod;
+    std::string vystup, chyby;
+};
+
+// kveldor-cli with its standard error kept, for the lines of what moved.
+TBehSChybami SpustSChybami(const std::vector<std::string>& argumenty, const fs::path& slozka)
+{
+    const fs::path chyby = slozka / "stderr.txt";
+    std::string prikaz = test::Uvozovky(KVELDOR_CLI);
+    for (const std::string& a : argumenty) prikaz += " " + test::Uvozovky(a);
+    const auto v = test::Spust(prikaz + " 2>" + test::Uvozovky(chyby.string()));
+    const std::vector<std::uint8_t> bajty = test::CtiSoubor(chyby);
+    return {v.kod, v.vystup, std::string(bajty.begin(), bajty.end())};
+}
+
+// A night of three frames, one of them bloated, each with an .xml companion.
+struct TNoc {
+    test::DocasnaSlozka slozka;
+    std::vector<std::string> cesty;
+
+    TNoc()
+    {
+        for (const char* nazev : {"a", "b", "c"}) {
+            test::TSnimekHvezd g;
+            g.semeno = static_cast<std::uint32_t>(nazev[0]);
+            g.Mrizka(60, 30000);
+            if (nazev[0] == 'b') g.fwhm = 6;
+            ZapisSnimek(slozka / (std::string(nazev) + ".fits"), g, {});
+            test::ZapisSoubor(slozka / (std::string(nazev) + ".xml"), {'<', '/', '>'});
+            cesty.push_back((slozka / (std::string(nazev) + ".fits")).string());
+        }
+    }
+};
+
+TEST(MetricsCli, RejectGivesAVerdictAndMoveTakesTheRejectedWithTheirCompanions)
+{
+    TNoc noc;
+    std::vector<std::string> argumenty{"metrics", "--reject", "fwhm>4.5, stars<50%"};
+    argumenty.insert(argumenty.end(), noc.cesty.begin(), noc.cesty.end());
+    const auto jenVerdikt = SpustCli(argumenty);
+    ASSERT_EQ(jenVerdikt.kod, 0) << jenVerdikt.vystup;
+    const auto radky = Radky(jenVerdikt.vystup);
+    ASSERT_EQ(radky.size(), 4u) << jenVerdikt.vystup;
+    EXPECT_EQ(Pole(radky[0]).back(), "verdict");
+    EXPECT_EQ(Pole(radky[1]).back(), "keep");
+    EXPECT_EQ(Pole(radky[2]).back(), "fwhm>4.5");
+    EXPECT_EQ(Pole(radky[3]).back(), "keep");
+    EXPECT_TRUE(fs::exists(noc.cesty[1])) << "without --move nothing moves";
+
+    // A file of b's name already set aside stays there untouched, and b with it.
+    argumenty.push_back("--move");
+    fs::create_directory(noc.slozka / "_smazano_");
+    test::ZapisSoubor(noc.slozka / "_smazano_" / "b.fits", {'x'});
+    const auto obsazeno = SpustSChybami(argumenty, noc.slozka.cesta());
+    EXPECT_EQ(obsazeno.kod, 1);
+    EXPECT_EQ(obsazeno.vystup, jenVerdikt.vystup);
+    EXPECT_NE(obsazeno.chyby.find("stayed: " + noc.cesty[1] + ": a file of that name is already in _smazano_"),
+              std::string::npos)
+        << obsazeno.chyby;
+    EXPECT_TRUE(fs::exists(noc.cesty[1]));
+    EXPECT_EQ(test::CtiSoubor(noc.slozka / "_smazano_" / "b.fits"), std::vector<std::uint8_t>{'x'});
+
+    fs::remove(noc.slozka / "_smazano_" / "b.fits");
+    const auto presun = SpustSChybami(argumenty, noc.slozka.cesta());
+    EXPECT_EQ(presun.kod, 0) << presun.chyby;
+    EXPECT_NE(presun.chyby.find("moved 1 of 1 rejected files"), std::string::npos) << presun.chyby;
+    for (const char* nazev : {"b.fits", "b.xml"}) {
+        EXPECT_FALSE(fs::exists(noc.slozka / nazev)) << nazev;
+        EXPECT_TRUE(fs::exists(noc.slozka / "_smazano_" / nazev)) << nazev;
+    }
+    for (const char* nazev : {"a.fits", "a.xml", "c.fits", "c.xml"}) EXPECT_TRUE(fs::exists(noc.slozka / nazev)) << nazev;
+}
+
+TEST(MetricsCli, RulesThatCannotBeReadAreRefusedBeforeAnyMeasuring)
+{
+    TNoc noc;
+    for (const std::vector<std::string>& volby : std::vector<std::vector<std::string>>{
+             {"--move"},
+             {"--reject", "fwhm<4.5"},
+             {"--reject", "stars<60"},
+             {"--reject", "fwhm>4.5%"},
+             {"--reject", "ecc>1.5"},
+             {"--reject", "roundness>0.5"},
+             {"--reject", "fwhm>4,fwhm>5"},
+             {"--reject", ","},
+         }) {
+        std::vector<std::string> argumenty{"metrics", noc.cesty[1]};
+        argumenty.insert(argumenty.end(), volby.begin(), volby.end());
+        argumenty.push_back("--move");
+        const auto v = SpustSChybami(argumenty, noc.slozka.cesta());
+        EXPECT_EQ(v.kod, 2) << volby.back();
+        EXPECT_FALSE(v.chyby.empty()) << volby.back();
+        EXPECT_TRUE(fs::exists(noc.cesty[1])) << volby.back();
+    }
+}
+
+TEST(MediansCli, MoveTakesTheFilesBeyondTheToleranceAndNeverTheReference)
+{
+    TNoc noc;
+    test::TSnimekHvezd svetla;
+    svetla.obloha = 3000; // a brighter sky: its median lies far beyond 5 %
+    svetla.Mrizka(60, 30000);
+    ZapisSnimek(noc.slozka / "d.fits", svetla, {});
+    const std::string d = (noc.slozka / "d.fits").string();
+    EXPECT_EQ(SpustSChybami({"medians", d, "--move"}, noc.slozka.cesta()).kod, 2);
+    const auto v = SpustSChybami({"medians", "--reference", noc.cesty[0], "--move", noc.cesty[0], noc.cesty[2], d},
+                                 noc.slozka.cesta());
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.vystup.find(" reference\n"), std::string::npos) << v.vystup;
+    EXPECT_NE(v.vystup.find(" move\n"), std::string::npos) << v.vystup;
+    EXPECT_TRUE(fs::exists(noc.slozka / "_smazano_" / "d.fits"));
+    EXPECT_FALSE(fs::exists(d));
+    EXPECT_TRUE(fs::exists(noc.cesty[0]));
+    EXPECT_TRUE(fs::exists(noc.cesty[2]));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
     // status's text when the panel is too narrow for it.
     QString DuvodVeStavu() const
     {
-        const QString posledni = okno_->findChild<TStavovyRadek*>()->Panel(2)->toolTip().split(QLatin1Char('\n')).last();
+        const QString posledni = okno_->findChild<TStavovyRadek*>()->Panel(kPanelSouboru)->toolTip().split(QLatin1Char('\n')).last();
         return posledni.startsWith(QStringLiteral("Reason: ")) || posledni.startsWith(QStringLiteral("Důvod: "))
                    ? posledni
                    : QString();
@@ -113,7 +113,7 @@ TEST_F(DuvodChyby, PohledStavovyRadekALogRikajiProc)
 
         Nacti(jmeno);
         EXPECT_EQ(okno_->Snimek().ChybaSouboru, jadro.obraz.Stav);
-        EXPECT_EQ(okno_->TextPanelu(2), TextChyby(jadro.obraz.Stav)) << "the status's text stays generic";
+        EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), TextChyby(jadro.obraz.Stav)) << "the status's text stays generic";
         EXPECT_EQ(NapovedaPohledu(), TextChyby(jadro.obraz.Stav) + QLatin1Char('\n') + duvod);
         EXPECT_EQ(DuvodVeStavu(), duvod);
         const std::vector<std::string> log = RadkyNacteni(cesta);
@@ -166,7 +166,7 @@ TEST_F(DuvodChyby, OknoACliRikajiOPoskozenychTotez)
         Nacti("poskozeny.fit");
         EXPECT_EQ(okno_->Snimek().ChybaSouboru, stav);
         if (stav == kNacteno) continue;
-        EXPECT_EQ(okno_->TextPanelu(2).toStdString(), ZpravaStavu(std::uint8_t(stav), Jazyk::Anglictina));
+        EXPECT_EQ(okno_->TextPanelu(kPanelSouboru).toStdString(), ZpravaStavu(std::uint8_t(stav), Jazyk::Anglictina));
         const QString duvod = chyba.empty() ? QString() : QStringLiteral("Reason: ") + QString::fromStdString(chyba);
         EXPECT_EQ(DuvodVeStavu(), duvod);
     }

@@ -346,15 +346,15 @@ TEST_F(PanelUrovni, PrepnutiJazykaPrepiseTextySouboru)
     okno_->NastavJazyk(0);
     ZapisObraz(slozka_ / "a.fit", 16, 300, 200, Sum);
     Otevri({"a.fit"});
-    ASSERT_EQ(okno_->TextPanelu(2), QStringLiteral("Rozlišení 300 × 200 (0.1 Mpix)"));
-    const QString typCesky = okno_->TextPanelu(3);
+    ASSERT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Rozlišení 300 × 200 (0.1 Mpix)"));
+    const QString typCesky = okno_->TextPanelu(kPanelTypuDat);
     auto* panel = Prvek<QWidget>("pnl_histogram");
     const QImage slovaCesky = panel->grab().toImage();
 
     Spust("mi_JazykAnglicky");
     EXPECT_NE(panel->grab().toImage(), slovaCesky) << "the histogram's words in English";
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
-    EXPECT_NE(okno_->TextPanelu(3), typCesky);
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
+    EXPECT_NE(okno_->TextPanelu(kPanelTypuDat), typCesky);
     EXPECT_EQ(Prvek<QAction>("mi_doleva")->text(), QStringLiteral("Rotate left"));
     EXPECT_EQ(Prvek<QAbstractButton>("rbPamatovat")->text(), QStringLiteral("Remember (p)"));
 }

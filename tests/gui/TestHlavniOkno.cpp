@@ -108,9 +108,9 @@ TEST_F(HlavniOkno, NacteFitsVyplniStavAHlavicku)
     EXPECT_EQ(okno_->Adresar(), AdresarSOddelovacem(slozka_.cesta()));
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
-    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 1"));
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
-    EXPECT_FALSE(okno_->TextPanelu(3).isEmpty());
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 1"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
+    EXPECT_FALSE(okno_->TextPanelu(kPanelTypuDat).isEmpty());
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 300u);
     EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 200u);
     const TabulkaHlavicky& hlavicka = okno_->Parametry();
@@ -126,7 +126,7 @@ TEST_F(HlavniOkno, PoskozenySouborUkazeCervenouChybuAProgramJedeDal)
 
     const QString zprava = QStringLiteral("File is corrupted or has an unsupported format!");
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, kPoskozeny);
-    EXPECT_EQ(okno_->TextPanelu(2), zprava);
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), zprava);
     const QImage pohled = okno_->findChild<QScrollArea*>()->viewport()->grab().toImage();
     int cervenych = 0;
     for (int y = 0; y < pohled.height(); ++y)
@@ -143,12 +143,12 @@ TEST_F(HlavniOkno, ChybejiciSouborAChybejiciLibRaw)
     ZapisFits(slozka_ / "a.fit", 120, 120);
     okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
     okno_->NactiSoubor("neni.fit");
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Cannot read file"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Cannot read file"));
 
     if (KnihovnaRaw()) GTEST_SKIP() << "LibRaw is loaded; the run with KVELDOR_LIBRAW=/nonexistent checks this";
     fs::copy_file(test::SdilenaData("raw/Panasonic.rw2"), slozka_ / "b.rw2");
     okno_->NactiAdresar(slozka_.cesta().string(), "b.rw2");
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Library LibRAW not found"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Library LibRAW not found"));
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, kChybiLibRaw);
 }
 
@@ -212,7 +212,7 @@ TEST_F(HlavniOkno, DeletePresuneSouborSDoprovodnymiAVybereDalsi)
     EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), radek);
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
-    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 4"));
 }
 
 TEST_F(HlavniOkno, VideoSeZavreSeSvymSnimkem)

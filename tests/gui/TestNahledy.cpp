@@ -208,7 +208,7 @@ TEST_F(Nahledy, ClicksFollowTheListSelection)
     Klik(3, Qt::ShiftModifier);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(seznam->item(i)->isSelected(), i <= 3) << i;
     EXPECT_EQ(seznam->currentRow(), 3) << "the current item is the file loaded";
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 23 × 16 (0.0 Mpix)"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 23 × 16 (0.0 Mpix)"));
     // The anchor stays where the range began.
     Klik(5, Qt::ShiftModifier);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(seznam->item(i)->isSelected(), i <= 5) << i;
@@ -217,18 +217,18 @@ TEST_F(Nahledy, ClicksFollowTheListSelection)
     Klik(2, Qt::ControlModifier);
     EXPECT_FALSE(seznam->item(2)->isSelected());
     seznam->setCurrentRow(6, QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 26 × 16 (0.0 Mpix)"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 26 × 16 (0.0 Mpix)"));
 
     // Clicking the file shown does not load it again: its new content stays unseen.
     ZapisFits(slozka_ / Jmeno(6), 50, 50);
     Klik(6);
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 26 × 16 (0.0 Mpix)"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 26 × 16 (0.0 Mpix)"));
 
     // A double click opens its file in the single view.
     QTest::mouseDClick(Panel(), Qt::LeftButton, Qt::NoModifier, Panel()->ObdelnikBunky(4).center());
     EXPECT_FALSE(okno_->RezimNahledu());
     EXPECT_EQ(seznam->currentRow(), 4);
-    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 24 × 16 (0.0 Mpix)"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 24 × 16 (0.0 Mpix)"));
 }
 
 // Whatever happens during a run, each cell ends with its own file's picture.

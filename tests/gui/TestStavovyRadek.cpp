@@ -59,7 +59,7 @@ protected:
     {
         const auto* radek = okno_->findChild<TStavovyRadek*>();
         ASSERT_NE(radek, nullptr);
-        for (int i = 0; i < TStavovyRadek::kPocetPanelu; ++i) {
+        for (int i = 0; i < kPocetPanelu; ++i) {
             SCOPED_TRACE(i);
             const TPanelStavu* panel = radek->Panel(i);
             EXPECT_LE(panel->mapTo(okno_.get(), panel->rect().topRight()).x(), okno_->width());
@@ -90,11 +90,11 @@ TEST_F(StavovyRadekOkna, VychoziVelikostUkazeKazdyPanelCely)
             SCOPED_TRACE(std::to_string(jazyk) + " " + soubor);
             okno_->NactiAdresar(slozka_.cesta().string(), soubor);
             QCoreApplication::processEvents();
-            ASSERT_FALSE(okno_->TextPanelu(2).isEmpty());
+            ASSERT_FALSE(okno_->TextPanelu(kPanelSouboru).isEmpty());
             // Panels 0..4 whole; the timings as far as the rest goes, at
             // least the load time whole.
             OverPanely(4);
-            const TPanelStavu* casy = okno_->findChild<TStavovyRadek*>()->Panel(5);
+            const TPanelStavu* casy = okno_->findChild<TStavovyRadek*>()->Panel(kPanelCasu);
             EXPECT_TRUE(casy->text().startsWith(casy->Text().section(QStringLiteral("  "), 0, 0)))
                 << casy->text().toStdString();
         }
