@@ -11,7 +11,8 @@
 # scheme, the scheme dialog and the header-order dialog; the header editor
 # with a changed, an added and a marked card beside a file it shows
 # read-only; the median panel and the bulk move over a night's frames; a
-# tile-compressed file with the header table of both HDUs. Uses
+# tile-compressed file with the header table of both HDUs; the culling
+# table and the plot of a generated night with its bloated frames marked. Uses
 # the build in $KVELDOR_BUILD.
 source "$(dirname "$0")/common.sh"
 kveldor_install_packages
@@ -219,4 +220,32 @@ fpack -r -O "$komprese/starfield.fits.fz" "$KVELDOR_ROOT/samples/starfield.fits"
 snimek "$komprese/starfield.fits.fz" "$docs/screenshot-compressed.png"
 rm -rf "$komprese"
 SNIMKY
+# The culling table on a generated night of 30 frames, in a taller window so
+# that the table and the plot have room: the table from the image's menu (its
+# last item), then the FWHM rule at its default 4.5 px marks the bloated
+# frames; the shown frame is the bloated noc_008.
+kultivace="$(mktemp -d)"
+/usr/bin/python3 "$KVELDOR_ROOT/tests/scripts/hvezdne_snimky.py" noc "$kultivace/noc" --sirka 800 --vyska 560 --hvezd 120
+rm "$kultivace/noc/pravda.json"
+mkdir -p "$kultivace/kveldor"
+printf '[okno]\nshora=0\nzleva=0\nsirka=1280\nvyska=1000\n[nastaveni]\npamatovat=3\nproMinimum=1.0\nproMaximum=99.9\nskalovat=1\njazyk=ENG\nukazinformace=0\n' \
+  > "$kultivace/kveldor/nastaveni.ini"
+export kultivace
+XDG_CONFIG_HOME="$kultivace" XDG_CACHE_HOME="$kultivace/cache" xvfb-run -a -s "-screen 0 1280x1000x24" bash -s <<'TABULKA'
+set -euo pipefail
+"$KVELDOR_BUILD/src/kveldor" "$kultivace/noc/noc_008.fits" &
+pid=$!
+sleep 4
+xdotool mousemove 700 380 click 3
+sleep 1
+xdotool key Up Return
+sleep 12
+xdotool mousemove 13 636 click 1
+xdotool mousemove 640 300
+sleep 2
+import -window root "$docs/screenshot-culling.png"
+kill "$pid"
+wait "$pid" || true
+TABULKA
+rm -rf "$kultivace"
 echo "Screenshots in $docs"

@@ -69,7 +69,8 @@ TPanelMetrik::TPanelMetrik(TModelMetrik& model, QWidget* rodic) : QWidget(rodic)
     tabulka_->horizontalHeader()->setSortIndicatorShown(false);
     tabulka_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabulka_->horizontalHeader()->setStretchLastSection(true);
-    tabulka_->setColumnWidth(0, 180);
+    tabulka_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Eccentricity")) + 16);
+    tabulka_->setColumnWidth(0, 150);
     tabulka_->setWordWrap(false);
 
     auto* pravo = new QWidget(rozdeleni);

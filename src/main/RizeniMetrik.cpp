@@ -186,6 +186,7 @@ void TRizeniMetrik::SeznamZmenen()
     model_->NastavSeznam(std::move(soubory));
     Oznac();
     Obnov();
+    VyberZobrazeny();
 }
 
 void TRizeniMetrik::ZobrazenyZmenen()

@@ -39,6 +39,11 @@ void Tfrm_hlavni::PrepniTabulkuMetrik(bool zobrazit)
         return;
     }
     if (dok_metriky->isVisible() != zobrazit) dok_metriky->setVisible(zobrazit);
+    // The first time up, the table takes two fifths of the window's height.
+    if (zobrazit && !dok_metriky->property("uz_zobrazen").toBool()) {
+        dok_metriky->setProperty("uz_zobrazen", true);
+        resizeDocks({dok_metriky}, {height() * 2 / 5}, Qt::Vertical);
+    }
     metriky_->Zobraz(zobrazit);
     OznaceniZmeneno();
 }

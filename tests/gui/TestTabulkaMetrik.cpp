@@ -140,6 +140,8 @@ TEST_F(TabulkaMetrik, MereniRazeniPravidloAPresunOznacenych)
     EXPECT_EQ(okno_->Metriky().PocetMereni(), 30u);
     EXPECT_EQ(Panel().Prubeh()->text(), QStringLiteral("Measured 30 of 30"));
     ASSERT_EQ(Radky().size(), 30u);
+    // The shown file's row is the table's selection from the start.
+    EXPECT_EQ(Panel().Tabulka()->currentIndex().row(), 0);
 
     QHeaderView* hlavicka = Panel().Tabulka()->horizontalHeader();
     const int fwhm = TModelMetrik::Fwhm;
