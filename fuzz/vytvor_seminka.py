@@ -4,6 +4,7 @@ kept in seeds/, fixtures made here, and the shared sample files.
 
 usage: vytvor_seminka.py SHARED_DATA_DIR SAMPLES_DIR OUT_DIR
 """
+import ctypes
 import gzip
 import os
 import shutil
@@ -116,3 +117,56 @@ if Image:
                                    ("rgb8_lzw.tif", small, {"compression": "tiff_lzw"}),
                                    ("float.tif", gradient.convert("F"), {})]:
         picture.save(os.path.join(out, "obrazky", name), **options)
+try:
+    import numpy as np
+    import tifffile
+except ImportError:
+    tifffile = None
+if tifffile:
+    # The layouts Pillow does not write: tiles, planes, big-endian floats,
+    # white-is-zero, the horizontal predictor, a second page.
+    grey = (np.arange(24 * 16, dtype=np.uint16) * 170).reshape(16, 24)
+    rgb = np.arange(24 * 16 * 3, dtype=np.uint16).reshape(16, 24, 3)
+    for name, a, options in [("tiled_zlib.tif", grey, {"tile": (16, 16), "compression": "zlib"}),
+                             ("planar_rgb16.tif", np.moveaxis(rgb, -1, 0),
+                              {"photometric": "rgb", "planarconfig": "separate"}),
+                             ("bigendian_f32.tif", grey.astype(np.float32), {"byteorder": ">"}),
+                             ("miniswhite16.tif", grey, {"photometric": "miniswhite"}),
+                             ("predictor_u16.tif", grey, {"compression": "zlib", "predictor": True})]:
+        tifffile.imwrite(os.path.join(out, "obrazky", name), a, **options)
+    with tifffile.TiffWriter(os.path.join(out, "obrazky", "two_pages.tif")) as writer:
+        writer.write(grey, description="first page")
+        writer.write(grey)
+
+    # Small XISF files of the compressions the shared ones hold only in large
+    # files: zstd and lz4 with byte shuffling, a TAN system in FITSKeyword
+    # elements (the codecs through ctypes, as no Python binding is packaged).
+    def zstd(data):
+        lib = ctypes.CDLL("libzstd.so.1")
+        lib.ZSTD_compressBound.restype = ctypes.c_size_t
+        lib.ZSTD_compress.restype = ctypes.c_size_t
+        capacity = lib.ZSTD_compressBound(ctypes.c_size_t(len(data)))
+        target = ctypes.create_string_buffer(capacity)
+        n = lib.ZSTD_compress(target, ctypes.c_size_t(capacity), data, ctypes.c_size_t(len(data)), 3)
+        return target.raw[:n]
+
+    def lz4(data):
+        lib = ctypes.CDLL("liblz4.so.1")
+        capacity = lib.LZ4_compressBound(len(data))
+        target = ctypes.create_string_buffer(capacity)
+        n = lib.LZ4_compress_default(data, target, len(data), capacity)
+        return target.raw[:n]
+
+    wcs = "".join(f'<FITSKeyword name="{k}" value="{v}" comment=""/>' for k, v in [
+        ("CTYPE1", "'RA---TAN'"), ("CTYPE2", "'DEC--TAN'"), ("CRPIX1", "12.5"), ("CRPIX2", "8.5"),
+        ("CRVAL1", "83.82"), ("CRVAL2", "-5.39"), ("CDELT1", "-4.1E-4"), ("CDELT2", "4.1E-4")])
+    for name, pack, code in [("zstd_shuffle.xisf", zstd, "zstd+sh"), ("lz4_shuffle.xisf", lz4, "lz4+sh")]:
+        raw = grey.astype("<u2").tobytes()
+        block = pack(np.frombuffer(raw, np.uint8).reshape(-1, 2).T.tobytes())
+        xml = ('<?xml version="1.0" encoding="UTF-8"?><xisf version="1.0" xmlns="http://www.pixinsight.com/xisf">'
+               f'<Image geometry="24:16:1" sampleFormat="UInt16" colorSpace="Gray" '
+               f'compression="{code}:{len(raw)}:2" location="attachment:{{}}:{len(block)}">{wcs}</Image></xisf>')
+        offset = 16 + len(xml.format(0)) + 8  # room for the offset's own digits
+        xml = xml.format(offset).ljust(offset - 16).encode()
+        with open(os.path.join(out, "obrazky", name), "wb") as f:
+            f.write(b"XISF0100" + struct.pack("<II", len(xml), 0) + xml + block)

@@ -6,7 +6,7 @@
 #include "engine/Sachovnice.h"
 #include "engine/Zobrazeni.h"
 #include "formats/HodnotaPixelu.h"
-#include "formats/SouradniceSveta.h"
+#include "formats/NebeSnimku.h"
 #include "formats/ZapisExportu.h"
 #include "support/Popisky.h"
 #include "support/jazyk.h"
@@ -52,9 +52,9 @@ void NapisDoStredu(QPainter& malir, const QRect& plocha, const QString& text)
 
 } // namespace
 
-TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zobrazeni, RozdelovacPrace& prumerovani,
-                                 QWidget* rodic)
-    : QWidget(rodic), snimek_(snimek), zobrazeni_(zobrazeni), prumerovani_(prumerovani)
+TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zobrazeni, const TNebeSnimku& nebe,
+                                 RozdelovacPrace& prumerovani, QWidget* rodic)
+    : QWidget(rodic), snimek_(snimek), nebe_(nebe), zobrazeni_(zobrazeni), prumerovani_(prumerovani)
 {
     sloupec_ = new QVBoxLayout(this);
     sloupec_->setContentsMargins(2, 2, 2, 2);
@@ -252,16 +252,10 @@ void TPanelInformaci::NastavVyrezLupy(const QRect& vyrez)
     pbSachovnice->update();
 }
 
-void TPanelInformaci::NastavSouradnice(std::shared_ptr<const TSouradniceSveta> souradnice)
-{
-    souradnice_ = std::move(souradnice);
-    pixelSouboru_ = {};
-}
-
 void TPanelInformaci::Obnov()
 {
     hodnotaLupy_.clear();
-    const TSouradniceSveta* wcs = snimek_.ChybaSouboru == 0 ? souradnice_.get() : nullptr;
+    const TSouradniceSveta* wcs = snimek_.ChybaSouboru == 0 ? nebe_.Souradnice() : nullptr;
     const auto geometrie = wcs ? wcs->Geometrie() : std::nullopt;
     lbl_Nebe->setText(geometrie ? QStringLiteral("WCS %1: %2").arg(QString::fromStdString(wcs->Projekce()),
                                                                   QString::fromStdString(GeometrieText(*geometrie)))
@@ -336,10 +330,7 @@ void TPanelInformaci::pbSachovniceMouseMove(QMouseEvent* udalost)
         const std::uint64_t pixel = std::uint64_t(vLupe->Radek) * snimek_.SirkaSnimku + vLupe->Sloupec;
         const std::string text = TextHodnoty(snimek_.SurovaData.data(), snimek_.TypDatSnimku, pixel, snimek_.Hodnoty);
         hodnotaLupy_ = QString::fromStdString(text).left(255);
-        const auto nebe = souradnice_ ? souradnice_->NaNebe(pixelSouboru_.X(vLupe->Sloupec, vLupe->Radek),
-                                                            pixelSouboru_.Y(vLupe->Sloupec, vLupe->Radek))
-                                      : std::nullopt;
-        nebeLupy_ = nebe ? QString::fromStdString(SouradniceText(*nebe)) : QString();
+        nebeLupy_ = QString::fromStdString(nebe_.Text(vLupe->Sloupec, vLupe->Radek));
         bodHodnoty_ = bod;
         souradniceHodnoty_ = QPointF(vLupe->X, vLupe->Y);
     }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/Bitmapa.h"
-#include "formats/MapaNaSoubor.h"
 #include "formats/RozdelovacPrace.h"
 
 #include <QPointF>
@@ -15,7 +14,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QAction;
 class QLabel;
@@ -28,7 +26,7 @@ class QVBoxLayout;
 namespace kveldor {
 
 struct TStavSnimku;
-class TSouradniceSveta;
+class TNebeSnimku;
 struct TZobrazeni;
 class TPlochaObrazu;
 
@@ -46,20 +44,16 @@ enum RezimSachovnice : int { kNicNezobrazeno = 0, kSachovnice = 1, kLupa = 2 };
 class TPanelInformaci : public QWidget {
     Q_OBJECT
 public:
-    // `snimek`, `zobrazeni`: the window's current image and its bitmaps,
-    // read only; `prumerovani`: the averaging pool for the navigator.
-    TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zobrazeni, RozdelovacPrace& prumerovani,
-                    QWidget* rodic = nullptr);
+    // `snimek`, `zobrazeni`, `nebe`: the window's current image, its
+    // bitmaps and its sky, read only; `prumerovani`: the averaging pool for
+    // the navigator.
+    TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zobrazeni, const TNebeSnimku& nebe,
+                    RozdelovacPrace& prumerovani, QWidget* rodic = nullptr);
 
     // In: the view's geometry, pulled when the navigator draws.
     std::function<TGeometriePohledu()> Geometrie;
     // In: the superpixel view is on (the navigator shows its bitmap).
     void NastavSuperpixel(bool zapnuto) { superpixel_ = zapnuto; }
-    // In: the sky coordinates of the file just loaded (none without them);
-    // the map back to its pixels starts over.
-    void NastavSouradnice(std::shared_ptr<const TSouradniceSveta> souradnice);
-    // In: every turn and mirror of the samples held is added here.
-    MapaNaSoubor& PixelSouboru() { return pixelSouboru_; }
     // In: the loupe window in full-resolution pixels (from NastavVyrezLupy).
     void NastavVyrezLupy(const QRect& vyrez);
     const QRect& VyrezLupy() const { return vyrezLupy_; }
@@ -129,6 +123,7 @@ private:
     const TBitmapa& ZdrojNavigace() const;
 
     const TStavSnimku& snimek_;
+    const TNebeSnimku& nebe_;
     const TZobrazeni& zobrazeni_;
     RozdelovacPrace& prumerovani_;
     bool superpixel_ = false;
@@ -138,8 +133,6 @@ private:
     bool tazeniNavigace_ = false;          // TazeniNavigace
     QString hodnotaLupy_;                  // HodnotaLupy
     QString nebeLupy_;                     // the sky position of the pixel read out
-    std::shared_ptr<const TSouradniceSveta> souradnice_;
-    MapaNaSoubor pixelSouboru_;
     QPoint bodHodnoty_;                    // BodHodnoty
     QPointF souradniceHodnoty_;            // SouradniceHodnoty
     QRect vyrezLupy_{0, 0, 100, 100};

@@ -43,7 +43,9 @@ int TPanelStavu::Okraje() const
     return okraje.left() + okraje.right() + 2 * (margin() + 4);
 }
 
-int TPanelStavu::PlnaSirka() const { return fontMetrics().horizontalAdvance(text_) + Okraje(); }
+int TPanelStavu::PlnaSirka() const { return SirkaPro(text_); }
+
+int TPanelStavu::SirkaPro(const QString& text) const { return fontMetrics().horizontalAdvance(text) + Okraje(); }
 
 int TPanelStavu::NejmensiSirka() const { return fontMetrics().horizontalAdvance(kTrojtecka) + Okraje(); }
 

@@ -26,6 +26,8 @@ public:
     bool Zkraceno() const { return text() != text_; }
     // The width that shows the whole text, and the least a panel gets (an ellipsis).
     int PlnaSirka() const;
+    // The width that would show `text` whole.
+    int SirkaPro(const QString& text) const;
     int NejmensiSirka() const;
 
     QSize sizeHint() const override;

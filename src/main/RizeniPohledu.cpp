@@ -6,6 +6,7 @@
 
 #include "LanczosSkalovani.h"
 #include "PanelInformaci.h"
+#include "PixelPodUkazatelem.h"
 #include "PlochaObrazu.h"
 #include "Priblizeni.h"
 #include "VyrezLupy.h"
@@ -98,6 +99,7 @@ void TRizeniPohledu::VytvorPlochu()
     };
     plocha_->PriOdchodu = [this] {
         if (souradnice_) lbl_Souradnice->hide();
+        okno_.UkazatelNadPixelem(std::nullopt);
     };
     scrollBox_->PriKolecku = [this](QWheelEvent* u) { return PriKolecku(u); };
     scrollBox_->PriKliknuti = [this] { scrollBox_->setFocus(); };
@@ -544,6 +546,10 @@ void TRizeniPohledu::PriPohybu(QMouseEvent* udalost)
         svisly->setValue(svisly->value() + zacatekPosunu_.y() - bod.y());
     }
     if (souradnice_) ZobrazSouradnice(bod);
+    const bool superpixel = okno_.Superpixel() && !zobrazeni_.SuperpixelBitmapa.Prazdna();
+    okno_.UkazatelNadPixelem(snimek_.NacitaniBezi || snimek_.ChybaSouboru != 0
+                                 ? std::nullopt
+                                 : PixelPodUkazatelem(bod, plocha_->size(), ZdrojovaBitmapa().size(), superpixel));
 }
 
 void TRizeniPohledu::PriUvolneni(QMouseEvent* udalost)

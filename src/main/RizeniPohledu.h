@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -60,6 +62,9 @@ public:
     // The view took a new redraw time, smoothing mode or redraw method.
     virtual void ZobrazCasy() = 0;
     virtual void ZobrazRezimHlazeni(const QString& text) = 0;
+    // The pointer is over this pixel of the full-resolution samples held
+    // (none: off the image, or no image).
+    virtual void UkazatelNadPixelem(std::optional<QPointF> pixel) = 0;
     virtual void MetodaPrekresleniZmenena() = 0;
 
 protected:

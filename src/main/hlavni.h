@@ -21,6 +21,7 @@
 #include "engine/SeznamSouboru.h"
 #include "engine/Zobrazeni.h"
 #include "StrazPrace.h"
+#include "formats/NebeSnimku.h"
 #include "formats/definice.h"
 #include "support/Nastaveni.h"
 
@@ -54,6 +55,7 @@ namespace kveldor {
 class TPanelMedianu;
 class TPanelInformaci;
 class TPanelNahledu;
+class TPanelStavu;
 class TStavovyRadek;
 class TUkladaniJpeg;
 class TRizeniNahledu;
@@ -159,6 +161,7 @@ private:
     QString DuvodChybyObrazu() const override { return PopisChybyNacteni(); }
     bool KlikNaObraz() override;
     void ZobrazRezimHlazeni(const QString& text) override;
+    void UkazatelNadPixelem(std::optional<QPointF> pixel) override;
     void MetodaPrekresleniZmenena() override;
     // The relayout after the information panel came or went.
     void PrepniInformace();
@@ -288,6 +291,7 @@ private:
 
     // Current image and what is drawn from it.
     TStavSnimku snimek_;
+    TNebeSnimku nebe_; // the sky of the samples held, for the loupe and the status bar
     std::unique_ptr<TSERsoubor> serSoubor_; // the open SER video
     TPrehravacSer prehravacSer_; // its frames after the first
     TabulkaHlavicky parametry_;
@@ -339,6 +343,7 @@ private:
     QTableWidget* vlParametry = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     TStavovyRadek* stavovyRadek_ = nullptr;
+    TPanelStavu* stavNebe_ = nullptr; // right ascension and declination under the pointer
     TRizeniUrovni* urovne_ = nullptr;  // the level and stretch controls
     TRizeniPohledu* pohled_ = nullptr; // the image view (HlavniScrollBox, pbVystup)
     TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps

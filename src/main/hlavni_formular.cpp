@@ -160,7 +160,7 @@ void Tfrm_hlavni::VytvorUkazatel()
 
 void Tfrm_hlavni::VytvorInformacniPanel()
 {
-    pnl_Informace = new TPanelInformaci(snimek_, zobrazeni_, vlakna_.VlaknaPrumerovani, this);
+    pnl_Informace = new TPanelInformaci(snimek_, zobrazeni_, nebe_, vlakna_.VlaknaPrumerovani, this);
     vlParametry = pnl_Informace->TabulkaParametru();
     pbSachovnice = pnl_Informace->Sachovnice();
     tl_VlastniRazeni = pnl_Informace->TlacitkoVlastniRazeni();
@@ -176,6 +176,11 @@ void Tfrm_hlavni::VytvorStavovyRadek()
 {
     stavovyRadek_ = new TStavovyRadek(this);
     statusBar()->addWidget(stavovyRadek_, 1);
+    // Shown only while the pointer is over an image with a world coordinate system.
+    stavNebe_ = new TPanelStavu(this);
+    stavNebe_->setObjectName(QStringLiteral("StavNebe"));
+    stavNebe_->hide();
+    statusBar()->addPermanentWidget(stavNebe_);
 }
 
 QAction* Tfrm_hlavni::PridejPolozku(QMenu* nabidka, bool zaskrtavaci)

@@ -83,7 +83,8 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
 
     UvolniSnimek(false);
-    pnl_Informace->NastavSouradnice(nullptr); // the new file's header sets them
+    nebe_.Nastav(nullptr); // the new file's header sets it
+    UkazatelNadPixelem(std::nullopt);
     urovne_->PredNactenim();
 
     pnl_ukazatel->show();
@@ -196,7 +197,7 @@ void Tfrm_hlavni::PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& po
         return;
     }
     ZobrazRozliseni();
-    pnl_Informace->NastavSouradnice(TSouradniceSveta::ZHlavicky(parametry_, snimek_.SirkaSnimku, snimek_.VyskaSnimku));
+    nebe_.Nastav(TSouradniceSveta::ZHlavicky(parametry_, snimek_.SirkaSnimku, snimek_.VyskaSnimku));
     if (soubor.druh == kDruhRaw) {
         urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
     } else {

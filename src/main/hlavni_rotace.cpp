@@ -3,7 +3,6 @@
 // applies to a new file (the remembered orientation or the EXIF turn).
 #include "hlavni.h"
 
-#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 
 #include "engine/Rotace.h"
@@ -89,7 +88,7 @@ bool Tfrm_hlavni::RotujObraz(int smer)
     const Hodiny hodiny(*straz_);
     const std::uint32_t w = snimek_.SirkaSnimku, h = snimek_.VyskaSnimku;
     if (!kveldor::RotujObraz(snimek_, smer, vlakna_.VlaknaPrepoctu)) return false;
-    pnl_Informace->PixelSouboru().PoOtoceni(smer, w, h);
+    nebe_.Mapa().PoOtoceni(smer, w, h);
     // The bitmap takes the turned size; a failure here leaves it empty, and
     // every drawing routine then does nothing.
     zobrazeni_.VystupniBitmapa.NastavVelikost(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
@@ -101,7 +100,7 @@ bool Tfrm_hlavni::RotujObraz180()
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
     if (!kveldor::RotujObraz180(snimek_, vlakna_.VlaknaPrepoctu)) return false;
-    pnl_Informace->PixelSouboru().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
+    nebe_.Mapa().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
     return true;
 }
 
@@ -110,7 +109,7 @@ bool Tfrm_hlavni::PrevratHorizontalne()
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
     if (!kveldor::PrevratHorizontalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
-    pnl_Informace->PixelSouboru().PoPrevraceniHorizontalne(snimek_.SirkaSnimku);
+    nebe_.Mapa().PoPrevraceniHorizontalne(snimek_.SirkaSnimku);
     return true;
 }
 
@@ -119,7 +118,7 @@ bool Tfrm_hlavni::PrevratVertikalne()
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
     if (!kveldor::PrevratVertikalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
-    pnl_Informace->PixelSouboru().PoPrevraceniVertikalne(snimek_.VyskaSnimku);
+    nebe_.Mapa().PoPrevraceniVertikalne(snimek_.VyskaSnimku);
     return true;
 }
 

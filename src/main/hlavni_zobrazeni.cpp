@@ -20,6 +20,19 @@ bool Tfrm_hlavni::KlikNaObraz() { return prehravani_->PrepniPrehravaniSer(); }
 
 void Tfrm_hlavni::ZobrazRezimHlazeni(const QString& text) { NastavPanelStavu(kPanelHlazeni, text); }
 
+void Tfrm_hlavni::UkazatelNadPixelem(std::optional<QPointF> pixel)
+{
+    const QString text = pixel ? QString::fromStdString(nebe_.Text(pixel->x(), pixel->y())) : QString();
+    if (text.isEmpty()) {
+        stavNebe_->hide();
+        return;
+    }
+    // As wide as the widest position, so that the bar keeps still under a moving pointer.
+    stavNebe_->setMinimumWidth(stavNebe_->SirkaPro(QStringLiteral("88h 88m 88.88s  −88° 88′ 88.8″")));
+    stavNebe_->NastavText(text);
+    stavNebe_->show();
+}
+
 void Tfrm_hlavni::MetodaPrekresleniZmenena()
 {
     nahledy_->Panel()->NastavPrevzorkovani(PrevzorkovaniNahledu());

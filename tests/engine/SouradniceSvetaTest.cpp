@@ -88,35 +88,18 @@ std::optional<Porovnani> Nacti(const fs::path& soubor)
     return p;
 }
 
-// astropy's answer for each image in one run: nullopt where it finds no
+// astropy's answer for each image in one run: none where it finds no
 // celestial system.
 std::vector<std::optional<std::vector<SouradniceNebe>>> PodleAstropy(const std::vector<Porovnani>& porovnani,
                                                                      const fs::path& slozka)
 {
-    std::string vstup;
+    std::vector<std::string> pozadavky;
     for (const Porovnani& p : porovnani) {
-        vstup += p.soubor.string() + "\t";
-        for (const Bod& b : p.body) vstup += std::to_string(b.x) + " " + std::to_string(b.y) + " ";
-        vstup += "\n";
+        std::string pozadavek = p.soubor.string() + "\t";
+        for (const Bod& b : p.body) pozadavek += std::to_string(b.x) + " " + std::to_string(b.y) + " ";
+        pozadavky.push_back(pozadavek);
     }
-    test::ZapisSoubor(slozka / "astropy.txt", {vstup.begin(), vstup.end()});
-    const auto vysledek = test::Spust(test::Uvozovky(test::Python()) + " " +
-                                      test::Uvozovky(test::SkriptTestu("wcs_astropy.py")) + " < " +
-                                      test::Uvozovky((slozka / "astropy.txt").string()));
-    EXPECT_EQ(vysledek.kod, 0) << vysledek.vystup;
-    std::istringstream radky(vysledek.vystup);
-    std::vector<std::optional<std::vector<SouradniceNebe>>> nebe;
-    for (std::string radek; std::getline(radky, radek);) {
-        if (radek == "none") {
-            nebe.emplace_back();
-            continue;
-        }
-        std::istringstream cisla(radek);
-        std::vector<SouradniceNebe> body;
-        for (SouradniceNebe s; cisla >> s.ra >> s.dec;) body.push_back(s);
-        nebe.emplace_back(std::move(body));
-    }
-    return nebe;
+    return test::NebePodleAstropy(pozadavky, slozka);
 }
 
 // wcslib's own tool on the FITS file: it counts pixels from 1, and prints
@@ -149,8 +132,8 @@ void OcekavejShodu(const SouradniceNebe& nase, const SouradniceNebe& vzor, const
 // as wcslib's own tool does (FITS; it reads no XISF).
 TEST(SouradniceSveta, ShodaSAstropyAWcswareNaSouborechSWcs)
 {
-    if (!test::PythonMa({"astropy"})) GTEST_SKIP() << "python3 with astropy is not available";
-    if (test::Spust("command -v wcsware >/dev/null 2>&1").kod != 0) GTEST_SKIP() << "wcsware (wcslib-tools) is not available";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"astropy"}), "python3 with astropy is not available");
+    KVELDOR_VYZADUJ_ORAKULUM(test::MaProgram("wcsware"), "wcsware (wcslib-tools) is not available");
     DocasnaSlozka slozka;
     SipFixture(200, 160).Zapis(slozka / "sip.fits");
     test::KomprimujDlazdice(slozka / "sip.fits", slozka / "sip.fits.fz", "RICE_1", {200, 16});

@@ -12,6 +12,7 @@
 #include "support/Dialog.h"
 
 #include "HlaseniDialogu.h"
+#include "PanelStavu.h"
 #include "SpusteneOkno.h"
 #include "TestSupport.h"
 
@@ -270,6 +271,83 @@ TEST_F(PanelInformaci, LupaCteSouradniceNebe)
     EXPECT_FALSE(panel_->HodnotaLupy().isEmpty());
     EXPECT_TRUE(panel_->NebeLupy().isEmpty());
     EXPECT_FALSE(panel_->PopisNebe()->isVisible());
+}
+
+// "14h 29m 56.02s  −62° 41′ 05.3″" back to degrees.
+std::optional<SouradniceNebe> ZTextu(const QString& text)
+{
+    const std::string t = text.toStdString();
+    int h = 0, m = 0, stupne = 0, minuty = 0;
+    double s = 0, vteriny = 0;
+    char znamenko[4] = {};
+    if (std::sscanf(t.c_str(), "%dh %dm %lfs  %3[^0-9]%d\u00b0 %d\u2032 %lf\u2033", &h, &m, &s, znamenko, &stupne, &minuty,
+                    &vteriny) != 7)
+        return std::nullopt;
+    const double dec = stupne + minuty / 60.0 + vteriny / 3600.0;
+    return SouradniceNebe{(h + m / 60.0 + s / 3600.0) * 15, std::string(znamenko) == "+" ? dec : -dec};
+}
+
+// The status bar names the sky position of the file's pixel under the
+// pointer, checked against astropy: at full size, after a right turn and
+// in a view reduced to half; off the image, and on a file without a world
+// coordinate system, it is not shown.
+TEST_F(PanelInformaci, StavovyRadekUkazujeNebePodUkazatelem)
+{
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"astropy"}), "python3 with astropy is not available");
+    const fs::path xisf = test::SdilenaData("xisf/gray_u16_zstd_shuffle.xisf");
+    if (!fs::exists(xisf)) GTEST_SKIP() << "shared sample files are not available";
+    fs::copy_file(xisf, slozka_ / "a_m42.xisf");
+    ZapisRampu(slozka_ / "b_rampa.fit", 40, 30);
+    // The file's pixels each step below names: 640 x 480, turned right
+    // (held (x, y) is the file's (y, 479 - x)), then shown at half size.
+    const std::vector<std::pair<QPoint, QPointF>> kroky{{{37, 21}, {37, 21}}, {{37, 21}, {21, 442}}, {{37, 21}, {42, 405}}};
+    std::string pozadavek = (slozka_ / "a_m42.xisf").string() + "\t";
+    for (const auto& krok : kroky) pozadavek += std::to_string(krok.second.x()) + " " + std::to_string(krok.second.y()) + " ";
+    const auto astropy = test::NebePodleAstropy({pozadavek}, slozka_.cesta());
+    ASSERT_EQ(astropy.size(), 1u);
+    ASSERT_TRUE(astropy[0] && astropy[0]->size() == kroky.size());
+
+    Otevri("a_m42.xisf");
+    ASSERT_EQ(okno_->Snimek().DruhSouboru, kDruhXisf);
+    ASSERT_EQ(okno_->Snimek().SirkaSnimku, 640u);
+    QWidget* plocha = okno_->findChild<QScrollArea*>()->widget();
+    const auto* nebe = okno_->findChild<TPanelStavu*>(QStringLiteral("StavNebe"));
+    ASSERT_NE(nebe, nullptr);
+    EXPECT_TRUE(nebe->isHidden()) << "nothing before the pointer is over the image";
+    for (std::size_t i = 0; i < kroky.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 1) {
+            okno_->findChild<QAction*>(QStringLiteral("mi_doprava"))->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(okno_->Snimek().SirkaSnimku, 480u);
+        }
+        if (i == 2) {
+            okno_->NastavPriblizeni(50);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(plocha->size(), QSize(240, 320));
+        }
+        Pohyb(plocha, kroky[i].first);
+        ASSERT_FALSE(nebe->isHidden());
+        const auto ukazano = ZTextu(nebe->Text());
+        ASSERT_TRUE(ukazano) << nebe->Text().toStdString();
+        const SouradniceNebe& vzor = (*astropy[0])[i];
+        // To the read-out's last digit: 0.01 s of time, 0.1″.
+        EXPECT_NEAR(ukazano->ra, vzor.ra, 0.0051 * 15 / 3600) << nebe->Text().toStdString();
+        EXPECT_NEAR(ukazano->dec, vzor.dec, 0.051 / 3600) << nebe->Text().toStdString();
+    }
+    // Beyond the reduced image, then out of the view.
+    Pohyb(plocha, {300, 21});
+    EXPECT_TRUE(nebe->isHidden());
+    Pohyb(plocha, kroky[2].first);
+    EXPECT_FALSE(nebe->isHidden());
+    QEvent odchod(QEvent::Leave);
+    QApplication::sendEvent(plocha, &odchod);
+    EXPECT_TRUE(nebe->isHidden());
+
+    Vyber("b_rampa.fit");
+    QCoreApplication::processEvents();
+    Pohyb(plocha, {5, 5});
+    EXPECT_TRUE(nebe->isHidden());
 }
 
 TEST_F(PanelInformaci, SachovnicePetDlazdicAMalyNahled)

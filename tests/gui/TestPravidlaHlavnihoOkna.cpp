@@ -5,6 +5,7 @@
 #include "PrevodLimitu.h"
 #include "Priblizeni.h"
 #include "engine/SeznamSouboru.h"
+#include "PixelPodUkazatelem.h"
 #include "VyrezLupy.h"
 #include "engine/PresunSouboru.h"
 
@@ -187,6 +188,31 @@ TEST(VyrezLupy, UBokuObrazuDrziPlnouSirkuUvnitr)
 
     // An image smaller than the loupe: from 0, black beyond (nothing negative).
     EXPECT_EQ(SpocitejVyrezLupy({20, 20}, 330, 330, 100, false, 30, 40).Vyrez, QRect(0, 0, 164, 164));
+}
+
+TEST(PixelPodUkazatelem, JakoHoPohledKresli)
+{
+    const struct {
+        QPoint bod;
+        QSize plocha, zdroj;
+        bool superpixel;
+        std::optional<QPointF> pixel;
+    } pripady[] = {
+        {{37, 21}, {640, 480}, {640, 480}, false, QPointF(37, 21)},   // full size
+        {{639, 479}, {900, 700}, {640, 480}, false, QPointF(639, 479)}, // the box larger: the last pixel
+        {{640, 21}, {900, 700}, {640, 480}, false, std::nullopt},      // right of the image
+        {{37, 21}, {320, 240}, {640, 480}, false, QPointF(74, 42)},    // half size
+        {{319, 239}, {320, 240}, {640, 480}, false, QPointF(638, 478)},
+        {{100, 30}, {200, 240}, {640, 480}, false, QPointF(320, 96)},  // fitted to the narrower side
+        {{100, 160}, {200, 240}, {640, 480}, false, std::nullopt},     // below the fitted image (200 x 150)
+        {{10, 5}, {320, 240}, {320, 240}, true, QPointF(20.5, 10.5)}, // superpixel: the 2 x 2 block's centre
+        {{-1, 5}, {320, 240}, {320, 240}, false, std::nullopt},
+        {{0, 0}, {320, 240}, {0, 0}, false, std::nullopt},             // no image
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::to_string(p.bod.x()) + ", " + std::to_string(p.bod.y()));
+        EXPECT_EQ(PixelPodUkazatelem(p.bod, p.plocha, p.zdroj, p.superpixel), p.pixel);
+    }
 }
 
 TEST(LanczosSkalovani, ZachovaPlochouBarvuAVyhladiSachovnici)

@@ -148,6 +148,30 @@ bool PythonMa(const std::vector<std::string>& moduly)
     return Spust(Uvozovky(Python()) + " -c " + Uvozovky(import) + " >/dev/null 2>&1").kod == 0;
 }
 
+std::vector<std::optional<std::vector<SouradniceNebe>>> NebePodleAstropy(const std::vector<std::string>& pozadavky,
+                                                                         const fs::path& slozka)
+{
+    std::string vstup;
+    for (const std::string& p : pozadavky) vstup += p + "\n";
+    ZapisSoubor(slozka / "astropy.txt", {vstup.begin(), vstup.end()});
+    const auto vysledek = Spust(Uvozovky(Python()) + " " + Uvozovky(SkriptTestu("wcs_astropy.py")) + " < " +
+                                Uvozovky((slozka / "astropy.txt").string()));
+    std::vector<std::optional<std::vector<SouradniceNebe>>> nebe;
+    if (vysledek.kod != 0) return nebe;
+    std::istringstream radky(vysledek.vystup);
+    for (std::string radek; std::getline(radky, radek);) {
+        if (radek == "none") {
+            nebe.emplace_back();
+            continue;
+        }
+        std::istringstream cisla(radek);
+        std::vector<SouradniceNebe> body;
+        for (SouradniceNebe s; cisla >> s.ra >> s.dec;) body.push_back(s);
+        nebe.emplace_back(std::move(body));
+    }
+    return nebe;
+}
+
 std::pair<long, int> SpickaPametiCli(const std::vector<std::string>& argumenty)
 {
     if (Python().empty()) return {-1, -1};

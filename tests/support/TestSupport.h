@@ -2,10 +2,12 @@
 // written byte by byte, running the command-line tool and Python checks.
 #pragma once
 
+#include "formats/SouradniceSveta.h"
 #include "formats/definice.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +101,13 @@ bool VCi();
     } while (false)
 std::string Python();
 std::string SkriptTestu(const std::string& jmeno);
+
+// astropy.wcs's sky positions (tests/scripts/wcs_astropy.py, one python
+// start): for each request "FILE\tX1 Y1 X2 Y2 ..." (pixels counted from 0)
+// the positions in degrees, or none where the header has no celestial
+// system. `slozka` takes the request file.
+std::vector<std::optional<std::vector<SouradniceNebe>>> NebePodleAstropy(const std::vector<std::string>& pozadavky,
+                                                                         const fs::path& slozka);
 
 // The file's value of sample i of a load (samples counted across channels),
 // through the load's map from held samples to the file's values.
