@@ -2,7 +2,7 @@
 
 #include "engine/MereniSouboru.h"
 #include "engine/Posudek.h"
-#include "engine/DvaProudy.h"
+#include "engine/RadaSouboru.h"
 
 #include <filesystem>
 #include <iostream>

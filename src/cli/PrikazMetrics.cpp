@@ -1,6 +1,6 @@
 #include "Prikazy.h"
 
-#include "engine/DvaProudy.h"
+#include "engine/RadaSouboru.h"
 #include "engine/MereniMetrik.h"
 #include "engine/StatistikySouboru.h"
 #include "formats/BezpecnyZapis.h"

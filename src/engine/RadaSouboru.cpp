@@ -1,4 +1,4 @@
-#include "DvaProudy.h"
+#include "RadaSouboru.h"
 
 #include "Vlakna.h"
 
