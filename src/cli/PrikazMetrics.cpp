@@ -237,36 +237,34 @@ int PrikazMetrics(Argumenty& argumenty)
 
     std::optional<TSeznamHvezd> seznam;
     if (cestaHvezd) seznam.emplace(*cestaHvezd);
-    TDvaProudy proudy(vlaken, soubory.size());
-    std::vector<std::unique_ptr<TMericMetrik>> merice;
-    for (unsigned p = 0; p < proudy.Proudu(); ++p)
-        merice.push_back(std::make_unique<TMericMetrik>(proudy.Vlakna(p), nastaveni));
-    std::vector<TMetrikySouboru> vysledky(soubory.size());
-    std::vector<std::vector<THvezda>> hvezdy(soubory.size());
+    TRadaSouboru rada(vlaken);
+    TMericMetrik meric(rada.Vlakna(), nastaveni);
+    TMetrikySouboru vysledek;
+    std::vector<THvezda> hvezdy;
 
     TVypis vypis(format);
     vypis.Zacatek();
     bool vseZmereno = true;
-    proudy.Proved(
-        [&](unsigned proud, std::size_t i) {
+    rada.Proved(
+        soubory,
+        [&](std::size_t i) {
             try {
-                vysledky[i] = merice[proud]->Zmer(soubory[i], volby.nahledRaw, seznam ? &hvezdy[i] : nullptr);
+                vysledek = meric.Zmer(soubory[i], volby.nahledRaw, seznam ? &hvezdy : nullptr);
             } catch (const std::exception& chyba) {
                 // Out of memory for this file: the others are still measured.
-                vysledky[i] = TMetrikySouboru{};
-                vysledky[i].soubor.stav = kPoskozeny;
-                vysledky[i].soubor.duvod = TDuvod::Nenacteno;
-                vysledky[i].soubor.chyba = chyba.what();
+                vysledek = TMetrikySouboru{};
+                vysledek.soubor.stav = kPoskozeny;
+                vysledek.soubor.duvod = TDuvod::Nenacteno;
+                vysledek.soubor.chyba = chyba.what();
             }
         },
         [&](std::size_t i) {
             const std::string nazev = fs::path(soubory[i]).filename().string();
-            vypis.Radek(nazev, vysledky[i]);
+            vypis.Radek(nazev, vysledek);
             std::cout.flush();
-            if (!vysledky[i].Zmereno()) vseZmereno = false;
-            if (seznam) seznam->Pridej(nazev, hvezdy[i]);
-            vysledky[i] = TMetrikySouboru{};
-            std::vector<THvezda>().swap(hvezdy[i]);
+            if (!vysledek.Zmereno()) vseZmereno = false;
+            if (seznam) seznam->Pridej(nazev, hvezdy);
+            hvezdy.clear();
         });
     vypis.Konec();
     if (seznam) {

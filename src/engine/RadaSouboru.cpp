@@ -2,53 +2,39 @@
 
 #include "Vlakna.h"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kveldor {
 
-TDvaProudy::TDvaProudy(unsigned vlaken, std::size_t souboru) : souboru_(souboru)
+namespace {
+
+// Asks the kernel to start reading a file into its cache; nothing when the
+// file cannot be opened (its measuring will say why).
+void OhlasCteni(const std::string& cesta)
 {
-    if (vlaken == 0) vlaken = PocetLogickychProcesoru();
-    const unsigned proudu = static_cast<unsigned>(std::min<std::size_t>({2, vlaken, std::max<std::size_t>(1, souboru)}));
-    const unsigned naProud = std::max(1u, vlaken / proudu);
-    for (unsigned p = 0; p < proudu; ++p) {
-        pooly_.push_back(std::make_unique<TVlaknaPrepoctu>("proud" + std::to_string(p + 1)));
-        for (unsigned i = 0; i < naProud; ++i) pooly_.back()->PridejNove();
-    }
+    const int fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
 }
 
-TDvaProudy::~TDvaProudy() = default;
+} // namespace
 
-void TDvaProudy::Proved(FunctionRef<void(unsigned proud, std::size_t index)> zmer,
-                        FunctionRef<void(std::size_t index)> hotovo)
+TRadaSouboru::TRadaSouboru(unsigned vlaken) : vlakna_("rada")
 {
-    std::atomic<std::size_t> dalsi{0};
-    std::mutex zamek;
-    std::condition_variable zmena;
-    std::vector<char> hotove(souboru_, 0);
-    std::vector<std::thread> proudy;
-    for (unsigned p = 0; p < Proudu(); ++p)
-        proudy.emplace_back([&, p] {
-            for (std::size_t i; (i = dalsi.fetch_add(1)) < souboru_;) {
-                zmer(p, i);
-                const std::lock_guard<std::mutex> z(zamek);
-                hotove[i] = 1;
-                zmena.notify_all();
-            }
-        });
-    for (std::size_t i = 0; i < souboru_; ++i) {
-        {
-            std::unique_lock<std::mutex> z(zamek);
-            zmena.wait(z, [&] { return hotove[i] != 0; });
-        }
+    if (vlaken == 0) vlaken = PocetLogickychProcesoru();
+    for (unsigned i = 0; i < vlaken; ++i) vlakna_.PridejNove();
+}
+
+void TRadaSouboru::Proved(const std::vector<std::string>& soubory, FunctionRef<void(std::size_t index)> zmer,
+                          FunctionRef<void(std::size_t index)> hotovo)
+{
+    for (std::size_t i = 0; i < soubory.size(); ++i) {
+        if (i + 1 < soubory.size()) OhlasCteni(soubory[i + 1]);
+        zmer(i);
         hotovo(i);
     }
-    for (std::thread& t : proudy) t.join();
 }
 
 } // namespace kveldor

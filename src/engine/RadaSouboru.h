@@ -1,35 +1,32 @@
-// A list of files measured in two lanes, so that one file's reading and
-// page faults (work of a single thread) overlap the other's measuring
-// instead of leaving the other workers waiting. Each lane owns half of the
-// workers; results are handed over in the order of the list.
+// A list of files measured one after another, each on all the workers: the
+// reading of its samples and its measuring are both spread over them, so
+// that only one file's samples are held at a time (memory stays that of
+// the largest file). While one file is measured, the kernel is told that
+// the next will be read, so that a disk's reading overlaps the measuring.
 #pragma once
 
 #include "VlaknaPrepoctu.h"
 
 #include "formats/RozdelovacPrace.h"
 
-#include <memory>
+#include <string>
 #include <vector>
 
 namespace kveldor {
 
-class TDvaProudy {
+class TRadaSouboru {
 public:
-    // `vlaken` workers in all (0: one per processor) for `souboru` files:
-    // one lane when either is 1.
-    TDvaProudy(unsigned vlaken, std::size_t souboru);
-    ~TDvaProudy();
+    // `vlaken` workers (0: one per processor).
+    explicit TRadaSouboru(unsigned vlaken);
 
-    unsigned Proudu() const { return static_cast<unsigned>(pooly_.size()); }
-    TVlaknaPrepoctu& Vlakna(unsigned proud) { return *pooly_[proud]; }
+    TVlaknaPrepoctu& Vlakna() { return vlakna_; }
 
-    // Runs zmer(lane, i) for every i < souboru on the lanes' threads, and
-    // hotovo(i) on the calling thread for i = 0, 1, ... as each is done.
-    void Proved(FunctionRef<void(unsigned proud, std::size_t index)> zmer, FunctionRef<void(std::size_t index)> hotovo);
+    // Runs zmer(i), then hotovo(i), for i = 0, 1, ... on the calling thread.
+    void Proved(const std::vector<std::string>& soubory, FunctionRef<void(std::size_t index)> zmer,
+                FunctionRef<void(std::size_t index)> hotovo);
 
 private:
-    std::size_t souboru_;
-    std::vector<std::unique_ptr<TVlaknaPrepoctu>> pooly_;
+    TVlaknaPrepoctu vlakna_;
 };
 
 } // namespace kveldor
