@@ -323,6 +323,11 @@ std::int32_t TridaDatSouboru(const std::string& cesta)
             return kod < 0 ? -1 : TridaDatKodu(static_cast<std::uint32_t>(kod));
         }
         if (JeRaw(cesta)) return 0;
+        if (JeXisfTiffNeboPng(cesta)) {
+            NactenySoubor soubor;
+            NactiSoubor(cesta, VolbyNacteni{}, soubor);
+            return soubor.obraz.Stav == kNacteno ? soubor.obraz.TridaDat : -1;
+        }
         if (JeSer(cesta)) {
             TSERsoubor ser;
             return ser.Otevri(cesta) > 0 ? TridaDatKodu(ser.TypDat) : -1;

@@ -67,11 +67,13 @@ struct TSelhaniNahledu {
     std::string Chyba;
 };
 
-// `NactiDataNahledu`: the samples of a FITS, SER or RAW file (by extension);
+// `NactiDataNahledu`: the samples of a FITS, SER, RAW, XISF, TIFF or PNG
+// file (by extension);
 // null when the file cannot be made into a thumbnail, with the reason in
 // `selhani`. The rows the subsampling takes are read straight from the
-// file; a file that cannot be read so goes through the core loader (RAW as
-// its embedded preview), which the thumbnail is then made from or which
+// file; a file that cannot be read so (XISF, TIFF and PNG, whose blocks,
+// strips and rows are compressed as one, always) goes through the core
+// loader (RAW as its embedded preview), which the thumbnail is then made from or which
 // tells why there is none.
 std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta, TSelhaniNahledu* selhani = nullptr);
 

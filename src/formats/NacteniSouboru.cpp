@@ -2,6 +2,9 @@
 
 #include "FitsReader.h"
 #include "NactiRaw.h"
+#include "NactiPng.h"
+#include "NactiTiff.h"
+#include "NactiXisf.h"
 #include "SER_format.h"
 #include "pripony.h"
 
@@ -87,10 +90,19 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
     case kDruhRaw:
         NactiRaw(soubor.obraz, cesta, volby.nahledRaw, volby.ukazatel, &soubor.tabulka, &soubor.orientaceExif);
         break;
+    case kDruhXisf:
+        NactiXisf(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
+    case kDruhTiff:
+        NactiTiff(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
+    case kDruhPng:
+        NactiPng(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
     default:
         soubor.druh = kDruhZadny;
         soubor.obraz.Stav = kPoskozeny;
-        soubor.obraz.Chyba = "not a FITS, SER or RAW file name";
+        soubor.obraz.Chyba = "not a FITS, XISF, SER, RAW, TIFF or PNG file name";
         break;
     }
     if (soubor.obraz.Stav == kNacteno) soubor.druh = druh;
@@ -102,6 +114,9 @@ std::int32_t DruhPodleJmena(const std::string& cesta)
     if (JeFits(cesta)) return kDruhFits;
     if (JeSer(cesta)) return kDruhSer;
     if (JeRaw(cesta)) return kDruhRaw;
+    if (JeXisf(cesta)) return kDruhXisf;
+    if (JeTiff(cesta)) return kDruhTiff;
+    if (JePng(cesta)) return kDruhPng;
     return kDruhZadny;
 }
 
@@ -117,6 +132,9 @@ const char* NazevDruhu(std::int32_t druh)
     case kDruhFits: return "FITS";
     case kDruhSer: return "SER";
     case kDruhRaw: return "RAW";
+    case kDruhXisf: return "XISF";
+    case kDruhTiff: return "TIFF";
+    case kDruhPng: return "PNG";
     default: return "none";
     }
 }

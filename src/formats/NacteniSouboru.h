@@ -37,7 +37,7 @@ struct NactenySoubor {
     std::unique_ptr<TSERsoubor> ser; // SER: the open video, for the frames after the loaded one
 };
 
-// The kind a file's name gives, in the order FITS, SER, RAW.
+// The kind a file's name gives, in the order FITS, SER, RAW, XISF, TIFF, PNG.
 std::int32_t DruhPodleJmena(const std::string& cesta);
 
 // Fills `soubor`; its obraz.Stav tells how the load ended and obraz.Chyba,

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 void Tfrm_hlavni::OtevriEditorHlavicky()
 {
     const int i = SeznamSouboru_->currentRow();
-    if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() || !JeFits(soubory_[std::size_t(i)].Nazev))
+    if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() ||
+        (!JeFits(soubory_[std::size_t(i)].Nazev) && !JeXisfTiffNeboPng(soubory_[std::size_t(i)].Nazev)))
         return;
     prehravani_->Zastav(); // the editor's files stay as they are under it
     std::vector<std::string> jmena;
@@ -43,6 +44,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
     std::error_code chyba;
     const fs::path slozka = fs::weakly_canonical(adresar_, chyba);
     bool znovuNacist = false, novySoubor = false, zapomenuto = false;
+    std::vector<std::int32_t> prepsane;
     for (const QString& text : cesty) {
         const fs::path cesta = fs::weakly_canonical(text.toStdString(), chyba);
         bool vSeznamu = false;
@@ -53,11 +55,13 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
             // (BZERO and BSCALE map the samples to the file's values).
             statistiky_->Zapomen(soubory_[i].IndexStruktury);
             nahledy_->Rizeni().Zapomen(soubory_[i].IndexStruktury);
+            prepsane.push_back(soubory_[i].IndexStruktury);
             zapomenuto = true;
             znovuNacist = znovuNacist || int(i) == aktualniIndex_;
         }
         novySoubor = novySoubor || (!vSeznamu && cesta.parent_path() == slozka);
     }
+    metriky_->Zapomen(prepsane);
     const int i = aktualniIndex_;
     const std::string jmeno = i >= 0 && std::size_t(i) < soubory_.size() ? soubory_[std::size_t(i)].Nazev : std::string();
     if (novySoubor) {

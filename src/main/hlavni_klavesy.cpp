@@ -71,6 +71,19 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         PresunDoSmazanych();
         return true;
     }
+    case Qt::Key_X: {
+        if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const QWidget* fokus = QApplication::focusWidget();
+        for (const QWidget* pole : urovne_->Pole())
+            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
+        if (n == 0 || i < 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
+        OdmitniZobrazeny();
+        return true;
+    }
+    case Qt::Key_M:
+        if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        mi_TabulkaMetrik->toggle();
+        return false;
     case Qt::Key_A:
     case Qt::Key_N:
     case Qt::Key_P:
@@ -121,7 +134,8 @@ bool Tfrm_hlavni::eventFilter(QObject* objekt, QEvent* udalost)
     if (FormKeyDown(klavesa->key(), klavesa->modifiers())) return true;
     // The list would jump to a name beginning with the letter the window used.
     const int k = klavesa->key();
-    return widget == SeznamSouboru_ && (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S);
+    return widget == SeznamSouboru_ &&
+           (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S || k == Qt::Key_M);
 }
 
 } // namespace kveldor

@@ -17,6 +17,7 @@
 #include "engine/VykresleniHistogramu.h"
 #include "formats/NacteniSouboru.h"
 #include "formats/PoradiKlicu.h"
+#include "formats/SouradniceSveta.h"
 #include "formats/runlog.h"
 #include "support/Dialog.h"
 #include "support/Posuvnik.h"
@@ -69,6 +70,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         return;
     }
     const TStrazPrace::TPrace prace(*straz_);
+    metriky_->ZobrazenyZmenen();
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
@@ -81,6 +83,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
 
     UvolniSnimek(false);
+    pnl_Informace->NastavSouradnice(nullptr); // the new file's header sets them
     urovne_->PredNactenim();
 
     pnl_ukazatel->show();
@@ -155,6 +158,9 @@ void Tfrm_hlavni::PripravNaDruh(std::int32_t druh)
     case kDruhFits: ZapisDoLogu("Je to FITS soubor"); break;
     case kDruhSer: ZapisDoLogu("Je to SER soubor"); break;
     case kDruhRaw: ZapisDoLogu("Je to RAW soubor"); break;
+    case kDruhXisf: ZapisDoLogu("Je to XISF soubor"); break;
+    case kDruhTiff: ZapisDoLogu("Je to TIFF soubor"); break;
+    case kDruhPng: ZapisDoLogu("Je to PNG soubor"); break;
     default:
         snimek_.DruhSouboru = kDruhZadny;
         ZapisDoLogu("Neznámý typ souboru");
@@ -190,14 +196,17 @@ void Tfrm_hlavni::PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& po
         return;
     }
     ZobrazRozliseni();
-    if (soubor.druh == kDruhFits) {
-        // ZjistiHistogram then draws and logs these counts without a second pass.
+    pnl_Informace->NastavSouradnice(TSouradniceSveta::ZHlavicky(parametry_, snimek_.SirkaSnimku, snimek_.VyskaSnimku));
+    if (soubor.druh == kDruhRaw) {
+        urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
+    } else {
+        // ZjistiHistogram then draws and logs the counts of the samples
+        // the loader saw without a second pass.
         pocitani.Dokonci(snimek_, histogramSnimku_);
         urovne_->PrevedNaTridu(snimek_.TridaDat);
-    } else {
-        urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
     }
-    mi_Editor->setEnabled(soubor.druh == kDruhFits);
+    // XISF, TIFF and PNG headers are shown read-only, with the reason.
+    mi_Editor->setEnabled(soubor.druh != kDruhRaw);
     mi_HromadneMazani->setEnabled(true);
 }
 
