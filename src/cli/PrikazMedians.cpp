@@ -3,7 +3,7 @@
 
 #include "engine/MereniSouboru.h"
 #include "engine/Posudek.h"
-#include "engine/DvaProudy.h"
+#include "engine/RadaSouboru.h"
 
 #include <filesystem>
 #include <iostream>
@@ -57,14 +57,12 @@ int PrikazMedians(Argumenty& argumenty)
     argumenty.Dokonceno();
     if (soubory.empty()) throw ChybaPouziti("missing FILE");
 
-    // Two files in flight: one's reading overlaps the other's counting.
-    TDvaProudy proudy(vlaken, soubory.size());
-    std::vector<std::unique_ptr<TMeric>> merice;
-    for (unsigned p = 0; p < proudy.Proudu(); ++p) merice.push_back(std::make_unique<TMeric>(proudy.Vlakna(p)));
+    TRadaSouboru rada(vlaken);
+    TMeric meric(rada.Vlakna());
 
     TMereniSouboru referencni;
     if (reference) {
-        referencni = merice[0]->Zmer(*reference, volby.nahledRaw);
+        referencni = meric.Zmer(*reference, volby.nahledRaw);
         if (!referencni.Zmereno()) {
             std::cerr << *reference << ": the reference has no statistics: "
                       << TextDuvodu(referencni.duvod, referencni, Jazyk::Anglictina) << "\n";
@@ -73,11 +71,10 @@ int PrikazMedians(Argumenty& argumenty)
     }
     bool vseZmereno = true;
     std::vector<std::string> kPresunu;
-    std::vector<TMereniSouboru> vysledky(soubory.size());
-    const auto zmer = [&](unsigned proud, std::size_t i) { vysledky[i] = merice[proud]->Zmer(soubory[i], volby.nahledRaw); };
+    TMereniSouboru mereni;
+    const auto zmer = [&](std::size_t i) { mereni = meric.Zmer(soubory[i], volby.nahledRaw); };
     const auto vypis = [&](std::size_t i) {
         const std::string& cesta = soubory[i];
-        const TMereniSouboru mereni = std::move(vysledky[i]);
         std::cout << fs::path(cesta).filename().string();
         if (mereni.Zmereno()) VypisStatistiky(mereni.statistiky);
         else vseZmereno = false;
@@ -101,7 +98,7 @@ int PrikazMedians(Argumenty& argumenty)
         }
         std::cout << "\n";
     };
-    proudy.Proved(zmer, vypis);
+    rada.Proved(soubory, zmer, vypis);
     // Moved only once every file is measured, as the bulk move does.
     std::cout.flush();
     if (presunout && !PresunOdmitnute(kPresunu)) return 1;

@@ -1,7 +1,7 @@
 #include "PresunOdmitnutych.h"
 #include "Prikazy.h"
 
-#include "engine/DvaProudy.h"
+#include "engine/RadaSouboru.h"
 #include "engine/MereniMetrik.h"
 #include "engine/PravidlaVyrazeni.h"
 #include "engine/StatistikySouboru.h"
@@ -231,49 +231,51 @@ int PrikazMetrics(Argumenty& argumenty)
 
     std::optional<TSeznamHvezd> seznam;
     if (cestaHvezd) seznam.emplace(*cestaHvezd);
-    TDvaProudy proudy(vlaken, soubory.size());
-    std::vector<std::unique_ptr<TMericMetrik>> merice;
-    for (unsigned p = 0; p < proudy.Proudu(); ++p)
-        merice.push_back(std::make_unique<TMericMetrik>(proudy.Vlakna(p), nastaveni));
-    std::vector<TMetrikySouboru> vysledky(soubory.size());
-    std::vector<std::vector<THvezda>> hvezdy(soubory.size());
+    TRadaSouboru rada(vlaken);
+    TMericMetrik meric(rada.Vlakna(), nastaveni);
+    TMetrikySouboru vysledek;
+    std::vector<THvezda> hvezdy;
+    std::vector<TMetrikySouboru> cekajici;
 
     TVypis vypis(format, pravidla.has_value());
     vypis.Zacatek();
     bool vseZmereno = true;
-    proudy.Proved(
-        [&](unsigned proud, std::size_t i) {
+    rada.Proved(
+        soubory,
+        [&](std::size_t i) {
             try {
-                vysledky[i] = merice[proud]->Zmer(soubory[i], volby.nahledRaw, seznam ? &hvezdy[i] : nullptr);
+                vysledek = meric.Zmer(soubory[i], volby.nahledRaw, seznam ? &hvezdy : nullptr);
             } catch (const std::exception& chyba) {
                 // Out of memory for this file: the others are still measured.
-                vysledky[i] = TMetrikySouboru{};
-                vysledky[i].soubor.stav = kPoskozeny;
-                vysledky[i].soubor.duvod = TDuvod::Nenacteno;
-                vysledky[i].soubor.chyba = chyba.what();
+                vysledek = TMetrikySouboru{};
+                vysledek.soubor.stav = kPoskozeny;
+                vysledek.soubor.duvod = TDuvod::Nenacteno;
+                vysledek.soubor.chyba = chyba.what();
             }
         },
         [&](std::size_t i) {
             const std::string nazev = fs::path(soubory[i]).filename().string();
-            if (!vysledky[i].Zmereno()) vseZmereno = false;
-            if (seznam) seznam->Pridej(nazev, hvezdy[i]);
-            std::vector<THvezda>().swap(hvezdy[i]);
+            if (!vysledek.Zmereno()) vseZmereno = false;
+            if (seznam) seznam->Pridej(nazev, hvezdy);
+            hvezdy.clear();
             // The per-cent rules need the medians of all files: rows wait for them.
-            if (pravidla) return;
-            vypis.Radek(nazev, vysledky[i]);
+            if (pravidla) {
+                cekajici.push_back(std::move(vysledek));
+                return;
+            }
+            vypis.Radek(nazev, vysledek);
             std::cout.flush();
-            vysledky[i] = TMetrikySouboru{};
         });
     std::vector<std::string> odmitnute;
     if (pravidla) {
         TSberMedianu sber;
-        for (const TMetrikySouboru& m : vysledky)
+        for (const TMetrikySouboru& m : cekajici)
             if (m.Zmereno()) sber.Pridej(m.metriky);
         const TMedianySlozky mediany = sber.Mediany();
         for (std::size_t i = 0; i < soubory.size(); ++i) {
             const std::vector<TPravidlo> porusena =
-                vysledky[i].Zmereno() ? PorusenaPravidla(vysledky[i].metriky, *pravidla, mediany) : std::vector<TPravidlo>{};
-            vypis.Radek(fs::path(soubory[i]).filename().string(), vysledky[i], TextVerdiktu(porusena, *pravidla));
+                cekajici[i].Zmereno() ? PorusenaPravidla(cekajici[i].metriky, *pravidla, mediany) : std::vector<TPravidlo>{};
+            vypis.Radek(fs::path(soubory[i]).filename().string(), cekajici[i], TextVerdiktu(porusena, *pravidla));
             if (!porusena.empty()) odmitnute.push_back(soubory[i]);
         }
     }

@@ -166,7 +166,7 @@ bool TDetekce::Najdi(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, d
     }
 
     // Groups in the order of their first run; runs ordered by group.
-    std::vector<std::int32_t> skupinaKorene(n, -1), skupinaBehu(n);
+    std::vector<std::int32_t> skupinaKorene(n, -1), skupinaVsech(n);
     std::vector<TSkupina> vse;
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t k = Koren(rodic, std::int32_t(i));
@@ -181,7 +181,7 @@ bool TDetekce::Najdi(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, d
         s.y1 = std::max(s.y1, b.y);
         s.pixelu += std::uint64_t(b.x1 - b.x0 + 1);
         ++s.behu;
-        skupinaBehu[i] = skupinaKorene[k];
+        skupinaVsech[i] = skupinaKorene[k];
     }
     std::vector<std::int32_t> nova(vse.size(), -1);
     std::uint32_t behuCelkem = 0;
@@ -194,12 +194,22 @@ bool TDetekce::Najdi(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, d
         skupiny.push_back(vse[g]);
     }
     behy.resize(behuCelkem);
+    skupinaBehu.resize(behuCelkem);
+    behyRadku.clear();
+    behyRadku.reserve(behuCelkem);
+    zacatkyRadku.assign(std::size_t(h) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t g = nova[skupinaBehu[i]];
+        const std::int32_t g = nova[skupinaVsech[i]];
         if (g < 0) continue;
         TSkupina& s = skupiny[g];
-        behy[s.prvniBeh + s.behu++] = vsechny[i];
+        const std::uint32_t kam = s.prvniBeh + s.behu++;
+        behy[kam] = vsechny[i];
+        skupinaBehu[kam] = std::uint32_t(g);
+        // Runs come in row and column order here.
+        behyRadku.push_back(kam);
+        ++zacatkyRadku[std::size_t(vsechny[i].y) + 1];
     }
+    for (int y = 0; y < h; ++y) zacatkyRadku[std::size_t(y) + 1] += zacatkyRadku[std::size_t(y)];
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
 
     std::vector<TBeh> behy;          // ordered by group, then row and column
     std::vector<TSkupina> skupiny;   // groups of at least the smallest size
+    std::vector<std::uint32_t> skupinaBehu; // the group of each run
+    // The runs of row y, in column order: behyRadku[zacatkyRadku[y] ..
+    // zacatkyRadku[y + 1]), indices into behy.
+    std::vector<std::uint32_t> behyRadku, zacatkyRadku;
 };
 
 } // namespace kveldor

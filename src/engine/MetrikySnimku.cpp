@@ -50,11 +50,8 @@ TMetrikySnimku ZmerMetriky(const TObrazMetrik& obraz, const TNastaveniMetrik& na
 
     std::vector<std::vector<THvezda>> useky(std::max(1u, rozdelovac.PocetUseku()));
     rozdelovac.Proved(detekce.skupiny.size(), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
-        TMeraniTvaru mereni(ctecka, pozadi);
-        for (std::uint64_t g = od; g < po; ++g) {
-            const TSkupina& s = detekce.skupiny[g];
-            mereni.Zmer(s, &detekce.behy[s.prvniBeh], useky[usek]);
-        }
+        TMeraniTvaru mereni(ctecka, pozadi, detekce);
+        for (std::uint64_t g = od; g < po; ++g) mereni.Zmer(static_cast<std::uint32_t>(g), useky[usek]);
     });
 
     const double meritko = ctecka.Meritko();

@@ -23,8 +23,11 @@ constexpr double kFwhmZSigmy = 2.3548200450309493; // 2 sqrt(2 ln 2)
 
 } // namespace
 
-void TMeraniTvaru::Zmer(const TSkupina& skupina, const TBeh* behy, std::vector<THvezda>& vystup)
+void TMeraniTvaru::Zmer(std::uint32_t g, std::vector<THvezda>& vystup)
 {
+    const TSkupina& skupina = detekce_.skupiny[g];
+    const TBeh* behy = &detekce_.behy[skupina.prvniBeh];
+    skupina_ = g;
     const std::int64_t plocha = std::int64_t(skupina.x1 - skupina.x0 + 3) * (skupina.y1 - skupina.y0 + 3);
     if (plocha > kNejvetsiOkno) {
         ZmerVelkou(skupina, behy, vystup);
@@ -278,7 +281,7 @@ THvezda TMeraniTvaru::ZmerHvezdu(int kopec)
     if (rozptyl > 1.0 / 12) hvezda.Fwhm = kFwhmZSigmy * std::sqrt(rozptyl - 1.0 / 12);
 
     TProfilHvezdy profil = Profil(cx, cy, std::clamp(6 * a, 3.0, 100.0),
-                                  kOknoMomentu * (std::isfinite(rozptyl) ? std::sqrt(rozptyl) : std::max(a, 0.5)));
+                                  kOknoMomentu * (std::isfinite(rozptyl) ? std::sqrt(rozptyl) : std::max(a, 0.5)), kopec);
     hvezda.Hfr = profil.hfr;
     hvezda.Excentricita = profil.excentricita;
     if (!std::isfinite(hvezda.Fwhm) || !std::isfinite(hvezda.Hfr) || !std::isfinite(hvezda.Excentricita))
@@ -286,7 +289,28 @@ THvezda TMeraniTvaru::ZmerHvezdu(int kopec)
     return hvezda;
 }
 
-TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax, double okno)
+void TMeraniTvaru::OznacCizi(int y, int xa, int xb, int kopec, std::uint8_t* cizi) const
+{
+    if (y < 0 || std::size_t(y) + 1 >= detekce_.zacatkyRadku.size()) return;
+    for (std::uint32_t k = detekce_.zacatkyRadku[y]; k < detekce_.zacatkyRadku[y + 1]; ++k) {
+        const std::uint32_t r = detekce_.behyRadku[k];
+        const TBeh& b = detekce_.behy[r];
+        if (b.x1 < xa) continue;
+        if (b.x0 > xb) break;
+        const bool jinaSkupina = detekce_.skupinaBehu[r] != skupina_;
+        for (int x = std::max(b.x0, xa); x <= std::min(b.x1, xb); ++x) {
+            bool jiny = jinaSkupina;
+            if (!jiny) {
+                // The star's own group: pixels of the hills of its other stars.
+                const std::size_t p = std::size_t(y - oy_) * ow_ + std::size_t(x - ox_);
+                jiny = kopec_[p] >= 0 && kopce_[kopec_[p]].rodic != kopec;
+            }
+            cizi[x - xa] = jiny;
+        }
+    }
+}
+
+TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax, double okno, int kopec)
 {
     TProfilHvezdy profil;
     const int w = ctecka_.Sirka(), h = ctecka_.Vyska();
@@ -299,16 +323,33 @@ TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax
     if (xa > xb || ya > yb) return profil;
     double sw = 0, mxx = 0, myy = 0, mxy = 0;
     const double okno2 = okno * okno, rmax2 = (rmax + kOkrajPrstenu) * (rmax + kOkrajPrstenu);
-    radek_.resize(std::size_t(xb - xa + 1));
+    const int bw = xb - xa + 1, bh = yb - ya + 1;
+    // The box's background-subtracted values (NaN without a value); pixels
+    // of other objects are marked, to be replaced below.
+    okno_.assign(std::size_t(bw) * bh, 0.0f);
+    cizi_.assign(okno_.size(), 0);
+    for (int py = ya; py <= yb; ++py) {
+        float* radek = &okno_[std::size_t(py - ya) * bw];
+        ctecka_.Cti(py, xa, bw, radek);
+        pozadi_.Radek(py, uroven_.data(), sigma_.data());
+        for (int px = xa; px <= xb; ++px) radek[px - xa] -= pozadi_.VBode(uroven_.data(), px);
+        OznacCizi(py, xa, xb, kopec, &cizi_[std::size_t(py - ya) * bw]);
+    }
     body_.clear();
     for (int py = ya; py <= yb; ++py) {
-        ctecka_.Cti(py, xa, xb - xa + 1, radek_.data());
-        pozadi_.Radek(py, uroven_.data(), sigma_.data());
         for (int px = xa; px <= xb; ++px) {
             const double dx = px - x, dy = py - y, r2 = dx * dx + dy * dy;
-            const float hodnota = radek_[px - xa];
-            if (std::isnan(hodnota)) continue;
-            const double v = hodnota - pozadi_.VBode(uroven_.data(), px);
+            const std::size_t p = std::size_t(py - ya) * bw + (px - xa);
+            double v = okno_[p];
+            if (cizi_[p]) {
+                // Another object's light: the pixel opposite across the
+                // centre stands for it, or the sky when that is not clean.
+                const long zx = std::lround(2 * x - px), zy = std::lround(2 * y - py);
+                const bool uvnitr = zx >= xa && zx <= xb && zy >= ya && zy <= yb;
+                const std::size_t q = uvnitr ? std::size_t(zy - ya) * bw + std::size_t(zx - xa) : 0;
+                v = uvnitr && !cizi_[q] && !std::isnan(okno_[q]) ? okno_[q] : 0.0;
+            }
+            if (std::isnan(v)) continue;
             if (r2 < 16 * okno2) {
                 // Second moments under a Gaussian window the star's size.
                 const double wv = v * std::exp(-0.5 * r2 / okno2);

@@ -27,10 +27,13 @@ namespace kveldor {
 
 class TMeraniTvaru {
 public:
-    TMeraniTvaru(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi) : ctecka_(ctecka), pozadi_(pozadi) {}
+    TMeraniTvaru(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, const TDetekce& detekce)
+        : ctecka_(ctecka), pozadi_(pozadi), detekce_(detekce)
+    {
+    }
 
-    // Appends the stars of `skupina` (whose runs start at `behy`).
-    void Zmer(const TSkupina& skupina, const TBeh* behy, std::vector<THvezda>& vystup);
+    // Appends the stars of group g of the detection.
+    void Zmer(std::uint32_t g, std::vector<THvezda>& vystup);
 
 private:
     struct TKopec {
@@ -49,11 +52,17 @@ private:
 
     THvezda ZmerHvezdu(int kopec);
     // The curve of growth out to `rmax` and the moments under a Gaussian
-    // window of sigma `okno`, read about (x, y) from the image.
-    TProfilHvezdy Profil(double x, double y, double rmax, double okno);
+    // window of sigma `okno`, read about (x, y) from the image for the star
+    // of hill `kopec`.
+    TProfilHvezdy Profil(double x, double y, double rmax, double okno, int kopec);
+    // Marks cizi[x - xa] for the pixels [xa, xb] of row y that belong to
+    // other objects: other groups, or other stars of this one.
+    void OznacCizi(int y, int xa, int xb, int kopec, std::uint8_t* cizi) const;
 
     const TCteckaMetrik& ctecka_;
     const TPozadiMetrik& pozadi_;
+    const TDetekce& detekce_;
+    std::uint32_t skupina_ = 0;
     // The group's box with a margin of one pixel.
     int ox_ = 0, oy_ = 0, ow_ = 0, oh_ = 0;
     std::vector<float> hodnoty_;    // background-subtracted; NaN outside the image
@@ -67,6 +76,8 @@ private:
         float dx, dy, r, v; // offset from the centre, radius, background-subtracted value
     };
     std::vector<TBod> body_; // pixels within the curve of growth's reach
+    std::vector<float> okno_;        // the profile's box, background-subtracted
+    std::vector<std::uint8_t> cizi_; // its pixels of other objects
     std::vector<float> radek_, uroven_, sigma_;
     float sigmaSkupiny_ = 0;
 };

@@ -200,3 +200,37 @@ TEST(Metriky, RozdeleniDvojic)
 }
 
 } // namespace
+
+namespace {
+
+// A neighbour within a star's curve of growth, in its own group or split
+// from the star's: its light is left out, so the half-flux radius and the
+// eccentricity read nearly as for the star alone (with the neighbour's
+// light taken in, they read 94 % and 25 % larger, and 0.5). Split stars
+// keep the neighbour's wing over their own pixels.
+TEST(Metriky, SousedVPolomeru)
+{
+    TSnimekHvezd sama;
+    sama.sirka = sama.vyska = 100;
+    sama.hvezdy = {{50.2, 50.3, 30000}};
+    std::vector<THvezda> jedna;
+    Zmer(Snimek(sama), &jedna);
+    ASSERT_EQ(jedna.size(), 1u);
+    struct Pripad {
+        double rozestup, toleranceHfr, excentricita;
+    };
+    for (const Pripad p : {Pripad{6, 0.08, 0.45}, Pripad{9, 0.05, 0.3}}) {
+        SCOPED_TRACE(p.rozestup);
+        TSnimekHvezd dvojice = sama;
+        dvojice.hvezdy.push_back({50.2 + p.rozestup, 50.3, 30000});
+        std::vector<THvezda> hvezdy;
+        Zmer(Snimek(dvojice), &hvezdy);
+        ASSERT_EQ(hvezdy.size(), 2u);
+        for (const THvezda& h : hvezdy) {
+            EXPECT_NEAR(h.Hfr, jedna[0].Hfr, p.toleranceHfr * jedna[0].Hfr);
+            EXPECT_LE(h.Excentricita, p.excentricita);
+        }
+    }
+}
+
+} // namespace
