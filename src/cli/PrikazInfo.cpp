@@ -1,5 +1,6 @@
 #include "Prikazy.h"
 
+#include "engine/VzorFiltruSouboru.h"
 #include "formats/PoradiKlicu.h"
 
 #include <iostream>
@@ -28,6 +29,10 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "height: " << obraz.Vyska << "\n";
         std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
+        const TVzorFiltruSouboru vzor = VzorFiltruNacteneho(soubor);
+        std::cout << "bayer: " << NazevMasky(vzor.Maska);
+        if (!vzor.Zdroj.empty()) std::cout << " (" << vzor.Zdroj << ")";
+        std::cout << "\n";
         if (soubor.druh == kDruhFits) {
             std::cout << "hdu: " << obraz.Puvod.hdu << "\n";
             std::cout << "compression: " << obraz.Puvod.TextKomprese() << "\n";

@@ -25,6 +25,7 @@ struct NactenySoubor {
     TVysledekNacteni obraz;
     std::int32_t druh = kDruhZadny;
     std::uint64_t pocetSnimku = 0; // SER only
+    std::int32_t colorId = 0;      // SER only: its ColorID
     std::uint8_t orientaceExif = 0;
     TabulkaHlavicky tabulka;
 };
