@@ -1,5 +1,7 @@
 #include "DataNahledu.h"
 
+#include "PrumerBloku.h"
+
 #include "formats/CteniSouboru.h"
 #include "formats/FitsKonverze.h"
 #include "formats/FitsReader.h"
@@ -21,42 +23,6 @@ namespace kveldor {
 namespace {
 
 constexpr double kNejvyssi32 = 4294967295.0;
-
-using TSloupce = std::vector<std::uint32_t>;
-
-// The pixels of `radek` at the given columns, back to back at `kam`.
-void VyberSloupce(const std::uint8_t* radek, const TSloupce& sloupce, std::size_t naPixel, std::uint8_t* kam)
-{
-    for (std::uint32_t sloupec : sloupce) {
-        std::memcpy(kam, radek + sloupec * naPixel, naPixel);
-        kam += naPixel;
-    }
-}
-
-// The thumbnail's pixels in the in-memory layout of the code, row by row at
-// `kam`. `dejRadek(y, sloupce, kam)` puts source row y's pixels at those
-// columns there; false when the row cannot be had.
-template <typename DejRadek>
-bool Seber(std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil, DejRadek&& dejRadek, std::uint8_t* kam,
-           std::size_t naPixel)
-{
-    TSloupce sloupce(cil.Sirka);
-    for (std::uint32_t c = 0; c < cil.Sirka; ++c) sloupce[c] = ZdrojovyIndex(c, sirka, cil.Sirka);
-    for (std::uint32_t r = 0; r < cil.Vyska; ++r, kam += cil.Sirka * naPixel)
-        if (!dejRadek(ZdrojovyIndex(r, vyska, cil.Vyska), sloupce, kam)) return false;
-    return true;
-}
-
-// A source that gives whole rows in the in-memory layout (null: none).
-template <typename DejPlnyRadek> auto ZPlnychRadku(std::size_t naPixel, DejPlnyRadek&& dejPlnyRadek)
-{
-    return [naPixel, dejPlnyRadek = std::forward<DejPlnyRadek>(dejPlnyRadek)](std::uint32_t y, const TSloupce& sloupce,
-                                                                               std::uint8_t* kam) {
-        const std::uint8_t* radek = dejPlnyRadek(y);
-        if (radek) VyberSloupce(radek, sloupce, naPixel, kam);
-        return radek != nullptr;
-    };
-}
 
 // Integer samples: bytes × 256, words as they are, 32-bit values' upper half
 // (the value is lifted by 8 bits, then dropped by Posun).
@@ -130,9 +96,8 @@ bool JeSestnactibitovy(std::uint32_t kod)
     return kod == kU16Sedy || kod == kS16Sedy || kod == kU16Barva || kod == kS16Barva || kod == kRawDekodovany;
 }
 
-template <typename DejRadek>
 std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska,
-                                             TRozmerNahledu cil, DejRadek&& dejRadek)
+                                             TRozmerNahledu cil, FunkceRadku dejRadek)
 {
     if (!(MaPrevod(kod) || kod == kRawDekodovany || kod == kRawNahled) || sirka == 0 || vyska == 0 ||
         cil.Sirka == 0 || cil.Vyska == 0 || cil.Sirka > sirka || cil.Vyska > vyska)
@@ -142,13 +107,14 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     vzorky->Vyska = cil.Vyska;
     vzorky->Barevny = JeBarevnyKod(kod) || kod == kRawDekodovany || kod == kRawNahled;
     vzorky->Vzorky.resize(std::size_t(cil.Sirka) * cil.Vyska * (vzorky->Barevny ? 3 : 1));
-    const std::size_t naPixel = BajtuNaPixel(kod);
     if (JeSestnactibitovy(kod))
-        return Seber(sirka, vyska, cil, dejRadek, reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()), naPixel)
+        return PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek,
+                             reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()))
                    ? vzorky
                    : nullptr;
-    std::vector<std::uint8_t> sebrane(std::size_t(cil.Sirka) * cil.Vyska * naPixel);
-    if (!Seber(sirka, vyska, cil, dejRadek, sebrane.data(), naPixel) || !PrevedNa16(kod, sebrane, vzorky->Vzorky))
+    std::vector<std::uint8_t> prumery(std::size_t(cil.Sirka) * cil.Vyska * BajtuNaPixel(kod));
+    if (!PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek, prumery.data()) ||
+        !PrevedNa16(kod, prumery, vzorky->Vzorky))
         return nullptr;
     return vzorky;
 }
@@ -190,25 +156,20 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
     const std::size_t bajtuUlozeneho = std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * bajtuUlozeneho;
     const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
-    const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
-    std::vector<std::uint8_t> ulozeny(bajtuRadku);
-    // The stored samples the thumbnail takes, plane after plane: only they
-    // are converted, by the same kernels as a full row.
-    std::vector<std::uint8_t> vybrane(volba.naMiste ? 0 : rovin * cil.Sirka * bajtuUlozeneho);
+    // Every row is read and converted by the load's kernels (in place when
+    // stored and held alike), then averaged into its blocks.
+    std::vector<std::uint8_t> ulozeny(rovin * bajtuRadku);
+    std::vector<std::uint8_t> radek(volba.naMiste ? 0 : std::uint64_t(sirka) * BajtuNaPixel(kod));
     Extremy extremy;
-    auto dejRadek = [&](std::uint32_t y, const TSloupce& sloupce, std::uint8_t* kam) {
-        const std::uint32_t n = cil.Sirka;
-        // In place (grey, stored and held alike) the samples go straight to
-        // `kam`; otherwise they are gathered and converted from there.
-        std::uint8_t* sebrane = volba.naMiste ? kam : vybrane.data();
-        for (std::uint64_t r = 0; r < rovin; ++r) {
-            if (!ctecka.CtiUlozene(ulozeny.data(), r * bajtuRoviny + y * bajtuRadku, bajtuRadku)) return false;
-            VyberSloupce(ulozeny.data(), sloupce, bajtuUlozeneho, sebrane + r * n * bajtuUlozeneho);
-        }
-        if (volba.jadro) volba.jadro({sebrane, kam, n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
-        return true;
+    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+        for (std::uint64_t r = 0; r < rovin; ++r)
+            if (!ctecka.CtiUlozene(ulozeny.data() + r * bajtuRadku, r * bajtuRoviny + y * bajtuRadku, bajtuRadku))
+                return nullptr;
+        std::uint8_t* kam = volba.naMiste ? ulozeny.data() : radek.data();
+        if (volba.jadro) volba.jadro({ulozeny.data(), kam, sirka, ctecka.BZero, ctecka.BScale}, 0, sirka, extremy);
+        return kam;
     };
-    return Zmensi(kod, sirka, vyska, cil, dejRadek);
+    return Zmensi(kod, sirka, vyska, RozmerNahledu(sirka, vyska), dejRadek);
 }
 
 std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
@@ -224,8 +185,7 @@ std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
         std::memset(radek.data() + n, 0, bajtuRadku - n);
         return radek.data();
     };
-    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska),
-                  ZPlnychRadku(BajtuNaPixel(ser.TypDat), dejRadek));
+    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadek);
 }
 
 // The embedded JPEG decoded at the smallest scale that still holds every
@@ -262,7 +222,7 @@ std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const st
 {
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * BajtuNaPixel(kod);
     auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; };
-    return Zmensi(kod, sirka, vyska, cil, ZPlnychRadku(BajtuNaPixel(kod), dejRadek));
+    return Zmensi(kod, sirka, vyska, cil, dejRadek);
 }
 
 std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta)
