@@ -72,7 +72,7 @@ bool JeRaw(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniRaw, kP
 bool JeSer(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexSer, kIndexSer); }
 bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1) || JeFitsKomprimovany(jmeno); }
 
-std::string FiltrOtevreni()
+std::string FiltrOtevreni(Jazyk jazyk)
 {
     auto skupina = [](std::string_view nazev, std::size_t od, std::size_t po) {
         std::string text(nazev);
@@ -85,7 +85,7 @@ std::string FiltrOtevreni()
         return text;
     };
     return skupina("FITS", 0, kPrvniRaw - 1) + "|" + skupina("RAW", kPrvniRaw, kPosledniRaw) + "|" +
-           skupina("SER", kIndexSer, kIndexSer) + "|" + skupina("Podporované", 0, kPocetPripon - 1);
+           skupina("SER", kIndexSer, kIndexSer) + "|" + skupina(jazyk == Jazyk::Cestina ? "Podporované" : "Supported", 0, kPocetPripon - 1);
 }
 
 } // namespace kveldor

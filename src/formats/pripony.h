@@ -2,6 +2,8 @@
 // open-dialog filter and the kind tests.
 #pragma once
 
+#include "definice.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,8 +31,9 @@ bool JeSer(std::string_view jmeno);
 // True when the extension is any entry of the table.
 bool JePodporovany(std::string_view jmeno);
 
-// "FITS|*.FIT;...|RAW|...|SER|*.SER|Podporované|..." for the open dialog.
-std::string FiltrOtevreni();
+// "FITS|*.FIT;...|RAW|...|SER|*.SER|Supported|..." for the open dialog
+// (the last group's name in the interface's language).
+std::string FiltrOtevreni(Jazyk jazyk);
 constexpr int kIndexFiltruOtevreni = 4;
 
 } // namespace kveldor

@@ -54,7 +54,7 @@ TEST(Pripony, TabulkaMaSpravnyPocetARozdeleni)
 
 TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
 {
-    const std::string filtr = FiltrOtevreni();
+    const std::string filtr = FiltrOtevreni(Jazyk::Cestina);
     std::vector<std::string> casti;
     std::size_t od = 0;
     for (std::size_t kde; (kde = filtr.find('|', od)) != std::string::npos; od = kde + 1)
@@ -72,6 +72,8 @@ TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
     EXPECT_EQ(std::count(casti[7].begin(), casti[7].end(), ';'), 46);
     EXPECT_EQ(casti[7].substr(0, 6), "*.FIT;");
     EXPECT_EQ(casti[7].substr(casti[7].size() - 6), ";*.SER");
+    // Only the group of every supported name speaks the interface's language.
+    EXPECT_EQ(FiltrOtevreni(Jazyk::Anglictina), filtr.substr(0, filtr.rfind("|Podporované|")) + "|Supported|" + casti[7]);
 }
 
 } // namespace
