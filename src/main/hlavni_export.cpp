@@ -8,6 +8,7 @@
 #include "UkladaniJpeg.h"
 
 #include "formats/ZapisExportu.h"
+#include "support/jazyk.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -104,8 +105,12 @@ void Tfrm_hlavni::mi_UlozSachovniciClick()
 void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
                             std::string_view pripona)
 {
-    if (const QListWidgetItem* radek = SeznamSouboru_->currentItem())
-        ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
+    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
+    if (!radek) return;
+    const std::string zapsano = ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
+    if (!zapsano.empty())
+        OznamAkci((ui::IndexJazyka == ui::kCestina ? QStringLiteral("Uloženo %1") : QStringLiteral("Saved %1"))
+                      .arg(QString::fromStdString(zapsano)));
 }
 
 void Tfrm_hlavni::UlozSouradniceZLupy(float x, float y)

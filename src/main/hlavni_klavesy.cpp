@@ -38,6 +38,13 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
 {
     const int i = SeznamSouboru_->currentRow();
     const int n = SeznamSouboru_->count();
+    // Delete and Ctrl+Z in the number fields are theirs.
+    const auto vPoli = [this] {
+        const QWidget* fokus = QApplication::focusWidget();
+        for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
+            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return true;
+        return false;
+    };
     switch (klavesa) {
     case Qt::Key_Backspace:
     case Qt::Key_Left:
@@ -69,14 +76,14 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: return nahledy_->KlavesaNahledu(klavesa);
-    case Qt::Key_Delete: {
-        const QWidget* fokus = QApplication::focusWidget();
-        for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
-            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
-        if (n == 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
+    case Qt::Key_Delete:
+        if (vPoli() || n == 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
         PresunDoSmazanych();
         return true;
-    }
+    case Qt::Key_Z:
+        if (!(modifikatory & Qt::ControlModifier) || vPoli() || prehravani_->PrehravaniSerBezi()) return false;
+        presuny_->Vrat();
+        return true;
     case Qt::Key_A:
     case Qt::Key_N:
     case Qt::Key_P:
