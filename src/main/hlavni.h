@@ -8,6 +8,7 @@
 #include "PrevodLimitu.h"
 #include "RezimNahledu.h"
 #include "RizeniPrehravani.h"
+#include "RizeniPresunu.h"
 #include "RizeniStatistik.h"
 #include "engine/AutomatickeRoztazeni.h"
 #include "engine/PrehravacSer.h"
@@ -77,7 +78,11 @@ QImage ObrazBitmapy(const TBitmapa& bitmapa);
 // The status-bar text of a load status 1..4 in the current language.
 QString TextChyby(std::uint8_t stav);
 
-class Tfrm_hlavni : public QMainWindow, private TOknoStatistik, private TOknoNahledu, private TOknoPrehravani {
+class Tfrm_hlavni : public QMainWindow,
+                    private TOknoStatistik,
+                    private TOknoNahledu,
+                    private TOknoPrehravani,
+                    private TOknoPresunu {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -225,6 +230,9 @@ private:
     // Installs a successful FITS or RAW load as the current image.
     void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
     void ZobrazRozliseni();
+    // A grey frame's own colour-filter pattern, chosen in the menu as its
+    // default; the user's choice there overrides it for the file.
+    void NastavVzorZeSouboru();
     void ZobrazPozice();
     void ZobrazVPaneluDatovyTypSouboru();
     void VyplnTabulkuParametru();
@@ -281,6 +289,13 @@ private:
     void NastavIkonuRazeni();
     void PosunVSeznamu(int radek) override;
     void VyberSoubor(const std::string& jmeno);
+    // The shown file, its place in the list and the folder; the folder alone
+    // with no file shown.
+    void NastavTitulek();
+    // The moves controller's view of the window.
+    void NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat) override;
+    void OznamAkci(const QString& zprava) override;
+    void ZastavCteni() override;
 
     // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
@@ -339,6 +354,7 @@ private:
     std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
+    bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
@@ -376,6 +392,7 @@ private:
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
     TRizeniStatistik* statistiky_ = nullptr; // the median cache behind pnl_median
+    TRizeniPresunu* presuny_ = nullptr;      // Delete's and the bulk move's feedback and undo
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;

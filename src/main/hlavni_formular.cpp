@@ -256,6 +256,7 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
     statistiky_ = new TRizeniStatistik(*this, *pnl_median, *straz_, vlakna_.VlaknaPrepoctu, this);
+    presuny_ = new TRizeniPresunu(*this, *straz_, this);
     pnl_Informace->UmistiPanelMedianu(pnl_median);
     pnl_Informace->hide();
 }

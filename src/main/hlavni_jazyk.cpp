@@ -24,7 +24,7 @@ namespace kveldor {
 void Tfrm_hlavni::NastavJazyk(unsigned index)
 {
     ui::PrepniJazyk(index);
-    setWindowTitle(ui::Text(0) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+    NastavTitulek();
     ui::PouzijPopisky({
         {tl_Otevri, 9},
         {rbNepamatovat, 10},

@@ -3,6 +3,8 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "engine/VzorFiltruSouboru.h"
+
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
 #include "PanelMedianu.h"
@@ -14,6 +16,7 @@
 
 #include "engine/Histogram.h"
 #include "engine/VykresleniHistogramu.h"
+#include "engine/VzorFiltruSouboru.h"
 #include "formats/FitsReader.h"
 #include "formats/NactiRaw.h"
 #include "formats/PoradiKlicu.h"
@@ -72,12 +75,14 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         return;
     }
     const TStrazPrace::TPrace prace(*straz_);
+    NastavTitulek();
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
     snimek_.ChybaSouboru = 0;
     snimek_.NacitaniBezi = true;
     snimek_.OrientaceExif = 0;
+    rawBezNahledu_ = false;
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
@@ -133,6 +138,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
 
     VyplnTabulkuParametru();
+    NastavVzorZeSouboru();
     prekreslitVystup_ = true;
     hladkeZobrazeno_ = false;
     OtocPoNacteni();
@@ -193,10 +199,11 @@ bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
     TVysledekNacteni vysledek;
     kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
     stav = vysledek.Stav;
+    rawBezNahledu_ = vysledek.BezNahledu;
     if (stav != kNacteno) {
         // LibRaw's own words say more than the status line can.
         if (!vysledek.Chyba.empty())
-            ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(vysledek.Chyba), ui::Text(76),
+            ui::ZobrazDialog(ui::Text(153) + QLatin1Char('\n') + QString::fromStdString(vysledek.Chyba), ui::Text(76),
                              ui::TypDialogu::Varovani, this);
         return false;
     }
@@ -298,8 +305,10 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
 void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 {
     nahledRaw_ = nahled;
-    if (snimek_.DruhSouboru != kDruhRaw || soubory_.empty() || SeznamSouboru_->currentRow() < 0) return;
-    NactiSoubor(soubory_[std::size_t(SeznamSouboru_->currentRow())].Nazev);
+    // A RAW file shown, or one that failed in the other mode, is loaded again.
+    const int radek = SeznamSouboru_->currentRow();
+    if (radek < 0 || std::size_t(radek) >= soubory_.size() || !JeRaw(soubory_[std::size_t(radek)].Nazev)) return;
+    NactiSoubor(soubory_[std::size_t(radek)].Nazev);
 }
 
 void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
@@ -307,6 +316,16 @@ void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
     PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
     tridaLimitu_ = trida;
     NastavPosuvniky();
+}
+
+void Tfrm_hlavni::NastavVzorZeSouboru()
+{
+    if (JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku)) return;
+    TVzorFiltruSouboru vzor;
+    if (snimek_.DruhSouboru == kDruhFits) vzor = VzorFiltruFits(parametry_);
+    if (snimek_.DruhSouboru == kDruhSer && serSoubor_) vzor = VzorFiltruSer(serSoubor_->ColorId);
+    QAction* const vzory[] = {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr};
+    vzory[vzor.Maska]->setChecked(true);
 }
 
 void Tfrm_hlavni::ZobrazRozliseni()
@@ -324,7 +343,9 @@ void Tfrm_hlavni::ZobrazPozice()
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
 {
-    NastavPanelStavu(3, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
+    QString text = QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka)));
+    if (rawBezNahledu_) text += QStringLiteral(" — ") + ui::Text(154);
+    NastavPanelStavu(3, text);
 }
 
 // The cards stay in file order; the rows shown are built from them, so an

@@ -299,11 +299,13 @@ TEST_F(PanelUrovni, RotaceVlevoAVpravoVratiVzorkyIUhel)
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 20u);
     EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 30u);
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 270);
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 20 × 30 (0.0 Mpix)"));
     EXPECT_NE(Vzorky(), puvodni);
     Spust("mi_doprava");
     EXPECT_EQ(Vzorky(), puvodni);
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 0);
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 30u);
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 30 × 20 (0.0 Mpix)"));
 
     // Applied to every file loaded next; without it a new file starts unturned.
     Spust("mi_aplikuj_na_vsechny");
@@ -312,6 +314,7 @@ TEST_F(PanelUrovni, RotaceVlevoAVpravoVratiVzorkyIUhel)
     Spust("mi_horizontalne");
     Vyber(1);
     EXPECT_EQ(okno_->Snimek().SirkaSnimku, 20u);
+    EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 20 × 30 (0.0 Mpix)"));
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 90);
     EXPECT_TRUE(okno_->Orientace().PrevracenoHorizontalne);
     Spust("mi_aplikuj_na_vsechny");
@@ -339,6 +342,29 @@ TEST_F(PanelUrovni, BayerNaZrcadlenemSnimkuPouzijeUpravenyVzor)
     EXPECT_EQ(zrcadleny, Bitmapa());
     Spust("mi_b_rggb");
     EXPECT_NE(zrcadleny, Bitmapa()) << "the pattern matters for this image";
+}
+
+// A frame that names its pattern (BAYERPAT) is debayered with it by
+// default; a choice in the menu overrides it for that file only.
+TEST_F(PanelUrovni, VzorZeSouboruJeVychozi)
+{
+    std::vector<std::int16_t> vzorky;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) vzorky.push_back(std::int16_t(Sum(x, y)));
+    test::FitsFixture::Obraz(16, 32, 24).Karta("BAYERPAT", "'RGGB'").Data(test::BigEndian(vzorky)).Zapis(slozka_ / "a.fit");
+    ZapisObraz(slozka_ / "b.fit", 16, 32, 24, Sum);
+    Otevri({"a.fit"});
+    EXPECT_TRUE(Prvek<QAction>("mi_b_rggb")->isChecked());
+    const std::vector<std::uint32_t> debayerovany = Bitmapa();
+    Spust("mi_b_zadny");
+    EXPECT_NE(Bitmapa(), debayerovany);
+    Spust("mi_b_rggb");
+    EXPECT_EQ(Bitmapa(), debayerovany);
+
+    Vyber(1);
+    EXPECT_TRUE(Prvek<QAction>("mi_b_zadny")->isChecked());
+    Vyber(0);
+    EXPECT_TRUE(Prvek<QAction>("mi_b_rggb")->isChecked());
 }
 
 TEST_F(PanelUrovni, PrepnutiJazykaPrepiseTextySouboru)

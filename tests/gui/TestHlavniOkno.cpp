@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
@@ -29,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace kveldor {
@@ -110,6 +113,8 @@ TEST_F(HlavniOkno, NacteFitsVyplniStavAHlavicku)
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
     EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 1"));
     EXPECT_EQ(okno_->TextPanelu(2), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
+    EXPECT_EQ(okno_->windowTitle(),
+              QStringLiteral("snimek.fit — 1 / 1 — ") + QString::fromStdString(slozka_.cesta().filename().string()));
     EXPECT_FALSE(okno_->TextPanelu(3).isEmpty());
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 300u);
     EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 200u);
@@ -174,9 +179,56 @@ TEST_F(HlavniOkno, RawKteryLibRawOdmitneUkazeJejiText)
     hlidac.start(20);
     okno_->NactiAdresar(slozka_.cesta().string(), "a.cr2");
 
-    EXPECT_TRUE(texty.contains(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(cteni.Chyba))) << texty.join('|').toStdString();
+    EXPECT_TRUE(texty.contains(QStringLiteral("An error occurred: \n") + QString::fromStdString(cteni.Chyba))) << texty.join('|').toStdString();
     EXPECT_EQ(titulek, QStringLiteral("Error"));
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, kPoskozeny);
+}
+
+// Every caption the English window shows, menus and tool tips included, is
+// free of Czech letters; the language's own name is the one exception.
+TEST_F(HlavniOkno, AnglickeOknoBezCeskychTextu)
+{
+    const QRegularExpression cesky(QStringLiteral("[ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ]"));
+    const auto over = [&](const QString& text, const QObject* co) {
+        if (text == QStringLiteral("Česky")) return;
+        EXPECT_FALSE(text.contains(cesky)) << co->metaObject()->className() << ": " << text.toStdString();
+    };
+    for (const QWidget* w : okno_->findChildren<QWidget*>()) {
+        over(w->windowTitle(), w);
+        over(w->toolTip(), w);
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) over(b->text(), w);
+        if (const auto* l = qobject_cast<const QLabel*>(w)) over(l->text(), w);
+    }
+    for (const QAction* a : okno_->findChildren<QAction*>()) {
+        over(a->text(), a);
+        over(a->toolTip(), a);
+    }
+}
+
+// A DNG without an embedded preview after a FITS frame, in the RAW preview
+// mode: decoded without a dialog, the status bar says so, and the table
+// shows none of the FITS cards; a change of the RAW mode loads it again.
+TEST_F(HlavniOkno, DngBezNahleduPoFitsDekodovanyBezDialogu)
+{
+    if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw is not loaded";
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    fs::copy_file(test::SdilenaData("raw/colorchart.dng"), slozka_ / "b.dng");
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    ASSERT_FALSE(okno_->Parametry().empty());
+    ASSERT_TRUE(okno_->NahledRawu());
+
+    EXPECT_EQ(test::HlaseniDialogu([&] { okno_->NactiAdresar(slozka_.cesta().string(), "b.dng"); }), QString());
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kRawDekodovany));
+    EXPECT_TRUE(okno_->Parametry().empty());
+    EXPECT_TRUE(okno_->TextPanelu(3).endsWith(QStringLiteral(" — no embedded preview, decoded")))
+        << okno_->TextPanelu(3).toStdString();
+
+    okno_->ZmenTypRawDat(false);
+    EXPECT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kRawDekodovany));
+    EXPECT_FALSE(okno_->TextPanelu(3).contains(QStringLiteral("preview"))) << okno_->TextPanelu(3).toStdString();
+    okno_->ZmenTypRawDat(true);
+    EXPECT_TRUE(okno_->TextPanelu(3).endsWith(QStringLiteral("decoded")));
 }
 
 TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
@@ -212,7 +264,50 @@ TEST_F(HlavniOkno, DeletePresuneSouborSDoprovodnymiAVybereDalsi)
     EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), radek);
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
-    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4"));
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4  Moved to _smazano_: 1 file — Ctrl+Z to undo"));
+}
+
+// Ctrl+Z takes the moves back, newest first, companions included, byte for
+// byte, and selects what came back; a name taken meanwhile is not replaced:
+// that file stays in _smazano_ and the status bar says why.
+TEST_F(HlavniOkno, CtrlZVratiPresunyOdPoslednihoANicNeprepise)
+{
+    for (const char* jmeno : {"a.fit", "b.fit", "c.fit", "d.fit"}) ZapisFits(slozka_ / jmeno, 40 + int(jmeno[0]), 30);
+    ZapisText(slozka_ / "b.xml", "<b/>");
+    std::map<std::string, std::vector<std::uint8_t>> obsah;
+    for (const char* jmeno : {"a.fit", "b.fit", "b.xml", "c.fit", "d.fit"}) obsah[jmeno] = test::CtiSoubor(slozka_ / jmeno);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    okno_->findChild<QScrollArea*>()->setFocus();
+    const auto vyber = [&](std::initializer_list<const char*> jmena) {
+        okno_->SeznamSouboru()->clearSelection();
+        for (const char* jmeno : jmena)
+            okno_->SeznamSouboru()->findItems(QString::fromLatin1(jmeno), Qt::MatchExactly).front()->setSelected(true);
+    };
+    vyber({"a.fit"});
+    Klavesa(Qt::Key_Delete);
+    vyber({"b.fit", "c.fit"});
+    Klavesa(Qt::Key_Delete);
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"d.fit"}));
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 1  Moved to _smazano_: 2 files — Ctrl+Z to undo"));
+
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    for (const char* jmeno : {"b.fit", "b.xml", "c.fit"}) EXPECT_EQ(test::CtiSoubor(slozka_ / jmeno), obsah[jmeno]) << jmeno;
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"b.fit", "c.fit", "d.fit"}));
+    std::vector<std::string> vybrane;
+    for (const QListWidgetItem* radek : okno_->SeznamSouboru()->selectedItems()) vybrane.push_back(radek->text().toStdString());
+    std::sort(vybrane.begin(), vybrane.end());
+    EXPECT_EQ(vybrane, (std::vector<std::string>{"b.fit", "c.fit"}));
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 3  Back from _smazano_: 2 files"));
+
+    // a.fit's name is taken meanwhile: the new file stays, the old one waits in _smazano_.
+    ZapisText(slozka_ / "a.fit", "new");
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "a.fit"), std::vector<std::uint8_t>({'n', 'e', 'w'}));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "_smazano_/a.fit"), obsah["a.fit"]);
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4  Back from _smazano_: 0 files; a.fit stays in "
+                                                   "_smazano_: a file of that name is in the folder"));
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 4  Nothing to undo"));
 }
 
 TEST_F(HlavniOkno, VideoSeZavreSeSvymSnimkem)
