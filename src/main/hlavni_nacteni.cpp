@@ -3,6 +3,7 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
+#include "engine/UrovneSouboru.h"
 #include "engine/VzorFiltruSouboru.h"
 
 #include "PanelPrehravani.h"
@@ -337,8 +338,12 @@ void Tfrm_hlavni::ZobrazRozliseni()
 
 void Tfrm_hlavni::ZobrazPozice()
 {
-    lbl_Horni->setText(QString::number(std::trunc(limity_.HorniPozice), 'f', 0));
-    lbl_Spodni->setText(QString::number(std::trunc(limity_.SpodniPozice), 'f', 0));
+    // In the file's own values; the positions stay on the stored samples' scale.
+    const auto text = [this](double pozice) {
+        return QString::fromStdString(TextUrovne(snimek_.Hodnoty, snimek_.TypDatSnimku, std::trunc(pozice)));
+    };
+    lbl_Horni->setText(text(limity_.HorniPozice));
+    lbl_Spodni->setText(text(limity_.SpodniPozice));
 }
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()

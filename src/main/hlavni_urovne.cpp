@@ -3,6 +3,7 @@
 #include "hlavni.h"
 
 #include "engine/AutomatickeRoztazeni.h"
+#include "engine/StatistikySouboru.h"
 #include "support/Posuvnik.h"
 
 #include <QAction>
@@ -18,6 +19,10 @@ void Tfrm_hlavni::NastavPosuvniky()
 {
     {
         const QSignalBlocker horni(HorniHranice), spodni(SpodniHranice);
+        // The scales read the file's own values.
+        const HodnotySouboru& h = snimek_.Hodnoty;
+        for (ui::TPosuvnik* posuvnik : {HorniHranice, SpodniHranice})
+            posuvnik->NastavPopisky(h.A, h.B, CelaCislaKodu(snimek_.TypDatSnimku, h));
         HorniHranice->NastavMaximum(limity_.HorniMaximum);
         HorniHranice->NastavPozici(limity_.HorniPozice);
         SpodniHranice->NastavMaximum(limity_.SpodniMaximum);

@@ -107,6 +107,7 @@ TNastaveni TNastaveni::Vychozi(bool ceskySystem)
 {
     TNastaveni n;
     n.jazyk = KodJazyka(ceskySystem ? kCestina : kAnglictina);
+    n.pamatovat = 3; // a fresh install stretches its first frame, not black
     return n;
 }
 

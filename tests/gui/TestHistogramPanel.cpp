@@ -105,9 +105,52 @@ TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
     EXPECT_EQ(Spodni()->Pozice(), 999) << "the lower slider stops at U - 1";
     Horni()->NastavPozici(500);
     EXPECT_EQ(Horni()->Pozice(), 1000) << "the upper slider stops at L + 1";
-    EXPECT_EQ(Prvek<QLabel>("lbl_Spodni")->text(), QStringLiteral("999"));
-    EXPECT_EQ(Prvek<QLabel>("lbl_Horni")->text(), QStringLiteral("1000"));
+    // The labels read the file's values: BITPIX 16 without BZERO is signed.
+    EXPECT_EQ(Prvek<QLabel>("lbl_Spodni")->text(), QStringLiteral("-31769"));
+    EXPECT_EQ(Prvek<QLabel>("lbl_Horni")->text(), QStringLiteral("-31768"));
     EXPECT_EQ(okno_->Limity().SpodniPozice, 999);
+}
+
+// The level labels in the file's own values: a signed 16-bit plate scan, an
+// unsigned frame of the same values and a float frame stretched
+// automatically read levels inside their data (2989 .. 20136).
+TEST_F(PanelUrovni, PopiskyUrovniVHodnotachSouboru)
+{
+    std::vector<std::int16_t> cela;
+    std::vector<float> plovouci;
+    for (int i = 0; i < 64 * 48; ++i) {
+        cela.push_back(std::int16_t(2989 + i * 7919 % 17148));
+        plovouci.push_back(float(cela.back()) / 8);
+    }
+    test::FitsFixture::Obraz(16, 64, 48).Data(test::BigEndian(cela)).Zapis(slozka_ / "a_s16.fit");
+    std::vector<std::int16_t> posunute;
+    for (std::int16_t v : cela) posunute.push_back(std::int16_t(v - 32768));
+    test::FitsFixture::Obraz(16, 64, 48).Karta("BZERO", "32768").Data(test::BigEndian(posunute)).Zapis(slozka_ / "b_u16.fit");
+    test::FitsFixture::Obraz(-32, 64, 48).Data(test::BigEndian(plovouci)).Zapis(slozka_ / "c_f32.fit");
+    Otevri({"a_s16.fit"});
+    QTest::mouseClick(Prvek<QAbstractButton>("rbAutomaticky"), Qt::LeftButton);
+    QStringList popisky;
+    for (int radek : {0, 1, 2}) {
+        Vyber(radek);
+        const double spodni = Prvek<QLabel>("lbl_Spodni")->text().toDouble(), horni = Prvek<QLabel>("lbl_Horni")->text().toDouble();
+        const double deleni = radek == 2 ? 8 : 1;
+        EXPECT_GE(spodni, 2989 / deleni) << radek;
+        EXPECT_LE(horni, 20136 / deleni) << radek;
+        EXPECT_LT(spodni, horni) << radek;
+        popisky << Prvek<QLabel>("lbl_Spodni")->text() + QLatin1Char(' ') + Prvek<QLabel>("lbl_Horni")->text();
+    }
+    EXPECT_EQ(popisky[0], popisky[1]) << "one sky, stored signed or with BZERO";
+}
+
+// Without a settings file the level mode is Automatic: the first frame is
+// stretched by its own levels, not shown over the class's full range.
+TEST_F(PanelUrovni, CerstvaInstalaceZacinaAutomaticky)
+{
+    ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Rampa); // signed: held 32768 .. 58015
+    EXPECT_TRUE(Prvek<QAbstractButton>("rbAutomaticky")->isChecked());
+    Otevri({"a.fit"});
+    EXPECT_GT(Spodni()->Pozice(), 32768);
+    EXPECT_LT(Horni()->Pozice(), 58015);
 }
 
 TEST_F(PanelUrovni, SipkyAKlavesyPosouvajiOKrok)

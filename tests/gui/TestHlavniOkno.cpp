@@ -449,7 +449,7 @@ TEST_F(HlavniOkno, NastaveniSeZapiseSVychozimiHodnotamiAObnoviOkno)
     for (std::string radek; std::getline(soubor, radek);) radky.push_back(radek);
     for (const char* ocekavany :
          {"[okno]", "shora=100", "zleva=100", "sirka=1000", "vyska=650", "maximalizovano=0", "[nastaveni]",
-          "sirkapanelu=275", "vlastnilimit=0", "limit1max=65535", "limit1pozice=65535", "limit2pozice=0", "gamma_korekce=0", "pamatovat=2",
+          "sirkapanelu=275", "vlastnilimit=0", "limit1max=65535", "limit1pozice=65535", "limit2pozice=0", "gamma_korekce=0", "pamatovat=3",
           "skalovat=0", "inverzne=0", "ukazinformace=0", "sirkainformaci=270", "zobrazeni=0", "razeni=1", "vzestupne=1",
           "kvalita_kom=4", "interpolace=1", "metoda_prekresleni=2", "jazyk=ENG", "exif_rotace=0", "barevne_schema=0",
           "b1=30", "b2=90", "b3=90", "b4=41160"})
