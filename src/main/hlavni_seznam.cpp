@@ -273,16 +273,18 @@ void Tfrm_hlavni::VycistiZobrazeni()
 
 void Tfrm_hlavni::tl_OtevriClick()
 {
+    // A folder chooser: the folder is what is opened (an empty one too); its
+    // images are shown greyed under the filter for orientation.
     QFileDialog dialog(this, ui::Text(42), QString::fromStdString(adresar_));
     ui::TBarevneSchema::Instance().Chran(&dialog); // the chooser keeps the start-up colours
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setObjectName(QStringLiteral("VyberSlozky"));
+    dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ReadOnly);
     const QStringList filtry = FiltrDialogu();
     dialog.setNameFilters(filtry);
     dialog.selectNameFilter(filtry.value(kIndexFiltruOtevreni - 1));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const fs::path vybrany(dialog.selectedFiles().front().toStdString());
-    NactiAdresar(SlozkaSOddelovacem(vybrany.parent_path().string()), vybrany.filename().string());
+    NactiAdresar(dialog.selectedFiles().front().toStdString(), std::string());
 }
 
 void Tfrm_hlavni::tl_obnovitClick()

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -229,6 +230,32 @@ TEST_F(HlavniOkno, DngBezNahleduPoFitsDekodovanyBezDialogu)
     EXPECT_FALSE(okno_->TextPanelu(3).contains(QStringLiteral("preview"))) << okno_->TextPanelu(3).toStdString();
     okno_->ZmenTypRawDat(true);
     EXPECT_TRUE(okno_->TextPanelu(3).endsWith(QStringLiteral("decoded")));
+}
+
+// Open folder chooses a folder, and an empty one opens too.
+TEST_F(HlavniOkno, OtevritSlozkuVybiraSlozku)
+{
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    fs::create_directory(slozka_ / "prazdna");
+    const QString prazdna = QString::fromStdString((slozka_ / "prazdna").string());
+    QFileDialog::FileMode rezim = QFileDialog::AnyFile;
+    QTimer hlidac;
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        hlidac.stop();
+        rezim = dialog->fileMode();
+        dialog->setDirectory(prazdna);
+        dialog->selectFile(prazdna);
+        dialog->accept();
+    });
+    hlidac.start(20);
+    okno_->findChild<QPushButton*>(QStringLiteral("tl_Otevri"))->click();
+    EXPECT_EQ(rezim, QFileDialog::Directory);
+    EXPECT_EQ(okno_->Adresar(), prazdna.toStdString() + "/");
+    EXPECT_TRUE(okno_->Soubory().empty());
+    EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 0"));
 }
 
 TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
