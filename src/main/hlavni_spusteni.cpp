@@ -152,9 +152,12 @@ void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
 {
     std::error_code chyba;
     if (parametr.empty()) {
-        // An installed program's own folder holds no images: the home folder does.
-        const QString slozka = BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath();
-        NactiAdresar(slozka.toStdString(), std::string());
+        // The folder shown last; without one (or when it is gone) an installed
+        // program's home folder, since its own folder holds no images.
+        std::string slozka = nastaveni_.slozka;
+        if (slozka.empty() || !fs::is_directory(slozka, chyba))
+            slozka = (BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath()).toStdString();
+        NactiAdresar(slozka, std::string());
     } else {
         const fs::path cesta = fs::absolute(parametr, chyba);
         // A folder is opened on its first file, a file on itself.
@@ -239,6 +242,7 @@ void Tfrm_hlavni::UlozNastaveni()
     n.metoda_prekresleni = MetodaPrekresleni();
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    n.slozka = adresar_;
     UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }

@@ -168,6 +168,7 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
         nast.Cti(klic, *barva);
         if (!VRozsahu(*barva, 0, 0xFFFFFF)) *barva = vychoziBarva;
     }
+    nast.Cti("slozka", n.slozka);
     return n;
 }
 
@@ -213,6 +214,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("b2", b2);
     nast.Pis("b3", b3);
     nast.Pis("b4", b4);
+    if (!slozka.empty()) nast.Pis("slozka", slozka);
     return ini.Uloz(cesta);
 }
 

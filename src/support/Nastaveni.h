@@ -47,6 +47,7 @@ struct TNastaveni {
     int b2 = 90;
     int b3 = 90;
     int b4 = 41160;
+    std::string slozka;                 // the folder shown last, opened at a start without an argument
 
     // The defaults; the language follows the system's.
     static TNastaveni Vychozi(bool ceskySystem);

@@ -258,6 +258,18 @@ TEST_F(HlavniOkno, OtevritSlozkuVybiraSlozku)
     EXPECT_EQ(okno_->TextPanelu(1), QStringLiteral("Number of files: 0"));
 }
 
+// Started without an argument, the program opens the folder it showed last.
+TEST_F(HlavniOkno, BezArgumentuOtevrePosledniSlozku)
+{
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    Zavri();
+    Otevri();
+    okno_->OtevriPrvniAdresar(std::string());
+    EXPECT_EQ(okno_->Adresar(), AdresarSOddelovacem(slozka_.cesta()));
+    EXPECT_EQ(okno_->Soubory().size(), 1u);
+}
+
 TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
 {
     for (const char* jmeno : {"c.fit", "img2.fit", "a.fit", "img10.fit", "B.fit", "img1.fit", "poznamka.txt"})

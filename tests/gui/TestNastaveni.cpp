@@ -85,6 +85,7 @@ TEST(Nastaveni, EveryKeySurvivesARoundTrip)
     n.gamma = 0.7;
     n.gamma_korekce = true;
     n.pamatovat = 3;
+    n.slozka = "/data/2026-12-16 M101/";
     n.proMinimum = 0.1;
     n.proMaximum = 99.9;
     n.skalovat = true;
