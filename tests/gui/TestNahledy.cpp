@@ -132,6 +132,15 @@ TEST_F(Nahledy, ModeSwitchesPanelsAndCaptionsAndFillsEveryCell)
     EXPECT_EQ(Tlacitko()->text(), QStringLiteral("Single frame"));
     ASSERT_TRUE(PockejNaNahledy());
     KazdaBunkaSvuj();
+    // Each cell writes its file's name in white under the picture, on the
+    // cell's dark grey.
+    const QImage obraz = Panel()->grab().toImage();
+    const QRect bunka = Panel()->ObdelnikBunky(0);
+    const int radek = Panel()->fontMetrics().height();
+    int bilych = 0;
+    for (int y = bunka.bottom() - radek; y < bunka.bottom(); ++y)
+        for (int x = bunka.left(); x <= bunka.right(); ++x) bilych += qGray(obraz.pixel(x, y)) > 200;
+    EXPECT_GT(bilych, 10) << "the name under the picture";
     Prepni();
     EXPECT_FALSE(okno_->RezimNahledu());
     EXPECT_FALSE(Panel()->isVisible());
