@@ -86,6 +86,12 @@ void Tfrm_hlavni::PoZmeneSchematu()
 {
     const ui::TBarevneSchema& schema = ui::TBarevneSchema::Instance();
     (schema.BarevneSchema() == 1 ? mi_VlastniBarevneSchema : mi_VychoziBarevneSchema)->setChecked(true);
+    // The view's empty area: the custom scheme's background, black by default.
+    QWidget* plocha = HlavniScrollBox->viewport();
+    QPalette paleta = plocha->palette();
+    paleta.setColor(plocha->backgroundRole(), schema.BarevneSchema() == 1 ? schema.VlastniBarvy()[0] : QColor(Qt::black));
+    plocha->setPalette(paleta);
+    pbVystup->update();
     barvaSipky_ = schema.BarvaSipky();
     barvaSipkyPodMysi_ = schema.BarvaSipkyPodMysi();
     for (ui::TSipka* sipka : {Arrow1, Arrow2, Arrow3, Arrow4})

@@ -106,7 +106,8 @@ void Tfrm_hlavni::cbSkalovaniChange()
 void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
 {
     if (zobrazeni_.VystupniBitmapa.Prazdna()) {
-        malir.fillRect(pbVystup->rect(), Qt::black);
+        const QWidget* plocha = HlavniScrollBox->viewport();
+        malir.fillRect(pbVystup->rect(), plocha->palette().color(plocha->backgroundRole()));
         if (snimek_.ChybaSouboru != 0) {
             QFont pismo = malir.font();
             pismo.setPointSize(20);
