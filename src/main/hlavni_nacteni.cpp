@@ -314,8 +314,12 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 
 void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
 {
-    PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
+    if (trida == tridaLimitu_ && rbPamatovat->isChecked())
+        PrenesHodnotyLimitu(limity_, hodnotyLimitu_, snimek_.Hodnoty, trida);
+    else
+        PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
     tridaLimitu_ = trida;
+    hodnotyLimitu_ = snimek_.Hodnoty;
     NastavPosuvniky();
 }
 

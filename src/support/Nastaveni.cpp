@@ -135,6 +135,12 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     nast.Cti("limit2pozice", n.limit2pozice);
     nast.Cti("tridalimitu", n.tridalimitu);
     if (!VRozsahu(n.tridalimitu, 0, 2)) n.tridalimitu = 1;
+    nast.Cti("limitA", n.limitA);
+    nast.Cti("limitB", n.limitB);
+    if (!(n.limitA > 0 && std::isfinite(n.limitA)) || !std::isfinite(n.limitB)) {
+        n.limitA = 1;
+        n.limitB = 0;
+    }
     nast.Cti("gamma", n.gamma);
     if (!(n.gamma >= 0.1 && n.gamma <= 9.9)) n.gamma = 2.2;
     nast.Cti("gamma_korekce", n.gamma_korekce);
@@ -191,6 +197,8 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("limit1pozice", limit1pozice);
     nast.Pis("limit2pozice", limit2pozice);
     nast.Pis("tridalimitu", tridalimitu);
+    nast.Pis("limitA", limitA);
+    nast.Pis("limitB", limitB);
     nast.Pis("vlastnilimit", vlastnilimit);
     nast.Pis("gamma_korekce", gamma_korekce);
     nast.Pis("gamma", gamma);

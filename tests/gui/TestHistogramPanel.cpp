@@ -49,6 +49,23 @@ void ZapisObraz(const fs::path& cesta, int bitpix, int sirka, int vyska, const s
 }
 
 int Sum(int x, int y) { return (x * 7919 + y * 104729) % 251; }
+
+// One sky of values 2989 .. 20136 three ways: a signed 16-bit plate scan
+// (a_s16.fit), an unsigned frame with BZERO (b_u16.fit), and an eighth of it
+// as floats (c_f32.fit).
+void ZapisJednoNebe(const fs::path& slozka)
+{
+    std::vector<std::int16_t> cela, posunute;
+    std::vector<float> plovouci;
+    for (int i = 0; i < 64 * 48; ++i) {
+        cela.push_back(std::int16_t(2989 + i * 7919 % 17148));
+        posunute.push_back(std::int16_t(cela.back() - 32768));
+        plovouci.push_back(float(cela.back()) / 8);
+    }
+    test::FitsFixture::Obraz(16, 64, 48).Data(test::BigEndian(cela)).Zapis(slozka / "a_s16.fit");
+    test::FitsFixture::Obraz(16, 64, 48).Karta("BZERO", "32768").Data(test::BigEndian(posunute)).Zapis(slozka / "b_u16.fit");
+    test::FitsFixture::Obraz(-32, 64, 48).Data(test::BigEndian(plovouci)).Zapis(slozka / "c_f32.fit");
+}
 int Rampa(int x, int y) { return x * 400 + y; }
 
 class PanelUrovni : public ::testing::Test {
@@ -116,17 +133,7 @@ TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
 // automatically read levels inside their data (2989 .. 20136).
 TEST_F(PanelUrovni, PopiskyUrovniVHodnotachSouboru)
 {
-    std::vector<std::int16_t> cela;
-    std::vector<float> plovouci;
-    for (int i = 0; i < 64 * 48; ++i) {
-        cela.push_back(std::int16_t(2989 + i * 7919 % 17148));
-        plovouci.push_back(float(cela.back()) / 8);
-    }
-    test::FitsFixture::Obraz(16, 64, 48).Data(test::BigEndian(cela)).Zapis(slozka_ / "a_s16.fit");
-    std::vector<std::int16_t> posunute;
-    for (std::int16_t v : cela) posunute.push_back(std::int16_t(v - 32768));
-    test::FitsFixture::Obraz(16, 64, 48).Karta("BZERO", "32768").Data(test::BigEndian(posunute)).Zapis(slozka_ / "b_u16.fit");
-    test::FitsFixture::Obraz(-32, 64, 48).Data(test::BigEndian(plovouci)).Zapis(slozka_ / "c_f32.fit");
+    ZapisJednoNebe(slozka_);
     Otevri({"a_s16.fit"});
     QTest::mouseClick(Prvek<QAbstractButton>("rbAutomaticky"), Qt::LeftButton);
     QStringList popisky;
@@ -151,6 +158,31 @@ TEST_F(PanelUrovni, CerstvaInstalaceZacinaAutomaticky)
     Otevri({"a.fit"});
     EXPECT_GT(Spodni()->Pozice(), 32768);
     EXPECT_LT(Horni()->Pozice(), 58015);
+}
+
+// Remember keeps the file's values: from a signed frame to an unsigned one
+// of the same sky, and over a restart.
+TEST_F(PanelUrovni, PamatovatNeseHodnotySouboruIPresRestart)
+{
+    ZapisJednoNebe(slozka_);
+    Otevri({"a_s16.fit"});
+    QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
+    Horni()->NastavPozici(32768 + 15000);
+    Spodni()->NastavPozici(32768 + 4000);
+    const auto popisky = [&] {
+        return Prvek<QLabel>("lbl_Spodni")->text() + QLatin1Char(' ') + Prvek<QLabel>("lbl_Horni")->text();
+    };
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    Vyber(1);
+    ASSERT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kU16Sedy));
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    EXPECT_EQ(Horni()->Pozice(), 15000);
+
+    okno_.Zavri(); // writes the settings
+    okno_.Otevri();
+    okno_->NactiAdresar(slozka_.cesta().string(), "a_s16.fit");
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    EXPECT_EQ(Horni()->Pozice(), 32768 + 15000);
 }
 
 TEST_F(PanelUrovni, SipkyAKlavesyPosouvajiOKrok)

@@ -98,6 +98,34 @@ TEST(PrevodLimitu, NepamatovatAUzivatelskyLimit)
     EXPECT_DOUBLE_EQ(stejna.HorniMaximum, 100); // same class: nothing changes
 }
 
+// Within one data class the remembered levels keep the file's values: a
+// signed frame's levels (held shifted by 32768) on an unsigned frame of the
+// same sky, a float frame's under another rescale, held within the maxima
+// and apart.
+TEST(PrevodLimitu, PamatovatNeseHodnotySouboru)
+{
+    struct Pripad {
+        const char* popis;
+        TLimity limity;
+        HodnotySouboru puvodni, nove;
+        std::int32_t trida;
+        double spodni, horni;
+    };
+    const Pripad pripady[] = {
+        {"signed to unsigned", {36047, 49159, 65534, 65535}, {1, -32768}, {}, 1, 3279, 16391},
+        {"unsigned to signed", {3279, 16391, 65534, 65535}, {}, {1, -32768}, 1, 36047, 49159},
+        {"float under another rescale", {1e9, 3e9, 4294967294.0, 4294967295.0}, {1e-6, -5}, {2e-6, -5}, 2, 5e8, 1.5e9},
+        {"held within the maxima", {100, 60000, 65534, 65535}, {}, {1, -32768}, 1, 32868, 65535},
+        {"kept apart", {0, 10, 65534, 65535}, {1, -32768}, {}, 1, 0, 1},
+    };
+    for (const Pripad& p : pripady) {
+        TLimity limity = p.limity;
+        PrenesHodnotyLimitu(limity, p.puvodni, p.nove, p.trida);
+        EXPECT_DOUBLE_EQ(limity.SpodniPozice, p.spodni) << p.popis;
+        EXPECT_DOUBLE_EQ(limity.HorniPozice, p.horni) << p.popis;
+    }
+}
+
 std::vector<std::string> Nazvy(const std::vector<TSoubor>& soubory)
 {
     std::vector<std::string> nazvy;
