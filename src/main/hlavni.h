@@ -259,6 +259,10 @@ private:
     void pbVystupClick();
     void pbVystupResize();
     bool HlavniScrollBoxMouseWheel(QWheelEvent* udalost);
+    // One zoom step in or out keeping the image point under `bodPohledu`
+    // (viewport coordinates) in place.
+    void PriblizKolem(bool dovnitr, QPoint bodPohledu);
+    void ZmenPriblizeni(std::int16_t nove, QPoint bodPohledu);
     void HlavniScrollBoxResize();
     void PripravPametPohledu();
     void ZobrazSouradnice(QPoint bod);

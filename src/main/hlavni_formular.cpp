@@ -324,7 +324,7 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_UlozCelySnimek->setData(1);
 
     kont_priblizeni = new QMenu(this);
-    for (int tag : {100, 75, 50, 25, 10}) {
+    for (int tag : {800, 400, 200, 100, 75, 50, 25, 10}) {
         QAction* polozka = kont_priblizeni->addAction(QString::number(tag) + QLatin1Char('%'));
         polozka->setData(tag);
         miPriblizeni_.push_back(polozka);

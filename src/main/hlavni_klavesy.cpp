@@ -105,6 +105,12 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         cbSkalovani->toggle();
         if (!cbSkalovani->isChecked()) NastavPriblizeni(100);
         return false;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Minus:
+        if (vPoli()) return false;
+        PriblizKolem(klavesa != Qt::Key_Minus, HlavniScrollBox->viewport()->rect().center());
+        return true;
     case Qt::Key_F1:
         ZobrazOProgramu();
         return false;

@@ -146,6 +146,28 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& malir)
         ZobrazCasy();
         pocatekZobrazene_ = QPoint(vlevo, nahore);
         malir.drawImage(pocatekZobrazene_, vyrez);
+    } else if (priblizeni_ > 100) {
+        // The visible part only, each image pixel a square (no smoothing).
+        const double z = priblizeni_ * 0.01;
+        const int vlevo = HlavniScrollBox->horizontalScrollBar()->value();
+        const int nahore = HlavniScrollBox->verticalScrollBar()->value();
+        const int sirka = std::max(1, std::min(HlavniScrollBox->viewport()->width(), pbVystup->width() - vlevo));
+        const int vyska = std::max(1, std::min(HlavniScrollBox->viewport()->height(), pbVystup->height() - nahore));
+        QImage& vyrez = zobrazena_.Obraz(sirka, vyska);
+        const int x0 = int(vlevo / z), y0 = int(nahore / z);
+        const int x1 = std::min(zdroj.width(), int(std::ceil((vlevo + sirka) / z)) + 1);
+        const int y1 = std::min(zdroj.height(), int(std::ceil((nahore + vyska) / z)) + 1);
+        {
+            QPainter kreslic(&vyrez);
+            kreslic.translate(-vlevo, -nahore);
+            kreslic.scale(z, z);
+            kreslic.drawImage(QPointF(x0, y0), zdroj, QRectF(x0, y0, x1 - x0, y1 - y0));
+        }
+        prekreslitVystup_ = false;
+        casPrekresleni_ = stopky.Ms();
+        ZobrazCasy();
+        pocatekZobrazene_ = QPoint(vlevo, nahore);
+        malir.drawImage(pocatekZobrazene_, vyrez);
     } else {
         if (prekreslitVystup_) {
             PrestavZobrazenouBitmapu();
@@ -213,27 +235,47 @@ void Tfrm_hlavni::PoZmenePriblizeni()
 
 void Tfrm_hlavni::NastavPriblizeni(int tag)
 {
-    priblizeni_ = static_cast<std::int16_t>(tag);
-    if (snimek_.SirkaSnimku != 0 && snimek_.VyskaSnimku != 0) {
-        priblizeni_ = PriblizeniProKratsiStranu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
-        PoZmenePriblizeni();
+    auto nove = static_cast<std::int16_t>(tag);
+    if (snimek_.SirkaSnimku == 0 || snimek_.VyskaSnimku == 0) {
+        priblizeni_ = nove;
+        AktualizujTlacitkoPriblizeni();
+        return;
     }
-    AktualizujTlacitkoPriblizeni();
+    nove = PriblizeniProKratsiStranu(nove, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
+    ZmenPriblizeni(nove, HlavniScrollBox->viewport()->rect().center());
 }
 
 bool Tfrm_hlavni::HlavniScrollBoxMouseWheel(QWheelEvent* udalost)
 {
     if (!(udalost->modifiers() & Qt::ControlModifier) || prepocetBezi_ || kresleniBezi_) return false;
     const int krok = udalost->angleDelta().y();
-    if (krok < 0 && priblizeni_ >= 5) {
-        priblizeni_ = PriblizeniKolecekDolu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
-        PoZmenePriblizeni();
-    } else if (krok > 0 && priblizeni_ < 100) {
-        priblizeni_ = PriblizeniKolecekNahoru(priblizeni_);
-        PoZmenePriblizeni();
-    }
-    AktualizujTlacitkoPriblizeni();
+    if (krok != 0) PriblizKolem(krok > 0, udalost->position().toPoint());
     return true;
+}
+
+void Tfrm_hlavni::PriblizKolem(bool dovnitr, QPoint bodPohledu)
+{
+    if (zobrazeni_.VystupniBitmapa.Prazdna()) return;
+    ZmenPriblizeni(dovnitr ? PriblizeniKolecekNahoru(priblizeni_)
+                           : PriblizeniKolecekDolu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku)),
+                   bodPohledu);
+}
+
+void Tfrm_hlavni::ZmenPriblizeni(std::int16_t nove, QPoint bodPohledu)
+{
+    // The image point under `bodPohledu` (viewport coordinates) stays there;
+    // scaled to the window, the image is drawn at the fitting percentage.
+    if (nove == priblizeni_ && !cbSkalovani->isChecked()) return;
+    QWidget* pohled = HlavniScrollBox->viewport();
+    const QPointF bodObrazu = QPointF(pbVystup->mapFrom(pohled, bodPohledu)) / (priblizeni_ * 0.01);
+    priblizeni_ = nove;
+    AktualizujTlacitkoPriblizeni();
+    PoZmenePriblizeni();
+    const QPointF posun = bodObrazu * (priblizeni_ * 0.01) - QPointF(pbVystup->mapFrom(pohled, bodPohledu));
+    QScrollBar* vodorovny = HlavniScrollBox->horizontalScrollBar();
+    QScrollBar* svisly = HlavniScrollBox->verticalScrollBar();
+    vodorovny->setValue(vodorovny->value() + int(std::lround(posun.x())));
+    svisly->setValue(svisly->value() + int(std::lround(posun.y())));
 }
 
 void Tfrm_hlavni::HlavniScrollBoxResize()
@@ -317,7 +359,7 @@ void Tfrm_hlavni::pbVystupMouseUp(QMouseEvent* udalost)
 void Tfrm_hlavni::pbVystupClick()
 {
     if (prehravani_->PrepniPrehravaniSer()) return;
-    if (!mi_IntKlik->isChecked() || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
+    if (!mi_IntKlik->isChecked() || priblizeni_ >= 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         (pnl_Informace->RezimSachovnice() == kLupa && pnl_Informace->isVisible()))
         return;
     hladkePozadovano_ = true;

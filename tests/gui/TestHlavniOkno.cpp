@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -399,6 +400,56 @@ TEST_F(HlavniOkno, PriblizeniKoleckemMenuAKlavesouS)
     okno_->NastavPriblizeni(10);
     EXPECT_EQ(okno_->Priblizeni(), 30);
 
+}
+
+// Past 100 %: Ctrl + wheel steps up to 800 % keeping the image point under
+// the pointer, each image pixel drawn as a square; + and - step around the
+// view's centre, the zoom menu offers 200, 400 and 800 %.
+TEST_F(HlavniOkno, PriblizeniNad100DrziBodPodUkazatelem)
+{
+    ZapisFits(slozka_ / "a.fit", 600, 400);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    ASSERT_EQ(okno_->Priblizeni(), 100);
+    auto* box = okno_->findChild<QScrollArea*>();
+    const QPoint bod(box->viewport()->width() / 3, box->viewport()->height() / 3);
+    const auto podUkazatelem = [&] {
+        return QPointF(box->widget()->mapFrom(box->viewport(), bod)) / (okno_->Priblizeni() * 0.01);
+    };
+    const auto kolecko = [&](int krok) {
+        QWheelEvent udalost(bod, box->viewport()->mapToGlobal(bod), QPoint(), QPoint(0, krok), Qt::NoButton,
+                            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &udalost);
+    };
+    const QPointF pred = podUkazatelem();
+    for (int i = 0; i < 5; ++i) kolecko(120); // 125, 150, 200, 300, 400
+    ASSERT_EQ(okno_->Priblizeni(), 400);
+    EXPECT_EQ(TextTlacitkaPriblizeni(), QStringLiteral("400 %"));
+    EXPECT_NEAR(podUkazatelem().x(), pred.x(), 0.5);
+    EXPECT_NEAR(podUkazatelem().y(), pred.y(), 0.5);
+
+    // Squares of 4 × 4: a row of the view changes colour only at whole image pixels.
+    const QImage pohled = box->viewport()->grab().toImage();
+    const int posun = box->horizontalScrollBar()->value() % 4;
+    int zmen = 0, mimo = 0;
+    for (int x = 1; x < pohled.width(); ++x)
+        if (pohled.pixel(x, 50) != pohled.pixel(x - 1, 50)) {
+            ++zmen;
+            mimo += (x + posun) % 4 != 0;
+        }
+    EXPECT_GT(zmen, 0);
+    EXPECT_EQ(mimo, 0);
+
+    kolecko(120);
+    kolecko(120);
+    kolecko(120);
+    EXPECT_EQ(okno_->Priblizeni(), 800);
+    Klavesa(Qt::Key_Minus);
+    EXPECT_EQ(okno_->Priblizeni(), 600);
+    Klavesa(Qt::Key_Plus);
+    EXPECT_EQ(okno_->Priblizeni(), 800);
+    for (QAction* polozka : okno_->findChildren<QAction*>())
+        if (polozka->data() == 200 && polozka->text() == QStringLiteral("200%")) polozka->trigger();
+    EXPECT_EQ(okno_->Priblizeni(), 200);
 }
 
 TEST_F(HlavniOkno, KlavesaSPrepinaSkalovaniDoOkna)

@@ -35,7 +35,9 @@ TEST(Priblizeni, KolecekSeZastaviNaNejmensimCitelnemPriblizeni)
         {100, true, 4000, 3000, 95}, {37, true, 4000, 3000, 35}, {5, true, 4000, 3000, 5},
         {4, true, 4000, 3000, 4},    {30, true, 600, 400, 30},   {27, true, 600, 400, 30},
         {35, true, 600, 400, 30},    {37, false, 600, 400, 40},  {96, false, 600, 400, 100},
-        {100, false, 600, 400, 100}, {95, false, 600, 400, 100},
+        {100, false, 600, 400, 125}, {95, false, 600, 400, 100},  {125, false, 600, 400, 150},
+        {600, false, 600, 400, 800}, {800, false, 600, 400, 800}, {800, true, 600, 400, 600},
+        {205, true, 50, 50, 205},    {125, true, 600, 400, 100},
     };
     for (const KrokKolecka& k : kroky) {
         const auto p = static_cast<std::int16_t>(k.od);
