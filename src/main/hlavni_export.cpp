@@ -48,6 +48,7 @@ void Tfrm_hlavni::PripojPanelInformaci()
     };
     connect(pnl_Informace, &TPanelInformaci::RezimZmenen, this, lupaZnovu);
     connect(pnl_Informace, &TPanelInformaci::VelikostZmenena, this, lupaZnovu);
+    connect(pnl_Informace, &TPanelInformaci::ZvetseniZmeneno, this, lupaZnovu);
     connect(pnl_Informace, &TPanelInformaci::UlozitSachovnici, this, [this] { mi_UlozSachovniciClick(); });
     connect(pnl_Informace, &TPanelInformaci::Vybrano, this, [this](float x, float y) { UlozSouradniceZLupy(x, y); });
     PovolUlozeni();

@@ -394,7 +394,8 @@ void Tfrm_hlavni::NastavVyrezLupy(int x, int y)
     if (aplikaceKonci_) return;
     const QImage zdroj = ZdrojovaBitmapa();
     const TVyrezLupy vyrez = SpocitejVyrezLupy(QPoint(x, y), pbSachovnice->width(), pbSachovnice->height(),
-                                               priblizeni_, cbSuperpixel->isChecked(), zdroj.width(), zdroj.height());
+                                               priblizeni_, cbSuperpixel->isChecked(), zdroj.width(), zdroj.height(),
+                                               pnl_Informace->ZvetseniLupy());
     ramecekLupy_ = vyrez.Ramecek;
     vyrezLupy_ = vyrez.Vyrez;
     priblizeniLupy_ = vyrez.Priblizeni;

@@ -238,6 +238,26 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
 }
 
 
+// The loupe's right-click menu sets its magnification: 4 × shows each pixel
+// as 4 × 4, and the read-out names the pixel under the pointer.
+TEST_F(PanelInformaci, ZvetseniLupyZNabidky)
+{
+    test::FitsFixture::Obraz(16, 2, 1).Karta("BZERO", "32768").Data(test::BigEndian<std::int16_t>({-32768, 32767}))
+        .Zapis(slozka_ / "a.fit");
+    Otevri("a.fit");
+    UkazPanel(kLupa);
+    okno_->NastavVyrezLupy(0, 0);
+    Pohyb(Box(), {3, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535") << "2 ×: the second pixel";
+    panel_->NabidkaLupy()->findChild<QAction*>(QStringLiteral("mi_Lupa4x"))->trigger();
+    EXPECT_EQ(panel_->ZvetseniLupy(), 4);
+    Pohyb(Box(), {3, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "0") << "4 ×: still the first pixel";
+    Pohyb(Box(), {5, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535");
+    EXPECT_EQ(panel_->SouradniceHodnoty(), QPointF(1, 0));
+}
+
 TEST_F(PanelInformaci, SachovnicePetDlazdicAMalyNahled)
 {
     std::vector<std::uint16_t> vzorky(6000u * 4000u);
