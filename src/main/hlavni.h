@@ -408,7 +408,7 @@ private:
     QPushButton* tl_Limity = nullptr;
     QPushButton* tl_AutoHist = nullptr;
     QPushButton* tl_Priblizeni = nullptr;
-    QRadioButton *rbNazev = nullptr, *rbCas = nullptr;
+    QRadioButton *rbNazev = nullptr, *rbCas = nullptr, *rbDatum = nullptr;
     QRadioButton *rbNepamatovat = nullptr, *rbPamatovat = nullptr, *rbAutomaticky = nullptr;
     QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
     QCheckBox *cbSkalovani = nullptr, *cbInverze = nullptr, *cbSuperpixel = nullptr, *cbGammaKorekce = nullptr;

@@ -160,14 +160,18 @@ void Tfrm_hlavni::VytvorLevyPanel()
     auto* radekRazeni = Radek(sloupec);
     rbNazev = new QRadioButton(pnl_hlavni);
     rbCas = new QRadioButton(pnl_hlavni);
+    rbDatum = new QRadioButton(QStringLiteral("DATE-OBS"), pnl_hlavni);
+    rbDatum->setObjectName(QStringLiteral("rbDatum"));
     rbNazev->setChecked(true);
     auto* razeni = new QButtonGroup(pnl_hlavni);
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
+    razeni->addButton(rbDatum);
     tl_Razeni = new QToolButton(pnl_hlavni);
     tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
+    radekRazeni->addWidget(rbDatum);
     radekRazeni->addStretch(1);
     radekRazeni->addWidget(tl_Razeni);
 

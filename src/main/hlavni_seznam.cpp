@@ -103,7 +103,10 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
     const Stopky stopky;
     if (soubory_.size() >= 2) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        SeradSoubory(soubory_, rbNazev->isChecked(), raditVzestupne_);
+        if (rbDatum->isChecked())
+            SeradPodleDataPozorovani(adresar_, soubory_, raditVzestupne_);
+        else
+            SeradSoubory(soubory_, rbNazev->isChecked(), raditVzestupne_);
         QApplication::restoreOverrideCursor();
     }
     QStringList nazvy;

@@ -128,8 +128,9 @@ void Tfrm_hlavni::PouzijNastaveni()
     cbInverze->setChecked(n.inverzne);
     mi_Inverze->setChecked(n.inverzne);
     pnl_Informace->setVisible(n.ukazinformace);
-    rbNazev->setChecked(n.razeni);
-    rbCas->setChecked(!n.razeni);
+    rbNazev->setChecked(n.razeni && !n.razenidatum);
+    rbCas->setChecked(!n.razeni && !n.razenidatum);
+    rbDatum->setChecked(n.razenidatum);
     raditVzestupne_ = n.vzestupne;
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
@@ -238,6 +239,7 @@ void Tfrm_hlavni::UlozNastaveni()
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
     n.zobrazeni = pnl_Informace->RezimSachovnice();
     n.razeni = rbNazev->isChecked();
+    n.razenidatum = rbDatum->isChecked();
     n.vzestupne = raditVzestupne_;
     n.kvalita_kom = 6;
     for (std::size_t i = 0; i < 6; ++i)

@@ -156,6 +156,7 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     nast.Cti("ukazinformace", n.ukazinformace);
     nast.Cti("sirkainformaci", n.sirkainformaci);
     nast.Cti("razeni", n.razeni);
+    nast.Cti("razenidatum", n.razenidatum);
     nast.Cti("vzestupne", n.vzestupne);
     nast.Cti("kvalita_kom", n.kvalita_kom);
     if (!VRozsahu(n.kvalita_kom, 0, 6)) n.kvalita_kom = 0; // the form's 70 %
@@ -211,6 +212,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("sirkainformaci", sirkainformaci);
     nast.Pis("zobrazeni", zobrazeni);
     nast.Pis("razeni", razeni);
+    nast.Pis("razenidatum", razenidatum);
     nast.Pis("vzestupne", vzestupne);
     nast.Pis("kvalita_kom", kvalita_kom);
     nast.Pis("interpolace", interpolace);

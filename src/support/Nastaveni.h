@@ -38,6 +38,7 @@ struct TNastaveni {
     bool ukazinformace = false;
     int sirkainformaci = 270;
     bool razeni = true;                 // true by name, false by time
+    bool razenidatum = false;           // by DATE-OBS (razeni then unused)
     bool vzestupne = true;
     int kvalita_kom = 4;                // 0..6: 70 % .. 100 %
     int interpolace = 1;                // kept as read; see ZaskrtnutaInterpolace

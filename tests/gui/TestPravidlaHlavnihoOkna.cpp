@@ -153,6 +153,34 @@ TEST(SeznamSouboru, RadiPoBajtechBezPrirozenehoPoradi)
 
 void Vytvor(const fs::path& cesta) { std::ofstream(cesta) << cesta.filename().string(); }
 
+// By DATE-OBS: the night's order whatever the names and write times say;
+// equal dates by name; files without one (no card, another kind, damaged)
+// last by name, also when the order is turned.
+TEST(SeznamSouboru, RadiPodleDataPozorovani)
+{
+    DocasnaSlozka slozka;
+    const auto snimek = [&](const char* jmeno, const char* datum) {
+        auto fits = test::FitsFixture::Obraz(8, 1, 1);
+        if (datum) fits.Karta("DATE-OBS", datum);
+        fits.Data({1}).Zapis(slozka / jmeno);
+    };
+    snimek("a_3.fit", "'2026-12-16T23:10:00' / start");
+    snimek("b_1.fit", "'2026-12-16T21:00:00'");
+    snimek("c_2.fit", "'2026-12-16T22:00:00'");
+    snimek("d_2.fit", "'2026-12-16T22:00:00'");
+    snimek("e_bez.fit", nullptr);
+    Vytvor(slozka / "f_poskozeny.fits");
+    Vytvor(slozka / "g_video.ser");
+    std::vector<TSoubor> soubory = PrectiAdresar(slozka.cesta());
+    SeradPodleDataPozorovani(slozka.cesta(), soubory, true);
+    EXPECT_EQ(Nazvy(soubory), (std::vector<std::string>{"b_1.fit", "c_2.fit", "d_2.fit", "a_3.fit", "e_bez.fit",
+                                                        "f_poskozeny.fits", "g_video.ser"}));
+    SeradPodleDataPozorovani(slozka.cesta(), soubory, false);
+    EXPECT_EQ(Nazvy(soubory), (std::vector<std::string>{"a_3.fit", "c_2.fit", "d_2.fit", "b_1.fit", "e_bez.fit",
+                                                        "f_poskozeny.fits", "g_video.ser"}));
+    EXPECT_EQ(soubory.front().DatumPozorovani, "2026-12-16T23:10:00");
+}
+
 TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
 {
     DocasnaSlozka slozka;
