@@ -57,9 +57,9 @@ QVariant TModelKaret::data(const QModelIndex& i, int role) const
         return QString::fromStdString(i.column() == 0 ? karta.Klic : karta.Hodnota);
     const QColor& barva = karta.Smazat ? barvy_.BarvaMazani : karta.Zmenena() ? barvy_.BarvaZmeny : barvy_.BarvaEditoru;
     if (!barva.isValid() || (role != Qt::BackgroundRole && role != Qt::ForegroundRole)) return {};
-    if (role == Qt::BackgroundRole) return barva;
+    if (role == Qt::BackgroundRole) return QVariant(barva);
     // Black or white, whichever reads on the cell's colour under any scheme.
-    return QColor(qGray(barva.rgb()) >= 128 ? Qt::black : Qt::white);
+    return QVariant(QColor(qGray(barva.rgb()) >= 128 ? Qt::black : Qt::white));
 }
 
 QVariant TModelKaret::headerData(int sekce, Qt::Orientation smer, int role) const

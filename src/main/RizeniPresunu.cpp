@@ -15,7 +15,7 @@ bool Cestina() { return ui::IndexJazyka == ui::kCestina; }
 
 QString PocetSouboru(std::size_t pocet)
 {
-    if (!Cestina()) return QStringLiteral("%1 %2").arg(pocet).arg(pocet == 1 ? "file" : "files");
+    if (!Cestina()) return QStringLiteral("%1 %2").arg(pocet).arg(QLatin1String(pocet == 1 ? "file" : "files"));
     const char* tvar = pocet == 1 ? "soubor" : pocet >= 2 && pocet <= 4 ? "soubory" : "souborů";
     return QStringLiteral("%1 %2").arg(pocet).arg(QString::fromUtf8(tvar));
 }
