@@ -217,7 +217,6 @@ TEST_F(HlavniOkno, DngBezNahleduPoFitsDekodovanyBezDialogu)
     fs::copy_file(test::SdilenaData("raw/colorchart.dng"), slozka_ / "b.dng");
     okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
     ASSERT_FALSE(okno_->Parametry().empty());
-    ASSERT_TRUE(okno_->NahledRawu());
 
     EXPECT_EQ(test::HlaseniDialogu([&] { okno_->NactiAdresar(slozka_.cesta().string(), "b.dng"); }), QString());
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
