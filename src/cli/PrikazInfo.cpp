@@ -29,14 +29,15 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "height: " << obraz.Vyska << "\n";
         std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
-        const TVzorFiltruSouboru vzor = VzorFiltruNacteneho(soubor);
-        std::cout << "bayer: " << NazevMasky(vzor.Maska);
-        if (!vzor.Zdroj.empty()) std::cout << " (" << vzor.Zdroj << ")";
-        std::cout << "\n";
         if (soubor.druh == kDruhFits) {
             std::cout << "hdu: " << obraz.Puvod.hdu << "\n";
             std::cout << "compression: " << obraz.Puvod.TextKomprese() << "\n";
         }
+        // The colour-filter pattern the file names, and where.
+        const TVzorFiltruSouboru vzor = VzorFiltruNacteneho(soubor);
+        std::cout << "bayer: " << NazevMasky(vzor.Maska);
+        if (!vzor.Zdroj.empty()) std::cout << " (" << vzor.Zdroj << ")";
+        std::cout << "\n";
     }
     // The header table as the viewer shows it under the preferred order.
     const TabulkaHlavicky tabulka =

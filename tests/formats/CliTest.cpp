@@ -19,7 +19,7 @@ TEST(Cli, InfoVypiseKlicHodnotaAKarty)
     const auto v = SpustCli({"info", (slozka / "m42.fit").string()});
     EXPECT_EQ(v.kod, 0);
     EXPECT_EQ(v.vystup, "status: 0\nmessage: \nkind: FITS\ncode: 3\nclass: 1\nwidth: 3\nheight: 2\nvalue: 1 0\n"
-                        "bayer: none\nhdu: 0\ncompression: none\n"
+                        "hdu: 0\ncompression: none\nbayer: none\n"
                         "card: SIMPLE = T\ncard: BITPIX = 16\ncard: NAXIS = 2\ncard: NAXIS1 = 3\n"
                         "card: NAXIS2 = 2\ncard: BZERO = 32768\ncard: OBJECT = 'M 42' / nebula\n");
 }
