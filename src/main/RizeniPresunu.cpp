@@ -59,7 +59,7 @@ void TRizeniPresunu::Vrat()
         zprava += (Cestina() ? QStringLiteral("; %1 zůstal v %2: %3") : QStringLiteral("; %1 stays in %2: %3"))
                       .arg(QString::fromStdString(jmeno), QString::fromLatin1(kSlozkaSmazanych),
                            QString::fromStdString(duvod));
-    okno_.NactiAVyber(vraceni.adresar.string() + "/", vraceni.obrazy);
+    okno_.NactiAVyber(vraceni.adresar.string(), vraceni.obrazy);
     okno_.OznamAkci(zprava);
 }
 
