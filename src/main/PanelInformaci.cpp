@@ -10,6 +10,7 @@
 #include "support/Popisky.h"
 #include "support/jazyk.h"
 
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
