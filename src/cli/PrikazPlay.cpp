@@ -1,12 +1,12 @@
 // play: the viewer's two playbacks without the window and without a rate
 // limit, for the benchmarks. A SER video plays every frame through the SER
 // frame player; a folder is stepped through as the slide show does.
-#include "KrokPrehravani.h"
 #include "Prikazy.h"
-#include "SeznamSouboru.h"
 #include "ZpracovaniObrazu.h"
 
+#include "engine/KrokPrehravani.h"
 #include "engine/PrehravacSer.h"
+#include "engine/SeznamSouboru.h"
 #include "engine/UrovneSouboru.h"
 #include "engine/VykresleniHistogramu.h"
 #include "formats/pripony.h"

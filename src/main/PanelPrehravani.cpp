@@ -1,6 +1,6 @@
 #include "PanelPrehravani.h"
 
-#include "KrokPrehravani.h"
+#include "engine/KrokPrehravani.h"
 #include "StrazPrace.h"
 
 #include "support/jazyk.h"

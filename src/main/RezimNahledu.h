@@ -5,7 +5,7 @@
 // the window that hosts it goes through TOknoNahledu.
 #pragma once
 
-#include "SeznamSouboru.h"
+#include "engine/SeznamSouboru.h"
 
 #include "engine/PredavaniNahledu.h"
 

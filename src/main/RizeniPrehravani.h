@@ -6,7 +6,7 @@
 
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
-#include "SeznamSouboru.h"
+#include "engine/SeznamSouboru.h"
 
 #include <QObject>
 

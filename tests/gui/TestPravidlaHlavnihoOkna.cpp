@@ -4,7 +4,7 @@
 #include "LanczosSkalovani.h"
 #include "PrevodLimitu.h"
 #include "Priblizeni.h"
-#include "SeznamSouboru.h"
+#include "engine/SeznamSouboru.h"
 #include "VyrezLupy.h"
 #include "engine/PresunSouboru.h"
 

@@ -1,5 +1,5 @@
 // The step rule of sequence playback, case by case.
-#include "KrokPrehravani.h"
+#include "engine/KrokPrehravani.h"
 
 #include <gtest/gtest.h>
 
