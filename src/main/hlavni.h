@@ -357,6 +357,7 @@ private:
     TLimity limity_;
     std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
     HodnotySouboru hodnotyLimitu_; // the file-value map the level positions were set under
+    bool mapaLimituZnama_ = false; // false until an image was shown or the settings kept it
     bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
     bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded

@@ -314,12 +314,13 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 
 void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
 {
-    if (trida == tridaLimitu_ && rbPamatovat->isChecked())
+    if (trida == tridaLimitu_ && rbPamatovat->isChecked() && mapaLimituZnama_)
         PrenesHodnotyLimitu(limity_, hodnotyLimitu_, snimek_.Hodnoty, trida);
     else
         PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
     tridaLimitu_ = trida;
     hodnotyLimitu_ = snimek_.Hodnoty;
+    mapaLimituZnama_ = true;
     NastavPosuvniky();
 }
 

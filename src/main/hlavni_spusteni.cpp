@@ -107,8 +107,9 @@ void Tfrm_hlavni::PouzijNastaveni()
     // The positions are on the scale of the last image shown; the first
     // load carries them from there.
     tridaLimitu_ = n.tridalimitu;
-    hodnotyLimitu_.A = n.limitA;
-    hodnotyLimitu_.B = n.limitB;
+    mapaLimituZnama_ = n.limitA > 0;
+    hodnotyLimitu_.A = mapaLimituZnama_ ? n.limitA : 1;
+    hodnotyLimitu_.B = mapaLimituZnama_ ? n.limitB : 0;
     limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
     limity_.SpodniMaximum = limity_.HorniMaximum - 1;
     limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
@@ -225,8 +226,8 @@ void Tfrm_hlavni::UlozNastaveni()
     n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
     n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
     n.tridalimitu = tridaLimitu_;
-    n.limitA = hodnotyLimitu_.A;
-    n.limitB = hodnotyLimitu_.B;
+    n.limitA = mapaLimituZnama_ ? hodnotyLimitu_.A : 0;
+    n.limitB = mapaLimituZnama_ ? hodnotyLimitu_.B : 0;
     n.vlastnilimit = uzivatelskyLimit_;
     n.gamma_korekce = cbGammaKorekce->isChecked();
     n.gamma = fseGamma->value();

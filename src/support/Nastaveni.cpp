@@ -138,7 +138,7 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     nast.Cti("limitA", n.limitA);
     nast.Cti("limitB", n.limitB);
     if (!(n.limitA > 0 && std::isfinite(n.limitA)) || !std::isfinite(n.limitB)) {
-        n.limitA = 1;
+        n.limitA = 0;
         n.limitB = 0;
     }
     nast.Cti("gamma", n.gamma);

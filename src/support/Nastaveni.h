@@ -26,8 +26,8 @@ struct TNastaveni {
     std::int64_t limit1pozice = 65535;
     std::int64_t limit2pozice = 0;
     int tridalimitu = 1;                // data class (0..2) of the two positions; 1 when the file has no key
-    double limitA = 1;                  // the file-value map (A × position + B) the positions were taken under
-    double limitB = 0;
+    double limitA = 0;                  // the file-value map (A × position + B) the positions were taken
+    double limitB = 0;                  // under; A = 0: not known (positions kept before the map was)
     double gamma = 2.2;                 // 0.1 .. 9.9
     bool gamma_korekce = false;
     int pamatovat = 2;                  // 1 nepamatovat, 2 pamatovat, 3 automaticky

@@ -35,7 +35,7 @@ std::string SNahradou(std::string text, const std::string& co, const std::string
 
 const char* const kVychoziSoubor = "[okno]\nmaximalizovano=0\nshora=100\nzleva=100\nsirka=1000\nvyska=650\n"
                                    "\n[nastaveni]\nsirkapanelu=275\nlimit1max=65535\nlimit1pozice=65535\n"
-                                   "limit2pozice=0\ntridalimitu=1\nlimitA=1\nlimitB=0\nvlastnilimit=0\ngamma_korekce=0\ngamma=2.2\npamatovat=3\n"
+                                   "limit2pozice=0\ntridalimitu=1\nlimitA=0\nlimitB=0\nvlastnilimit=0\ngamma_korekce=0\ngamma=2.2\npamatovat=3\n"
                                    "proMinimum=1\nproMaximum=99\nskalovat=0\ninverzne=0\nukazinformace=0\n"
                                    "sirkainformaci=270\nzobrazeni=0\nrazeni=1\nrazenidatum=0\nvzestupne=1\nkvalita_kom=4\n"
                                    "interpolace=1\nmetoda_prekresleni=2\njazyk=ENG\nexif_rotace=0\n"
