@@ -1,6 +1,7 @@
 #include "SpolecneFuzz.h"
 
 #include "engine/Histogram.h"
+#include "engine/MereniMetrik.h"
 #include "engine/Vlakna.h"
 #include "engine/Zobrazeni.h"
 #include "engine/vypocet_medianu.h"
@@ -65,6 +66,14 @@ void ProjdiEnginem(NactenySoubor& soubor, std::uint8_t volba)
     TVysledekMedianu median;
     SpocitejMedian(median, snimek.TypDatSnimku, snimek.PocetPrvku, snimek.SirkaSnimku, snimek.VyskaSnimku,
                    snimek.SurovaData.data(), vlakna.VlaknaPrepoctu);
+
+    // The frame metrics, with the header's keywords as a file would give them.
+    TObrazMetrik obraz = ObrazMetrik(snimek, CtiKlicoveHodnoty(soubor.tabulka));
+    obraz.Bayer = obraz.Bayer || (volba & 0x20) != 0;
+    TNastaveniMetrik metriky;
+    metriky.Sit = 1u + volba % 80;
+    std::vector<THvezda> hvezdy;
+    ZmerMetriky(obraz, metriky, vlakna.VlaknaPrepoctu, &hvezdy);
 }
 
 } // namespace kveldor::fuzz

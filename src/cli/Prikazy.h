@@ -32,6 +32,7 @@ int PrikazTime(Argumenty&);
 int PrikazStats(Argumenty&);
 int PrikazPlay(Argumenty&);
 int PrikazMedians(Argumenty&);
+int PrikazMetrics(Argumenty&);
 int PrikazThumbs(Argumenty&);
 int PrikazExport(Argumenty&);
 int PrikazPixel(Argumenty&);

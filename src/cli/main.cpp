@@ -48,6 +48,15 @@ const std::array kPrikazy{
            "  per cent (default 5), or why the file was not measured or compared. Moves nothing.\n"
            "  Exit status 1 when a file could not be measured.",
            &PrikazMedians},
+    Prikaz{"metrics", "FILE... [--threads N] [--sigma K] [--format tsv|csv|json] [--stars OUT.tsv] [--raw-preview|--raw-decoded]",
+           "Measures the stars of each FILE and prints, after a header row, one row per file in the\n"
+           "  order given: name, stars (all found), fwhm, hfr and eccentricity (medians over the stars\n"
+           "  fit for shape), background, noise, median (as medians gives it) and the image measured\n"
+           "  (grey, mean of planes, 2x2 superpixels); or 'not measured:' and why. K (default 5) is the\n"
+           "  detection threshold in sigma of the background noise. --stars writes every star of every\n"
+           "  file (file, x, y, flux, peak, fwhm, hfr, eccentricity, flags). Exit status 1 when a file\n"
+           "  could not be measured.",
+           &PrikazMetrics},
     Prikaz{"thumbs", "OUTDIR FILE... [--individual MIN MAX | --levels L U] [--gamma G] [--workers N] [--rerun]",
            "Makes the viewer's thumbnails of the FILEs on N workers (default: one per processor) and\n"
            "  writes OUTDIR/NAME.png for each, stretched each by its own levels (by default 1.0 and\n"

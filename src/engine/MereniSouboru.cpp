@@ -34,7 +34,7 @@ TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdel
     return s;
 }
 
-TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw)
+TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw, const PoNacteni* dale)
 {
     TVlaknaPrepoctu& vlakna = vlakna_;
     TMereniSouboru mereni;
@@ -72,6 +72,7 @@ TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw)
         s = ZmerSnimek(snimek, vlakna, nahledRaw, 1);
     }
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
+    if (dale) (*dale)(snimek, soubor.tabulka);
     zasoba_ = std::move(snimek.SurovaData);
     return mereni;
 }

@@ -47,8 +47,11 @@ TStatistikySouboru ZmerSnimek(const TStavSnimku& snimek, RozdelovacPrace& rozdel
 // they are converted; other codes are sorted.
 class TMeric {
 public:
+    // What a caller does with a loaded image before its samples are given back.
+    using PoNacteni = FunctionRef<void(const TStavSnimku& snimek, const TabulkaHlavicky& hlavicka)>;
+
     explicit TMeric(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna) {}
-    TMereniSouboru Zmer(const std::string& cesta, bool nahledRaw);
+    TMereniSouboru Zmer(const std::string& cesta, bool nahledRaw, const PoNacteni* dale = nullptr);
 
 private:
     TVlaknaPrepoctu& vlakna_;

@@ -1,0 +1,121 @@
+#include "CteckaMetrik.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kveldor {
+
+namespace {
+
+template <typename S, unsigned C, bool Bayer>
+void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::uint8_t* priznaky)
+{
+    const S* data = reinterpret_cast<const S*>(c.data_);
+    const double a = c.a_, b = c.b_, nan = c.nanVzorek_, saturace = c.saturace_;
+    const bool maNaN = c.maNaN_;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    if constexpr (Bayer) {
+        const S* r0 = data + std::uint64_t(2 * y) * c.sirkaVzorku_ + 2 * std::uint64_t(x);
+        const S* r1 = r0 + c.sirkaVzorku_;
+        for (int i = 0; i < n; ++i) {
+            const double s[4] = {double(r0[2 * i]), double(r0[2 * i + 1]), double(r1[2 * i]), double(r1[2 * i + 1])};
+            bool bezHodnoty = false, saturovany = false;
+            for (double v : s) {
+                bezHodnoty |= maNaN && v == nan;
+                saturovany |= v >= saturace;
+            }
+            hodnoty[i] = bezHodnoty ? kNaN : static_cast<float>(a * (s[0] + s[1] + s[2] + s[3]) + 4 * b);
+            if (priznaky) priznaky[i] = (bezHodnoty ? kPixelNaN : 0) | (saturovany ? kPixelSaturovany : 0);
+        }
+    } else {
+        const S* r = data + (std::uint64_t(y) * c.sirkaVzorku_ + std::uint64_t(x)) * C;
+        for (int i = 0; i < n; ++i) {
+            double soucet = 0;
+            bool bezHodnoty = false, saturovany = false;
+            for (unsigned k = 0; k < C; ++k) {
+                const double v = double(r[i * C + k]);
+                soucet += v;
+                bezHodnoty |= maNaN && v == nan;
+                saturovany |= v >= saturace;
+            }
+            hodnoty[i] = bezHodnoty ? kNaN : static_cast<float>(a * (soucet / C) + b);
+            if (priznaky) priznaky[i] = (bezHodnoty ? kPixelNaN : 0) | (saturovany ? kPixelSaturovany : 0);
+        }
+    }
+}
+
+template <typename S> double MaximumTypu()
+{
+    if constexpr (std::is_floating_point_v<S>)
+        return std::numeric_limits<double>::infinity();
+    else
+        return static_cast<double>(std::numeric_limits<S>::max());
+}
+
+template <typename S> double NejnizsiVzorek(const std::uint8_t* data, std::uint64_t vzorku)
+{
+    const S* d = reinterpret_cast<const S*>(data);
+    S nejnizsi = d[0];
+    for (std::uint64_t i = 1; i < vzorku; ++i) nejnizsi = std::min(nejnizsi, d[i]);
+    return static_cast<double>(nejnizsi);
+}
+
+} // namespace
+
+bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
+{
+    const std::uint32_t kod = obraz.Kod;
+    const std::uint64_t pixelu = std::uint64_t(obraz.Sirka) * obraz.Vyska;
+    const std::uint64_t kryto = PocitaVzorky(kod) ? obraz.PocetPrvku / 3 : obraz.PocetPrvku;
+    if (!obraz.Data || pixelu == 0 || kryto < pixelu) return false;
+    const bool barevny = JeBarevnyKod(kod) || PocitaVzorky(kod);
+    const bool bayer = obraz.Bayer && !barevny && obraz.Sirka >= 2 && obraz.Vyska >= 2;
+
+    double maximum = 0;
+    std::uint64_t vzorku = pixelu * (barevny ? 3 : 1);
+    auto vyber = [&]<typename S>(S) {
+        maximum = MaximumTypu<S>();
+        if (obraz.Hodnoty.NekonecnychCelkem() != 0) nanVzorek_ = NejnizsiVzorek<S>(obraz.Data, vzorku);
+        if (barevny)
+            cti_ = &CtiRadek<S, 3, false>;
+        else if (bayer)
+            cti_ = &CtiRadek<S, 1, true>;
+        else
+            cti_ = &CtiRadek<S, 1, false>;
+    };
+    switch (kod) {
+    case kU8Sedy:
+    case kS8Sedy:
+    case kU8Barva:
+    case kRawNahled: vyber(std::uint8_t{}); break;
+    case kU16Sedy:
+    case kS16Sedy:
+    case kU16Barva:
+    case kS16Barva:
+    case kRawDekodovany: vyber(std::uint16_t{}); break;
+    case kU32Sedy:
+    case kU32Barva: vyber(std::uint32_t{}); break;
+    case kS32Sedy: vyber(std::int32_t{}); break;
+    case kS64Sedy: vyber(std::int64_t{}); break;
+    case kF32Sedy:
+    case kF32Barva: vyber(float{}); break;
+    case kF64Sedy: vyber(double{}); break;
+    default: return false; // 13, 15 and 18 hold nothing to measure
+    }
+    // A 64-bit integer is rescaled to floats' range: it saturates only by its keyword.
+    if (kod == kS64Sedy) maximum = std::numeric_limits<double>::infinity();
+
+    data_ = obraz.Data;
+    sirkaVzorku_ = obraz.Sirka;
+    a_ = obraz.Hodnoty.A;
+    b_ = obraz.Hodnoty.B;
+    maNaN_ = obraz.Hodnoty.NekonecnychCelkem() != 0;
+    saturace_ = obraz.Saturace && a_ > 0 ? (*obraz.Saturace - b_) / a_ : maximum;
+    obraz_ = barevny ? TMerenyObraz::PrumerRovin : bayer ? TMerenyObraz::Superpixely : TMerenyObraz::Sedy;
+    sirka_ = static_cast<int>(bayer ? obraz.Sirka / 2 : obraz.Sirka);
+    vyska_ = static_cast<int>(bayer ? obraz.Vyska / 2 : obraz.Vyska);
+    return true;
+}
+
+} // namespace kveldor

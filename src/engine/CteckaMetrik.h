@@ -1,0 +1,48 @@
+// The image the frame metrics measure, read a row piece at a time as the
+// file's values: a grey image's samples, the mean of a colour image's
+// planes, or the 2 x 2 sums of a colour-filter frame. The sample type is
+// chosen once, when the reader is made.
+#pragma once
+
+#include "MetrikySnimku.h"
+
+#include <cstdint>
+
+namespace kveldor {
+
+enum PriznakPixelu : std::uint8_t { kPixelNaN = 1, kPixelSaturovany = 2 };
+
+class TCteckaMetrik {
+public:
+    // False when the code holds nothing to measure or the samples do not
+    // cover the image.
+    bool Priprav(const TObrazMetrik& obraz);
+
+    int Sirka() const { return sirka_; } // of the measured image
+    int Vyska() const { return vyska_; }
+    TMerenyObraz Obraz() const { return obraz_; }
+    int Meritko() const { return obraz_ == TMerenyObraz::Superpixely ? 2 : 1; }
+
+    // Pixels [x, x + n) of row y: values (NaN where a sample has none) and,
+    // with `priznaky`, the PriznakPixelu bits of each.
+    void Cti(int y, int x, int n, float* hodnoty, std::uint8_t* priznaky = nullptr) const
+    {
+        cti_(*this, y, x, n, hodnoty, priznaky);
+    }
+
+    // Set up by Priprav, read by the kernels.
+    const std::uint8_t* data_ = nullptr;
+    std::uint32_t sirkaVzorku_ = 0; // pixels per row of the samples
+    double a_ = 1, b_ = 0;
+    bool maNaN_ = false;
+    double nanVzorek_ = 0;   // the held sample NaN and infinite values became
+    double saturace_ = 0;    // held samples at or above it are saturated
+
+private:
+    using Jadro = void (*)(const TCteckaMetrik&, int y, int x, int n, float* hodnoty, std::uint8_t* priznaky);
+    Jadro cti_ = nullptr;
+    int sirka_ = 0, vyska_ = 0;
+    TMerenyObraz obraz_ = TMerenyObraz::Sedy;
+};
+
+} // namespace kveldor
