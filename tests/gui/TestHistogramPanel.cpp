@@ -133,7 +133,7 @@ TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
 // automatically read levels inside their data (2989 .. 20136).
 TEST_F(PanelUrovni, PopiskyUrovniVHodnotachSouboru)
 {
-    ZapisJednoNebe(slozka_);
+    ZapisJednoNebe(slozka_.cesta());
     Otevri({"a_s16.fit"});
     QTest::mouseClick(Prvek<QAbstractButton>("rbAutomaticky"), Qt::LeftButton);
     QStringList popisky;
@@ -164,7 +164,7 @@ TEST_F(PanelUrovni, CerstvaInstalaceZacinaAutomaticky)
 // of the same sky, and over a restart.
 TEST_F(PanelUrovni, PamatovatNeseHodnotySouboruIPresRestart)
 {
-    ZapisJednoNebe(slozka_);
+    ZapisJednoNebe(slozka_.cesta());
     Otevri({"a_s16.fit"});
     QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
     Horni()->NastavPozici(32768 + 15000);

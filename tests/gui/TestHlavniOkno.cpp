@@ -248,7 +248,7 @@ TEST_F(HlavniOkno, OtevritSlozkuVybiraSlozku)
         rezim = dialog->fileMode();
         dialog->setDirectory(prazdna);
         dialog->selectFile(prazdna);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // through QDialog: the override is protected
     });
     hlidac.start(20);
     okno_->findChild<QPushButton*>(QStringLiteral("tl_Otevri"))->click();
