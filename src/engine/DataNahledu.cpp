@@ -119,8 +119,18 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     return vzorky;
 }
 
+// Float samples that were NaN or infinite in the file are NaN again, so that
+// the block means leave them out as they do reading the file row by row.
+template <typename T> void VratNekonecne(TVysledekNacteni& obraz)
+{
+    if (!obraz.Hodnoty.Mista) return;
+    T* vzorky = reinterpret_cast<T*>(obraz.Data.data());
+    for (const TMistaNekonecnych::Beh& beh : obraz.Hodnoty.Mista->Behy())
+        std::fill_n(vzorky + beh.od, beh.pocet, std::numeric_limits<T>::quiet_NaN());
+}
+
 // An image in an extension (tile-compressed ones among them) is loaded whole,
-// its tiles decompressed, and then subsampled.
+// its tiles decompressed, and then reduced.
 std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, const TFitsReader& primarni)
 {
     TVysledekNacteni obraz;
@@ -128,6 +138,8 @@ std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, cons
         !NactiFitsZRozsireni(obraz, zdroj, primarni.Hlavicka, nullptr, nullptr, nullptr, nullptr) ||
         obraz.Stav != kNacteno)
         return nullptr;
+    if (obraz.TypDat == kF32Sedy || obraz.TypDat == kF32Barva) VratNekonecne<float>(obraz);
+    if (obraz.TypDat == kF64Sedy) VratNekonecne<double>(obraz);
     return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
                           RozmerNahledu(obraz.Sirka, obraz.Vyska));
 }

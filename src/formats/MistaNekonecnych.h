@@ -36,6 +36,7 @@ public:
     void Spoj(std::vector<TMistaNekonecnych>& useky);
     std::optional<TNekonecno> Najdi(std::uint64_t vzorek) const;
     bool Prazdne() const { return behy_.empty(); }
+    const std::vector<Beh>& Behy() const { return behy_; }
 
 private:
     std::vector<Beh> behy_; // by `od`, disjoint

@@ -66,12 +66,13 @@ TEST(Nahledy, EachSampleIsTheMeanOfItsBlock)
     EXPECT_EQ(pixel(399, 265)[2], 7);
 
     // Floats leave NaN and infinities out of the mean; a block of nothing
-    // else becomes the lowest sample.
+    // else becomes the lowest sample. The means 2, 4, lowest (2) and 8 on
+    // the scale of 0 .. 8.
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::vector<float> f{nan, 2, 4, inf, nan, nan, 8, 8};
     const auto plovouci = ZmensiNaNahled(kF32Sedy, reinterpret_cast<const std::uint8_t*>(f.data()), 8, 1, {4, 1});
     ASSERT_TRUE(plovouci);
-    EXPECT_EQ(plovouci->Vzorky, (std::vector<std::uint16_t>{0, 21845, 0, 65535})); // 2, 4, lowest, 8 on 2 .. 8
+    EXPECT_EQ(plovouci->Vzorky, (std::vector<std::uint16_t>{16384, 32768, 16384, 65535}));
 }
 
 template <typename T> std::vector<std::uint8_t> Bajty(const std::vector<T>& hodnoty)
