@@ -6,7 +6,8 @@ KVELDOR_BUILD="${KVELDOR_BUILD:-$KVELDOR_ROOT/build}"
 
 # Debian 12 packages: compilers and build tools, Qt 6, LibRaw, libexif,
 # libjpeg-turbo, libswscale, GoogleTest, Google Benchmark, and the peers the
-# tests compare against (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio).
+# tests compare against (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio,
+# fitsverify).
 KVELDOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
@@ -15,7 +16,7 @@ KVELDOR_PACKAGES=(
   libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-astropy python3-pil libvips-tools
-  ffmpeg libcfitsio-dev libcfitsio-bin libisal-dev zlib1g-dev
+  ffmpeg libcfitsio-dev libcfitsio-bin fitsverify libisal-dev zlib1g-dev
   xvfb xauth
   xdotool imagemagick
   locales python3-pil

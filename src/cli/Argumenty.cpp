@@ -14,6 +14,14 @@ bool JeVolba(const std::string& slovo)
 
 } // namespace
 
+Argumenty::Argumenty(std::vector<std::string> slova)
+{
+    const auto konecVoleb = std::find(slova.begin(), slova.end(), "--");
+    if (konecVoleb != slova.end()) poKonciVoleb_.assign(konecVoleb + 1, slova.end());
+    slova.erase(konecVoleb, slova.end());
+    slova_ = std::move(slova);
+}
+
 std::optional<std::vector<std::string>> Argumenty::Volba(const std::string& nazev, int pocet)
 {
     const auto it = std::find(slova_.begin(), slova_.end(), "--" + nazev);
@@ -42,11 +50,15 @@ std::optional<std::vector<std::string>> Argumenty::VolbaNejvyse(const std::strin
 
 std::string Argumenty::Dalsi(const char* coChybi)
 {
+    const auto vezmi = [](std::vector<std::string>& slova, std::vector<std::string>::iterator it) {
+        std::string slovo = std::move(*it);
+        slova.erase(it);
+        return slovo;
+    };
     const auto it = std::find_if(slova_.begin(), slova_.end(), [](const std::string& s) { return !JeVolba(s); });
-    if (it == slova_.end()) throw ChybaPouziti(std::string("missing ") + coChybi);
-    std::string slovo = *it;
-    slova_.erase(it);
-    return slovo;
+    if (it != slova_.end()) return vezmi(slova_, it);
+    if (poKonciVoleb_.empty()) throw ChybaPouziti(std::string("missing ") + coChybi);
+    return vezmi(poKonciVoleb_, poKonciVoleb_.begin());
 }
 
 std::vector<std::string> Argumenty::Zbyvajici()
@@ -55,12 +67,15 @@ std::vector<std::string> Argumenty::Zbyvajici()
     const auto konec = std::stable_partition(slova_.begin(), slova_.end(), JeVolba);
     zbyva.assign(konec, slova_.end());
     slova_.erase(konec, slova_.end());
+    zbyva.insert(zbyva.end(), poKonciVoleb_.begin(), poKonciVoleb_.end());
+    poKonciVoleb_.clear();
     return zbyva;
 }
 
 void Argumenty::Dokonceno() const
 {
     if (!slova_.empty()) throw ChybaPouziti("unexpected argument: " + slova_.front());
+    if (!poKonciVoleb_.empty()) throw ChybaPouziti("unexpected argument: " + poKonciVoleb_.front());
 }
 
 double Argumenty::Cislo(const std::string& text, const char* co)

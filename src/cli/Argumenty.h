@@ -15,7 +15,9 @@ struct ChybaPouziti : std::runtime_error {
 
 class Argumenty {
 public:
-    explicit Argumenty(std::vector<std::string> slova) : slova_(std::move(slova)) {}
+    // Words after "--" are positional arguments only, whatever they look
+    // like (a file named "-dash.fits").
+    explicit Argumenty(std::vector<std::string> slova);
 
     // Removes and returns `--name` with its `pocet` values; nullopt when absent.
     std::optional<std::vector<std::string>> Volba(const std::string& nazev, int pocet = 0);
@@ -34,6 +36,7 @@ public:
 
 private:
     std::vector<std::string> slova_;
+    std::vector<std::string> poKonciVoleb_;
 };
 
 } // namespace kveldor::cli

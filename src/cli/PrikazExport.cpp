@@ -50,13 +50,14 @@ int PrikazExport(Argumenty& argumenty)
     std::string adresar = soubor.parent_path().string();
     if (!adresar.empty()) adresar += '/';
     std::vector<std::uint8_t> jpeg;
-    TVysledekExportu vysledek;
-    vysledek.Stav = StavZapisu::NelzeZapsat;
+    TVysledekExportu vysledek{StavZapisu::NelzeZapsat, adresar.empty() ? "." : adresar,
+                              "the image cannot be encoded as a JPEG"};
     if (KodujJpeg(obraz->Pixely.data(), obraz->Sirka, obraz->Vyska, volby.kvalita, jpeg))
         vysledek = ZapisExport(adresar, ZakladNazvuExportu(soubor.filename().string()),
                                rohy ? kPriponaSachovnice : kPriponaSnimku, jpeg);
     if (vysledek.Stav != StavZapisu::Zapsano) {
-        std::cerr << "kveldor-cli export: " << TextChyby(vysledek.Stav) << " (" << adresar << ")\n";
+        std::cerr << "kveldor-cli export: " << TextChyby(vysledek.Stav) << " (" << vysledek.Cesta
+                  << "): " << vysledek.Duvod << "\n";
         return 1;
     }
     std::cout << vysledek.Cesta << "\n";

@@ -84,7 +84,8 @@ void Napoveda(std::ostream& out)
     out << "Options of every verb that loads a file:\n"
            "  --frame N        SER: the 1-based frame to load (default 1)\n"
            "  --raw-preview    RAW: the camera's embedded JPEG preview (default)\n"
-           "  --raw-decoded    RAW: the fully decoded sensor image\n\n"
+           "  --raw-decoded    RAW: the fully decoded sensor image\n"
+           "  --               ends the options: every word after it is a file (-dash.fits)\n\n"
            "Exit status: 0 success, 1 the file could not be loaded or written, 2 usage error.\n";
 }
 

@@ -42,6 +42,18 @@ std::string Duvod(const std::error_code& chyba, Jazyk jazyk)
     return chyba.message();
 }
 
+// The folder of moved files could not be made: a name that exists there is
+// not a folder, which says more than "a file of that name is already there".
+std::string DuvodSlozky(const fs::path& slozka, const std::error_code& chyba, Jazyk jazyk)
+{
+    if (chyba != std::errc::file_exists) return chyba.message();
+    const bool cz = jazyk == Jazyk::Cestina;
+    std::error_code e;
+    if (fs::is_symlink(slozka, e) && !fs::exists(slozka, e))
+        return std::string(kSlozkaSmazanych) + (cz ? " je odkaz, který nikam nevede" : " is a link that leads nowhere");
+    return std::string(kSlozkaSmazanych) + (cz ? " je soubor, ne složka" : " is a file, not a folder");
+}
+
 } // namespace
 
 TPresun PresunDoSmazanych(const fs::path& adresar, const std::string& nazev, Jazyk jazyk)
@@ -51,7 +63,7 @@ TPresun PresunDoSmazanych(const fs::path& adresar, const std::string& nazev, Jaz
     std::error_code chyba;
     fs::create_directory(cil, chyba);
     if (chyba) {
-        presun.chyba = Duvod(chyba, jazyk);
+        presun.chyba = DuvodSlozky(cil, chyba, jazyk);
         return presun;
     }
     if (!PresunBezPrepsani(adresar / nazev, cil / nazev, chyba)) {

@@ -1,6 +1,7 @@
 #include "BezpecnyZapis.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -75,11 +76,22 @@ void SynchronizujSlozku(const std::string& slozka)
 
 } // namespace
 
+int PrejmenujBezNahrazeni(const std::string& z, const std::string& na)
+{
+    if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, na.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // A file system without the flag: a hard link never replaces either.
+    if (::link(z.c_str(), na.c_str()) != 0) return errno;
+    ::unlink(z.c_str());
+    return 0;
+}
+
 std::optional<std::string> ZapisBezpecne(const UlohaZapisu& uloha)
 {
     const std::string slozka = std::filesystem::path(uloha.cil).parent_path().string();
-    std::string docasny = (slozka.empty() ? std::string(".") : slozka) + "/" + kPredponaDocasneho + "XXXXXX";
-    const int cil = ::mkostemp(docasny.data(), O_CLOEXEC);
+    UklidOpusteneDocasne(slozka);
+    std::string docasny = VzorDocasneho(slozka);
+    const int cil = VytvorDocasny(docasny);
     if (cil < 0) return TextChyby(errno);
 
     struct stat zdroj {};
@@ -90,12 +102,20 @@ std::optional<std::string> ZapisBezpecne(const UlohaZapisu& uloha)
     }
     ok = ok && ::fsync(cil) == 0;
     int kod = ok ? 0 : errno;
-    if (::close(cil) != 0 && ok) ok = false, kod = errno;
-    if (ok && ::rename(docasny.c_str(), uloha.cil.c_str()) != 0) ok = false, kod = errno;
-    if (!ok) {
-        ::unlink(docasny.c_str());
-        return TextChyby(kod);
+    std::optional<std::string> odmitnuti;
+    if (ok && uloha.predPrejmenovanim) odmitnuti = uloha.predPrejmenovanim();
+    if (ok && !odmitnuti) {
+        kod = uloha.novy ? PrejmenujBezNahrazeni(docasny, uloha.cil)
+                         : ::rename(docasny.c_str(), uloha.cil.c_str()) == 0 ? 0 : errno;
+        ok = kod == 0;
     }
+    if (!ok || odmitnuti) ::unlink(docasny.c_str());
+    OdeberDocasny(docasny);
+    // Closed only now: its lock marked it as being written until it had its
+    // name. Its bytes were flushed, so a late error of close() changes nothing.
+    ::close(cil);
+    if (odmitnuti) return odmitnuti;
+    if (!ok) return kod == EEXIST ? TextChyby(kod) + ": " + uloha.cil : TextChyby(kod);
     // The new name is durable once the folder is flushed too; the file is
     // in place either way.
     SynchronizujSlozku(slozka.empty() ? "." : slozka);

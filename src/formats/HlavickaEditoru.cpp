@@ -96,10 +96,16 @@ void NastavHodnotu(TSouborEditoru& soubor, const std::string& klic, const std::s
     PridejRadek(soubor, klic, hodnota);
 }
 
-TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
+namespace {
+
+TSouborEditoru NactiJednou(const std::string& cesta)
 {
     TSouborEditoru s;
     s.Cesta = cesta;
+    // Taken before the first byte is read: a file replaced while it is read
+    // no longer agrees with it.
+    struct stat info {};
+    if (::stat(cesta.c_str(), &info) == 0) s.Otisk = OtiskZeStat(info);
     try {
         // A gzip-compressed file shows the cards of its inflated copy.
         std::optional<ZdrojFits> rozbaleny;
@@ -111,8 +117,6 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
             const std::uint64_t n = pozice < velikost ? std::min(bajtu, velikost - pozice) : 0;
             return n && rozbaleny->Cti(pozice, cil, n) ? n : 0;
         };
-        struct stat info {};
-        if (::stat(cesta.c_str(), &info) == 0) s.Otisk = OtiskZeStat(info);
         std::string blok(kDelkaBloku, '\0');
         bool konec = false, netisknutelna = false;
         std::uint64_t pozice = 0;
@@ -129,6 +133,9 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
                 if (radek.Klic == "END") {
                     s.PoziceEnd = pozice + k;
                     konec = true;
+                    // Cards after such an END would be lost by a rewrite.
+                    if (karta.find_first_not_of(' ', 3) != std::string_view::npos)
+                        s.JenProCteni = DuvodJenProCteni::EndSHodnotou;
                     break;
                 }
                 s.Radky.push_back({std::string(karta), radek.Klic, radek.Hodnota, radek.Klic, radek.Hodnota, false});
@@ -155,10 +162,25 @@ TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
         s.ChybaSystemu = chyba.what();
         return s;
     }
+    if (!s.Zapisovatelny()) return s;
     if (JeFitsGz(cesta)) s.JenProCteni = DuvodJenProCteni::Gzip;
     else if (!JePrimarniObraz(s)) s.JenProCteni = DuvodJenProCteni::NeniObraz;
     s.KontrolniSoucetSouhlasil = SouhlasiKontrolniSoucet(s);
     return s;
+}
+
+} // namespace
+
+TSouborEditoru NactiHlavickuEditoru(const std::string& cesta)
+{
+    // The file is opened more than once while read; a save by another
+    // process may replace it meanwhile. Read again until it stayed the same.
+    constexpr int kPokusu = 3;
+    for (int pokus = 1;; ++pokus) {
+        TSouborEditoru s = NactiJednou(cesta);
+        struct stat info {};
+        if (pokus == kPokusu || ::stat(cesta.c_str(), &info) != 0 || OtiskZeStat(info) == s.Otisk) return s;
+    }
 }
 
 std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
@@ -168,6 +190,7 @@ std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
     case DuvodJenProCteni::Zadny: return {};
     case DuvodJenProCteni::NelzeCist: return (cz ? "soubor nelze číst: " : "cannot read the file: ") + s.ChybaSystemu;
     case DuvodJenProCteni::BezEnd: return cz ? "hlavička nemá kartu END" : "the header has no END card";
+    case DuvodJenProCteni::EndSHodnotou: return cz ? "karta END není prázdná" : "the END card is not blank";
     case DuvodJenProCteni::Netisknutelna:
         return cz ? "hlavička nemá kartu END před netisknutelnými znaky"
                   : "the header has no END card before non-printable bytes";

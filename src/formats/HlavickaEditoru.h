@@ -31,6 +31,7 @@ enum class DuvodJenProCteni {
     Zadny,
     NelzeCist,      // could not be opened or read (the system's text is in `ChybaSystemu`)
     BezEnd,         // no END card
+    EndSHodnotou,   // the END card carries something after its keyword: the header's end is not certain
     Netisknutelna,  // a card with bytes outside printable ASCII before END
     NeniObraz,      // no primary image this program reads (NAXIS = 0, random groups, ...)
     Gzip,           // the whole file is gzip-compressed (its cards are those of the inflated copy)
@@ -42,6 +43,8 @@ struct OtiskSouboru {
     std::uint64_t inode = 0;
     std::uint64_t velikost = 0;
     std::int64_t zmenaNs = 0;
+
+    bool operator==(const OtiskSouboru&) const = default;
 };
 
 OtiskSouboru OtiskZeStat(const struct stat& info);

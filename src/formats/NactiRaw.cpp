@@ -1,6 +1,7 @@
 #include "NactiRaw.h"
 
 #include "CteniSouboru.h"
+#include "KontrolaRaw.h"
 #include "exif.h"
 #include "jpeg.h"
 #include "knihovna_raw.h"
@@ -62,8 +63,14 @@ public:
     ZpracovaniRaw& operator=(const ZpracovaniRaw&) = delete;
 
     libraw_data_t* operator*() const { return handle_; }
-    std::size_t Velikost() const { return velikost_; }
-    std::uint8_t* Bajty() const { return bajty_; }
+
+    // LibRaw's open, after the checks LibRaw's parser needs (KontrolaRaw).
+    // Returns LibRaw's result; throws our reason.
+    int Otevri() const
+    {
+        if (std::string duvod = KontrolaPredLibRaw({bajty_, velikost_}); !duvod.empty()) throw ChybaRaw(duvod);
+        return f_.libraw_open_buffer(handle_, bajty_, velikost_);
+    }
 
     // Throws LibRaw's text for a non-zero result.
     void Over(int vysledek) const
@@ -209,7 +216,7 @@ bool CtiVlozenyJpeg(const std::string& jmenoSouboru, std::vector<std::uint8_t>& 
     if (!f) return false;
     try {
         const ZpracovaniRaw raw(*f, jmenoSouboru);
-        if (f->libraw_open_buffer(*raw, raw.Bajty(), raw.Velikost()) != 0 || f->libraw_unpack_thumb(*raw) != 0)
+        if (raw.Otevri() != 0 || f->libraw_unpack_thumb(*raw) != 0)
             return false;
         const ObrazRaw nahled = VlozenyNahled(*f, raw);
         if (!JeJpeg(nahled)) return false;
@@ -236,12 +243,12 @@ void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool 
         try {
             const ZpracovaniRaw raw(*f, jmenoSouboru);
             Krok(ukazatel, 10);
-            raw.Over(f->libraw_open_buffer(*raw, raw.Bajty(), raw.Velikost()));
+            raw.Over(raw.Otevri());
             // A file without a preview is decoded instead: it is valid, only smaller
             // than the camera's own files.
             vysledek.BezNahledu = nahledRaw && !NactiNahled(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
             if (!nahledRaw || vysledek.BezNahledu) {
-                if (vysledek.BezNahledu) raw.Over(f->libraw_open_buffer(*raw, raw.Bajty(), raw.Velikost()));
+                if (vysledek.BezNahledu) raw.Over(raw.Otevri());
                 NactiDekodovany(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
             }
             vysledek.Stav = kNacteno;

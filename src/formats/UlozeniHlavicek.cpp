@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,11 +61,6 @@ bool StejnySoubor(const OtiskSouboru& a, const OtiskSouboru& b)
     return a.zarizeni == b.zarizeni && a.inode == b.inode;
 }
 
-bool Nezmeneny(const OtiskSouboru& a, const OtiskSouboru& b)
-{
-    return StejnySoubor(a, b) && a.velikost == b.velikost && a.zmenaNs == b.zmenaNs;
-}
-
 struct Texty {
     bool cz;
     const char* operator()(const char* cesky, const char* anglicky) const { return cz ? cesky : anglicky; }
@@ -85,7 +81,7 @@ std::string UrciCil(const TSouborEditoru& s, const std::vector<TSouborEditoru>& 
 {
     struct stat info {};
     if (::stat(s.Cesta.c_str(), &info) != 0) return std::strerror(errno);
-    if (!Nezmeneny(OtiskZeStat(info), s.Otisk))
+    if (OtiskZeStat(info) != s.Otisk)
         return t("soubor se na disku změnil od načtení", "the file changed on disk since it was read");
     if (!volby.Kopie) {
         // A symlink's target is replaced, the link stays.
@@ -111,25 +107,70 @@ std::string UrciCil(const TSouborEditoru& s, const std::vector<TSouborEditoru>& 
             if (StejnySoubor(existujici, jiny.Otisk))
                 return std::string(t("kopie by přepsala soubor seznamu ", "the copy would replace a file of the list, ")) +
                        Jmeno(jiny.Cesta);
-        if (!S_ISREG(info.st_mode)) return std::strerror(EISDIR);
     }
+    // Copies never replace a file, a link (even a dangling one) included.
+    if (::lstat(cil.c_str(), &info) == 0)
+        return std::string(t("cíl kopie už existuje: ", "the copy's target already exists: ")) + cil;
     if (!LzeZapsatDoSlozky(fs::path(cil).parent_path()))
         return t("do cílové složky nelze zapisovat", "cannot write to the target folder");
     return {};
 }
 
-std::optional<std::string> ZapisJeden(const TSouborEditoru& s, const std::string& cil, const Texty& t)
+// Another save of the same file, by this or another of our processes, holds
+// its lock until its rename: this one waits for it, a while.
+constexpr int kPokusuZamku = 500;
+constexpr useconds_t kMeziPokusy = 20000;
+
+bool Zamkni(int fd)
+{
+    for (int pokus = 0;; ++pokus) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        // A file system without locks: the checks below still hold.
+        if (errno != EWOULDBLOCK) return true;
+        if (pokus == kPokusuZamku) return false;
+        ::usleep(kMeziPokusy);
+    }
+}
+
+bool NaCesteJeOtisk(const std::string& cesta, const OtiskSouboru& otisk)
+{
+    struct stat info {};
+    return ::stat(cesta.c_str(), &info) == 0 && OtiskZeStat(info) == otisk;
+}
+
+// The file is held locked from the read the check compares with to the
+// rename, and its identity is asked once more just before the rename: two
+// saves never both replace the same read.
+std::optional<std::string> ZapisJeden(const TSouborEditoru& s, const std::string& cil, bool kopie, const Texty& t)
 {
     const int zdroj = ::open(s.Cesta.c_str(), O_RDONLY | O_CLOEXEC);
     if (zdroj < 0) return std::strerror(errno);
+    const std::string zmenen = t("soubor se na disku změnil od načtení", "the file changed on disk since it was read");
+    std::optional<std::string> chyba;
     struct stat info {};
     std::string hlavicka(s.PuvodniHlavicka.size(), '\0');
-    const bool stejny = ::fstat(zdroj, &info) == 0 && Nezmeneny(OtiskZeStat(info), s.Otisk) &&
-                        ::pread(zdroj, hlavicka.data(), hlavicka.size(), 0) == static_cast<ssize_t>(hlavicka.size()) &&
-                        hlavicka == s.PuvodniHlavicka;
-    std::optional<std::string> chyba;
-    if (!stejny) chyba = t("soubor se na disku změnil od načtení", "the file changed on disk since it was read");
-    else chyba = ZapisBezpecne({zdroj, s.PosunDat, SestavHlavicku(s), cil});
+    if (!Zamkni(zdroj)) {
+        chyba = t("soubor právě ukládá jiný program", "another program is saving the file");
+    } else if (::fstat(zdroj, &info) != 0 || OtiskZeStat(info) != s.Otisk ||
+               !NaCesteJeOtisk(s.Cesta, s.Otisk) ||
+               ::pread(zdroj, hlavicka.data(), hlavicka.size(), 0) != static_cast<ssize_t>(hlavicka.size()) ||
+               hlavicka != s.PuvodniHlavicka) {
+        chyba = zmenen;
+    } else {
+        UlohaZapisu uloha;
+        uloha.zdroj = zdroj;
+        uloha.odBajtu = s.PosunDat;
+        uloha.zacatek = SestavHlavicku(s);
+        uloha.cil = cil;
+        uloha.novy = kopie;
+        if (!kopie)
+            uloha.predPrejmenovanim = [&]() -> std::optional<std::string> {
+                if (NaCesteJeOtisk(cil, s.Otisk)) return std::nullopt;
+                return zmenen;
+            };
+        chyba = ZapisBezpecne(uloha);
+    }
     ::close(zdroj);
     return chyba;
 }
@@ -266,7 +307,7 @@ VysledekUlozeni UlozHlavicky(const std::vector<TSouborEditoru>& soubory, const V
     for (std::size_t i = 0; i < soubory.size(); ++i) {
         VysledekSouboru& vysledek = v.Soubory[i];
         if (vysledek.Stav != StavUlozeni::Nezkousen) continue;
-        if (auto chyba = ZapisJeden(soubory[i], vysledek.Cil, t)) {
+        if (auto chyba = ZapisJeden(soubory[i], vysledek.Cil, volby.Kopie, t)) {
             vysledek.Stav = StavUlozeni::Selhal;
             vysledek.Duvod = std::move(*chyba);
             break;

@@ -1,7 +1,10 @@
 #include "ZapisExportu.h"
 
+#include "BezpecnyZapis.h"
+
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <stdio.h>
@@ -46,18 +49,6 @@ bool ZapisVse(int fd, std::span<const std::uint8_t> obsah)
     return true;
 }
 
-// Gives the temporary file the name `cil` unless that names something
-// already: 0, EEXIST, or another errno.
-int ZverejniBezPrepsani(const std::string& docasna, const std::string& cil)
-{
-    if (::renameat2(AT_FDCWD, docasna.c_str(), AT_FDCWD, cil.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-    // A file system without the flag: a hard link never replaces either.
-    if (::link(docasna.c_str(), cil.c_str()) != 0) return errno;
-    ::unlink(docasna.c_str());
-    return 0;
-}
-
 } // namespace
 
 int VytvorDocasnySoubor(const std::string& adresar, std::string& cesta)
@@ -83,27 +74,36 @@ TVysledekExportu ZapisExport(const std::string& adresar, std::string_view zaklad
                              std::span<const std::uint8_t> obsah)
 {
     TVysledekExportu vysledek;
+    const auto selhani = [&](StavZapisu stav, std::string cesta, int chyba) {
+        vysledek.Stav = stav;
+        vysledek.Cesta = cesta.empty() ? "." : std::move(cesta);
+        vysledek.Duvod = std::strerror(chyba);
+        return vysledek;
+    };
     std::string docasna;
     Popisovac soubor(VytvorDocasnySoubor(adresar, docasna));
-    if (soubor.fd() < 0) return vysledek; // NelzeVytvorit
-    vysledek.Stav = StavZapisu::NelzeZapsat;
+    if (soubor.fd() < 0) return selhani(StavZapisu::NelzeVytvorit, adresar, errno);
     const bool zapsano = ZapisVse(soubor.fd(), obsah) && ::fsync(soubor.fd()) == 0;
+    const int chybaZapisu = errno;
     if (!soubor.Zavri() || !zapsano) {
+        const int chyba = zapsano ? errno : chybaZapisu;
         ::unlink(docasna.c_str());
-        return vysledek;
+        return selhani(StavZapisu::NelzeZapsat, adresar, chyba);
     }
     const std::string predpona = adresar + std::string(zaklad) + std::string(pripona);
-    for (std::uint32_t n = 1; n < 1000000; ++n) {
-        std::string cil = predpona + std::to_string(n) + ".jpg";
-        const int chyba = ZverejniBezPrepsani(docasna, cil);
-        if (chyba == EEXIST) continue;
-        if (chyba != 0) break;
+    std::string cil;
+    int chyba = EEXIST;
+    for (std::uint32_t n = 1; n < 1000000 && chyba == EEXIST; ++n) {
+        cil = predpona + std::to_string(n) + ".jpg";
+        chyba = PrejmenujBezNahrazeni(docasna, cil);
+    }
+    if (chyba == 0) {
         vysledek.Stav = StavZapisu::Zapsano;
         vysledek.Cesta = std::move(cil);
         return vysledek;
     }
     ::unlink(docasna.c_str());
-    return vysledek;
+    return selhani(StavZapisu::NelzeZapsat, cil, chyba);
 }
 
 std::string TextSouradnice(float hodnota)

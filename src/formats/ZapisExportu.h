@@ -28,7 +28,8 @@ inline constexpr std::string_view kPriponaSachovnice = "_sachovnice_";
 
 struct TVysledekExportu {
     StavZapisu Stav = StavZapisu::NelzeVytvorit;
-    std::string Cesta; // the file written
+    std::string Cesta; // the file written; on failure the file or folder that could not be written
+    std::string Duvod; // on failure, why (the system's text)
 };
 
 // Writes `obsah` to adresar/zaklad + pripona + n + ".jpg" with the smallest

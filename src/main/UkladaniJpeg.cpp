@@ -46,8 +46,7 @@ std::string TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::uint8_t> jpeg;
-    TVysledekExportu vysledek;
-    vysledek.Stav = StavZapisu::NelzeZapsat;
+    TVysledekExportu vysledek{StavZapisu::NelzeZapsat, adresar, "the image cannot be encoded as a JPEG"};
     if (KodujJpeg(pixely, sirka, vyska, kvalita_, jpeg))
         vysledek = ZapisExport(adresar, ZakladNazvuExportu(nazev), pripona, jpeg);
     QApplication::restoreOverrideCursor();
@@ -55,7 +54,7 @@ std::string TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka
         ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
         return std::filesystem::path(vysledek.Cesta).filename().string();
     }
-    ZapisDoLogu("JPEG nelze uložit");
+    ZapisDoLogu("JPEG nelze uložit: " + vysledek.Cesta + ": " + vysledek.Duvod);
     ZobrazChybuZapisu(vysledek.Stav, okno_);
     return {};
 }

@@ -40,7 +40,7 @@ bool MaNumpyAAstropy()
 
 TEST(MediansCli, RealFitsFilesAgreeWithAstropyAndACopyStaysAtToleranceZero)
 {
-    if (!MaNumpyAAstropy()) GTEST_SKIP() << "numpy and astropy are not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(MaNumpyAAstropy(), "numpy and astropy are not installed");
     test::DocasnaSlozka slozka;
     const fs::path puvodni = test::SdilenaData("fits/fixed-1890.fits");
     const fs::path kopie = slozka / "kopie.fits";
@@ -90,10 +90,10 @@ TEST(MediansCli, CompressedCopiesMeasureAsThePlainFile)
 
 TEST(MediansCli, DecodedRawAgreesWithNumpyOverItsSamples)
 {
-    if (!MaNumpyAAstropy()) GTEST_SKIP() << "numpy is not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(MaNumpyAAstropy(), "numpy is not installed");
     const fs::path dng = test::SdilenaData("raw/colorchart.dng");
     const auto medians = SpustCli({"medians", "--raw-decoded", dng.string()});
-    if (medians.kod != 0 && medians.vystup.find("LibRaw") != std::string::npos) GTEST_SKIP() << medians.vystup;
+    KVELDOR_VYZADUJ_ORAKULUM(medians.kod == 0 || medians.vystup.find("LibRaw") == std::string::npos, medians.vystup);
     ASSERT_EQ(medians.kod, 0) << medians.vystup;
 
     test::DocasnaSlozka slozka;

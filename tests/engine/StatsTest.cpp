@@ -157,7 +157,7 @@ void PorovnejSAstropy(const std::vector<std::string>& soubory, bool hodnotySoubo
 
 TEST(StatsTest, StoredSamplesAgreeWithNumpyOverAstropySamples)
 {
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "numpy and astropy are not installed");
     test::DocasnaSlozka slozka;
     // Odd and even pixel counts; NaN and infinity among the floats; scaled integers.
     std::vector<std::string> soubory = ZapisFixtures(slozka, {
@@ -206,7 +206,7 @@ TEST(StatsTest, FileValuesAgreeWithAstropyPerCode)
     const auto ulozene = SpustCli({"stats", "--stored", test::SdilenaData("fits/checksum.fits").string()});
     EXPECT_EQ(ulozene.vystup, "R: 32772 33110 32995\nnonfinite: 0\n");
 
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "numpy and astropy are not installed");
     test::DocasnaSlozka slozka;
     const std::vector<Fixture> tabulka{
         {"s8.fits", 8, 6, 4, 0, {{"BZERO", "-128"}}, 2},
@@ -277,7 +277,7 @@ TEST(StatsTest, CompressedCopiesGiveThePlainFilesValues)
             kopie.push_back(k);
         }
     }
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "numpy and astropy are not installed");
     PorovnejSAstropy(kopie, true, ToleranceHodnot);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ZobrazeniReferenceTest, LevelsAndEveryRenderedByteAgreeWithNumpy)
 {
-    if (!PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are needed";
+    KVELDOR_VYZADUJ_ORAKULUM(PythonMa({"numpy", "astropy"}), "numpy and astropy are needed");
     DocasnaSlozka slozka;
     std::string prikaz = Uvozovky(Python()) + " " + Uvozovky(SkriptTestu("zobrazeni_reference.py")) + " " +
                          Uvozovky(KVELDOR_CLI) + " " + Uvozovky(slozka.cesta().string());

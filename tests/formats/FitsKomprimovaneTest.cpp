@@ -33,7 +33,7 @@ std::string Radek(const std::string& vystup, const std::string& klic)
 // each also gzip-compressed: kveldor-cli dump equals astropy's reading.
 TEST(FitsKomprimovane, VypisPametiOdpovidaAstropyAFpack)
 {
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "python3 with numpy and astropy is not available";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "python3 with numpy and astropy is not available");
     DocasnaSlozka slozka;
     const auto seznam = test::Spust(test::Uvozovky(test::Python()) + " " +
                                     test::Uvozovky(test::SkriptTestu("fits_komprimovane.py")) + " " +

@@ -96,7 +96,7 @@ std::vector<std::uint8_t> NahodnaData(const Fixture& f, std::uint64_t vzorku, st
 
 TEST(FitsRealneSoubory, VypisPametiOdpovidaAstropy)
 {
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "python3 with numpy and astropy is not available";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "python3 with numpy and astropy is not available");
     const std::vector<Fixture> fixtures{
         {"u8", 8, "", "", 0, 0},           {"s8", 8, "-128", "", 0, 2},        {"u8bzero", 8, "5", "", 0, 12},
         {"u8scaled", 8, "0", "0.5", 0, 10}, {"s16", 16, "", "", 0, 5},          {"u16", 16, "32768", "", 0, 3},

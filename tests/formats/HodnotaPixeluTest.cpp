@@ -115,7 +115,7 @@ std::vector<double> Cisla(std::string text)
 // of the rescaled range.
 TEST(PixelCli, HodnotySouboruJakoAstropy)
 {
-    if (!test::PythonMa({"numpy", "astropy"})) GTEST_SKIP() << "numpy and astropy are not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::PythonMa({"numpy", "astropy"}), "numpy and astropy are not installed");
     struct Fixture {
         const char* jmeno;
         int bitpix;

@@ -63,7 +63,7 @@ TEST_P(NeobvykleSoubory, KonciStavem1BezCekani)
         if (!zasuvka->Vytvorena()) GTEST_SKIP() << "no socket can be bound in the temporary folder";
         break;
     case Druh::Prazdny:
-        if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw not installed";
+        KVELDOR_VYZADUJ_ORAKULUM(KnihovnaRaw(), "LibRaw not installed");
         test::ZapisSoubor(cesta, {});
         break;
     }

@@ -7,13 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
-
 #include <vector>
 
 namespace kveldor {
 namespace {
 
+namespace fs = std::filesystem;
 using test::SdilenaData;
 
 std::string Hodnota(const TabulkaHlavicky& tabulka, const std::string& klic)
@@ -32,7 +33,7 @@ class Raw : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw (libraw_r.so.20) not installed";
+        KVELDOR_VYZADUJ_ORAKULUM(KnihovnaRaw(), "LibRaw (libraw_r.so.20) not installed");
     }
 };
 
@@ -101,7 +102,7 @@ TEST_F(Raw, ColorchartBezNahleduAleDekodovany)
 // no auto-brightness and the camera's raw colour.
 TEST_F(Raw, DekodovanyShodnySDcrawEmu)
 {
-    if (test::Spust("command -v dcraw_emu >/dev/null").kod != 0) GTEST_SKIP() << "dcraw_emu not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::MaProgram("dcraw_emu"), "dcraw_emu not installed");
     test::DocasnaSlozka slozka;
     const auto dng = slozka / "colorchart.dng";
     test::ZapisSoubor(dng, test::CtiSoubor(SdilenaData("raw/colorchart.dng")));
@@ -153,6 +154,43 @@ TEST_F(Raw, ZkraceneSoubory)
     NactiSoubor(SdilenaData("raw/Nikon.nef").string(), {.nahledRaw = false}, nikon);
     EXPECT_EQ(nikon.obraz.Stav, kPoskozeny);
     EXPECT_NE(nikon.obraz.Chyba.find("corrupted"), std::string::npos) << nikon.obraz.Chyba;
+}
+
+// PhaseOne files cut short, on which LibRaw's parser loops for minutes: the
+// two found by mutation and more cut points of the first, each through
+// `info` (preview and decoded) and `render`. Each ends in status 1 with our
+// reason, which shows LibRaw never parsed it; the time is bounded loosely.
+TEST_F(Raw, UriznutyPhaseOneKonciHnedStavem1)
+{
+    struct Pripad {
+        const char* soubor;
+        std::size_t delka; // 0: the whole file
+    };
+    const Pripad pripady[] = {{"hang_phaseone_0.iiq", 0}, {"hang_phaseone_1.iiq", 0}, {"hang_phaseone_0.iiq", 20},
+                              {"hang_phaseone_0.iiq", 1000}, {"hang_phaseone_0.iiq", 1640}, {"hang_phaseone_0.iiq", 2200}};
+    test::DocasnaSlozka slozka;
+    for (const Pripad& p : pripady) {
+        auto bajty = test::CtiSoubor(SdilenaData(std::string("damaged/") + p.soubor));
+        if (p.delka) bajty.resize(p.delka);
+        const fs::path soubor = slozka / ("cut" + std::to_string(bajty.size()) + ".iiq");
+        test::ZapisSoubor(soubor, bajty);
+        const std::vector<std::vector<std::string>> prikazy{{"info", soubor.string()},
+                                                            {"info", soubor.string(), "--raw-decoded"},
+                                                            {"render", soubor.string(), (slozka / "r.png").string()}};
+        for (const auto& prikaz : prikazy) {
+            SCOPED_TRACE(std::string(p.soubor) + " cut at " + std::to_string(bajty.size()) + ", " + prikaz[0] +
+                         (prikaz.size() > 2 ? " " + prikaz[2] : ""));
+            const auto zacatek = std::chrono::steady_clock::now();
+            const auto v = test::SpustCli(prikaz);
+            EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(2));
+            EXPECT_EQ(v.kod, 1) << v.vystup;
+            if (prikaz[0] == "info") {
+                EXPECT_NE(v.vystup.find("status: 1\n"), std::string::npos) << v.vystup;
+                EXPECT_NE(v.vystup.find("the file is cut short: its PhaseOne directory reaches past its end"),
+                          std::string::npos) << v.vystup;
+            }
+        }
+    }
 }
 
 TEST_F(Raw, NeobrazovySouborSPriponouRaw)

@@ -206,7 +206,7 @@ TEST(Ser, CliInfoAnglickyASnimky)
 // samples are in; we take every file as little-endian.
 TEST(Ser, SnimkyShodneSFfmpeg)
 {
-    if (test::Spust("command -v ffmpeg >/dev/null").kod != 0) GTEST_SKIP() << "ffmpeg not installed";
+    KVELDOR_VYZADUJ_ORAKULUM(test::MaProgram("ffmpeg"), "ffmpeg not installed");
     test::DocasnaSlozka slozka;
     constexpr int kSirka = 5, kVyska = 3, kSnimku = 4;
     SerFixture f{.hloubka = 16, .sirka = kSirka, .vyska = kVyska, .snimku = kSnimku, .littleEndian = 1, .data = {}};

@@ -36,8 +36,6 @@ std::multiset<std::string> Nalezy(const fs::path& soubor)
     return nalezy;
 }
 
-bool MaFitsverify() { return test::Spust("command -v fitsverify >/dev/null").kod == 0; }
-
 std::vector<fs::path> DocasneSoubory(const fs::path& slozka)
 {
     std::vector<fs::path> nalezene;
@@ -106,7 +104,7 @@ class ZapisNaSkutecnychSouborech : public ::testing::TestWithParam<std::string> 
 TEST_P(ZapisNaSkutecnychSouborech, FitsverifyAAstropyJakoZdroj)
 {
     const std::string& jmeno = GetParam();
-    if (!MaFitsverify() || !test::PythonMa({"astropy"})) GTEST_SKIP() << "fitsverify or astropy missing";
+    KVELDOR_VYZADUJ_ORAKULUM(test::MaProgram("fitsverify") && test::PythonMa({"astropy"}), "fitsverify or astropy missing");
     const fs::path original = test::SdilenaData("fits/" + jmeno);
     const auto nalezyZdroje = Nalezy(original);
     const auto bajtyZdroje = CtiSoubor(original);
@@ -305,6 +303,31 @@ std::vector<PripadOdmitnuti> PripadyOdmitnuti()
           }},
         P{"kopie na jiny soubor seznamu", "a file of the list, a_m42.fits",
           [](const fs::path& d) { return Kopirovani({Kopie(d, "blank.fits", "m42.fits"), Kopie(d, "blank.fits", "a_m42.fits")}, d, "a"); }},
+        P{"kopie na cizi existujici soubor", "the copy's target already exists: ",
+          [](const fs::path& d) {
+              fs::create_directory(d / "kopie");
+              test::ZapisSoubor(d / "kopie" / "P_m42_S.fits", {'c', 'i', 'z', 'i'});
+              Priprava p = Kopirovani({Kopie(d, "blank.fits", "m42.fits")}, d / "kopie", "P");
+              p.volby.Pripona = "S";
+              return p;
+          }},
+        P{"kopie na visici odkaz", "the copy's target already exists: ",
+          [](const fs::path& d) {
+              fs::create_symlink(d / "nikde.fits", d / "a_blank.fits");
+              return Kopirovani({Kopie(d, "blank.fits")}, d, "a");
+          }},
+        P{"END s hodnotou", "the END card is not blank",
+          [](const fs::path& d) {
+              fs::copy_file(test::SdilenaData("damaged/end_card_with_value.fits"), d / "end.fits");
+              fs::permissions(d / "end.fits", fs::perms::owner_write, fs::perm_options::add);
+              return SKartou(d / "end.fits", "OBJECT", "'x'");
+          }},
+        P{"END s hodnotou z fuzzeru", "the END card is not blank",
+          [](const fs::path& d) {
+              fs::copy_file(test::SdilenaData("damaged/hdr_end_card_fuzz.fits"), d / "end.fits");
+              fs::permissions(d / "end.fits", fs::perms::owner_write, fs::perm_options::add);
+              return SKartou(d / "end.fits", "OBJECT", "'x'");
+          }},
         P{"lomitko v predpone", "must not contain \"/\"",
           [](const fs::path& d) { return Kopirovani({Kopie(d, "blank.fits")}, d, "x/y"); }},
         P{"soubor jen pro cteni", "read-only",

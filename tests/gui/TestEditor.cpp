@@ -228,6 +228,24 @@ TEST_F(Editor, UlozeniDoKopiiSPredponouAZnovunacteni)
     EXPECT_TRUE(fs::equivalent(zapsane[0].toStdString(), slozka_ / "x" / "y" / "k_a.fits"));
     EXPECT_EQ(NactiHlavickuEditoru((slozka_ / "x" / "y" / "k_a.fits").string()).Radky[5].Hodnota, "'M 43'");
     EXPECT_FALSE(editor_.MaZmeny()) << "the written file was read again";
+
+    // Once more into the same folder: the copy made before is never replaced.
+    const auto kopie = test::CtiSoubor(slozka_ / "x" / "y" / "k_a.fits");
+    editor_.vlParametryEditor->model()->setData(Bunka(Radek("OBJECT"), 1), "'M 44'");
+    PoOtevreni<Tfrm_nastaveni_ukladani>([this](Tfrm_nastaveni_ukladani* n) {
+        n->rb_VytvorKopie->setChecked(true);
+        n->le_predpona->setText("k");
+        n->le_adresar->setText(QString::fromStdString((slozka_ / "x" / "y").string()));
+        PoOtevreni<Tfrm_dialog>([this](Tfrm_dialog* zprava) {
+            EXPECT_TRUE(zprava->Label1->text().contains(QString::fromStdString(
+                "a.fits: the copy's target already exists: " + (slozka_ / "x" / "y" / "k_a.fits").string())))
+                << zprava->Label1->text().toStdString();
+            zprava->tl_OK->click();
+        });
+        n->tl_ulozit->click();
+    });
+    EXPECT_FALSE(editor_.UlozHlavicky());
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "x" / "y" / "k_a.fits"), kopie);
 }
 
 } // namespace

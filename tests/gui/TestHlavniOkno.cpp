@@ -161,7 +161,7 @@ TEST_F(HlavniOkno, ChybejiciSouborAChybejiciLibRaw)
 
 TEST_F(HlavniOkno, RawKteryLibRawOdmitneUkazeJejiText)
 {
-    if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw is not loaded";
+    KVELDOR_VYZADUJ_ORAKULUM(KnihovnaRaw(), "LibRaw is not loaded");
     ZapisText(slozka_ / "a.cr2", std::string(4096, 'x'));
     TVysledekNacteni cteni;
     NactiRaw(cteni, (slozka_ / "a.cr2").string(), true, nullptr, nullptr, nullptr);

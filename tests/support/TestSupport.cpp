@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -129,6 +130,14 @@ VysledekProcesu SpustCli(const std::vector<std::string>& argumenty)
 }
 
 std::string Python() { return KVELDOR_PYTHON3; }
+
+bool MaProgram(const std::string& jmeno) { return Spust("command -v " + Uvozovky(jmeno) + " >/dev/null").kod == 0; }
+
+bool VCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
 
 bool PythonMa(const std::vector<std::string>& moduly)
 {

@@ -77,6 +77,19 @@ std::string Uvozovky(const std::string& slovo);
 
 // True when /usr/bin/python3 can import every named module.
 bool PythonMa(const std::vector<std::string>& moduly);
+// A program on PATH.
+bool MaProgram(const std::string& jmeno);
+// Under CI=true the set-up (scripts/common.sh) has run.
+bool VCi();
+
+// For a check whose oracle the set-up installs: skipped where the oracle is
+// missing, yet a failure under CI, where a missing oracle is a broken set-up.
+#define KVELDOR_VYZADUJ_ORAKULUM(jeTam, coChybi)                                                                        \
+    do {                                                                                                               \
+        if (jeTam) break;                                                                                              \
+        if (::kveldor::test::VCi()) FAIL() << coChybi << " (the set-up installs it: scripts/common.sh)";                 \
+        GTEST_SKIP() << coChybi;                                                                                       \
+    } while (false)
 std::string Python();
 std::string SkriptTestu(const std::string& jmeno);
 
