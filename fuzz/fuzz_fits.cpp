@@ -16,15 +16,23 @@ namespace {
 constexpr std::size_t kKarta = 80;
 constexpr std::size_t kKaretVHlavicce = 72; // the first two blocks
 
-constexpr std::array kKlice{"SIMPLE", "BITPIX", "NAXIS", "NAXIS1", "NAXIS2", "NAXIS3", "BZERO",
-                            "BSCALE", "EXTEND", "NEXTEND", "END", "COMMENT", "HISTORY"};
+// With the keywords of a tile-compressed image's table.
+constexpr std::array kKlice{"SIMPLE",  "BITPIX",   "NAXIS",   "NAXIS1",   "NAXIS2",  "NAXIS3",  "BZERO",
+                            "BSCALE",  "EXTEND",   "NEXTEND", "END",      "COMMENT", "HISTORY", "XTENSION",
+                            "PCOUNT",  "THEAP",    "TFIELDS", "TFORM1",   "TTYPE1",  "ZIMAGE",  "ZCMPTYPE",
+                            "ZBITPIX", "ZNAXIS",   "ZNAXIS1", "ZNAXIS2",  "ZNAXIS3", "ZTILE1",  "ZTILE2",
+                            "ZTILE3",  "ZVAL1",    "ZVAL2",   "ZQUANTIZ", "ZDITHER0", "ZSCALE", "ZZERO",
+                            "ZBLANK"};
 constexpr std::array kHodnoty{"8",          "16",        "32",           "-32",        "64",
                               "-64",        "80",        "+16",          "0",          "1",
                               "2",          "3",         "4",            "259",        "65536",
                               "4294967296", "2147483648", "140737488355328", "18446744073709551615",
                               "99999999999999999999", "1.0D2", "0.5",   "-1",         "-128",
                               "32768",      "NaN",       "1E308",        "-1E308",     "1E-308",
-                              "T",          "'text'",    "3 / planes",   "",           "=="};
+                              "T",          "'text'",    "3 / planes",   "",           "==",
+                              "'RICE_1'",   "'GZIP_1'",  "'GZIP_2'",     "'PLIO_1'",   "'HCOMPRESS_1'",
+                              "'1PB(99)'",  "'1QB'",     "'1PI(9)'",     "'1D'",       "'BINTABLE'",
+                              "'IMAGE'",    "'NO_DITHER'", "'SUBTRACTIVE_DITHER_2'", "10000", "16"};
 
 void NapisKartu(std::uint8_t* karta, std::mt19937& nahoda)
 {

@@ -8,6 +8,7 @@ import gzip
 import os
 import shutil
 import struct
+import subprocess
 import sys
 
 data_dir, samples_dir, out = sys.argv[1:4]
@@ -53,6 +54,24 @@ write("fits", "gradient.fits", fits(image(16, 512, 256), gradient))
 for name in ("b8_p0_0.fits", "b16_p0_1.fits", "b-32_p0_4.fits", "gradient.fits"):
     with open(os.path.join(out, "fits", name), "rb") as f:
         write("fits", name + ".gz", gzip.compress(f.read(), mtime=0))
+
+# Tile-compressed images in every method (fpack, tiles that do not divide
+# the image; PLIO of small values only) and the damaged ones of the shared
+# data.
+for bitpix in (8, 16, 32, -32):
+    n = 40 * 24
+    vals = [(i * 37 % 200) * (0.37 if bitpix < 0 else 1) for i in range(n)]
+    plain = os.path.join(out, "fits", "plain%d.fits" % bitpix)
+    write("fits", "plain%d.fits" % bitpix, fits(image(bitpix, 40, 24), struct.pack(">%d%s" % (n, fmt[bitpix]), *vals)))
+    for flag in ("-r", "-g1", "-g2", "-p", "-h"):
+        if flag == "-p" and bitpix < 0:
+            continue
+        target = os.path.join(out, "fits", "tiles%d%s.fits" % (bitpix, flag))
+        subprocess.run(["fpack", flag, "-t", "16,8", "-O", target, plain], capture_output=True)
+    os.remove(plain)
+for name in sorted(os.listdir(os.path.join(data_dir, "damaged"))):
+    if not name.endswith(".iiq"):
+        shutil.copy(os.path.join(data_dir, "damaged", name), os.path.join(out, "fits", name))
 
 
 def ser(color, depth, w, h, frames, data):

@@ -7,7 +7,7 @@ KVELDOR_BUILD="${KVELDOR_BUILD:-$KVELDOR_ROOT/build}"
 # Debian 12 packages: compilers and build tools, Qt 6, LibRaw, libexif,
 # libjpeg-turbo, libswscale, GoogleTest, Google Benchmark, and the peers the
 # tests compare against (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio,
-# fitsverify).
+# fitsverify, source-extractor and SEP for the frame metrics).
 KVELDOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
@@ -21,6 +21,7 @@ KVELDOR_PACKAGES=(
   xdotool imagemagick
   locales python3-pil
   help2man desktop-file-utils appstream
+  source-extractor python3-sep
 )
 
 # A comma-decimal locale for the tests of locale-independent output.

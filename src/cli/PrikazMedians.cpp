@@ -2,7 +2,7 @@
 
 #include "engine/MereniSouboru.h"
 #include "engine/Posudek.h"
-#include "engine/Vlakna.h"
+#include "engine/DvaProudy.h"
 
 #include <filesystem>
 #include <iostream>
@@ -54,13 +54,14 @@ int PrikazMedians(Argumenty& argumenty)
     argumenty.Dokonceno();
     if (soubory.empty()) throw ChybaPouziti("missing FILE");
 
-    TPracovniVlakna vlakna;
-    vlakna.VytvorVlakna(vlaken);
-    TMeric meric(vlakna.VlaknaPrepoctu);
+    // Two files in flight: one's reading overlaps the other's counting.
+    TDvaProudy proudy(vlaken, soubory.size());
+    std::vector<std::unique_ptr<TMeric>> merice;
+    for (unsigned p = 0; p < proudy.Proudu(); ++p) merice.push_back(std::make_unique<TMeric>(proudy.Vlakna(p)));
 
     TMereniSouboru referencni;
     if (reference) {
-        referencni = meric.Zmer(*reference, volby.nahledRaw);
+        referencni = merice[0]->Zmer(*reference, volby.nahledRaw);
         if (!referencni.Zmereno()) {
             std::cerr << *reference << ": the reference has no statistics: "
                       << TextDuvodu(referencni.duvod, referencni, Jazyk::Anglictina) << "\n";
@@ -68,8 +69,11 @@ int PrikazMedians(Argumenty& argumenty)
         }
     }
     bool vseZmereno = true;
-    for (const std::string& cesta : soubory) {
-        const TMereniSouboru mereni = meric.Zmer(cesta, volby.nahledRaw);
+    std::vector<TMereniSouboru> vysledky(soubory.size());
+    const auto zmer = [&](unsigned proud, std::size_t i) { vysledky[i] = merice[proud]->Zmer(soubory[i], volby.nahledRaw); };
+    const auto vypis = [&](std::size_t i) {
+        const std::string& cesta = soubory[i];
+        const TMereniSouboru mereni = std::move(vysledky[i]);
         std::cout << fs::path(cesta).filename().string();
         if (mereni.Zmereno()) VypisStatistiky(mereni.statistiky);
         else vseZmereno = false;
@@ -89,7 +93,8 @@ int PrikazMedians(Argumenty& argumenty)
             }
         }
         std::cout << "\n";
-    }
+    };
+    proudy.Proved(zmer, vypis);
     return vseZmereno ? 0 : 1;
 }
 

@@ -30,6 +30,17 @@ void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::
         }
     } else {
         const S* r = data + (std::uint64_t(y) * c.sirkaVzorku_ + std::uint64_t(x)) * C;
+        if (C == 1 && !priznaky && !maNaN) {
+            // The common case, in a loop the compiler vectorises; in single
+            // precision where that is exact (8- and 16-bit samples, whole offsets).
+            if (sizeof(S) <= 2 && c.presneVeFloat_) {
+                const float af = static_cast<float>(a), bf = static_cast<float>(b);
+                for (int i = 0; i < n; ++i) hodnoty[i] = af * static_cast<float>(r[i]) + bf;
+            } else {
+                for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
+            }
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             double soucet = 0;
             bool bezHodnoty = false, saturovany = false;
@@ -111,6 +122,8 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
     a_ = obraz.Hodnoty.A;
     b_ = obraz.Hodnoty.B;
     maNaN_ = obraz.Hodnoty.NekonecnychCelkem() != 0;
+    // A sample below 2^16 times 1 plus a whole offset below 2^23 is exact in single precision.
+    presneVeFloat_ = a_ == 1 && b_ == std::round(b_) && std::abs(b_) < 8388608;
     saturace_ = obraz.Saturace && a_ > 0 ? (*obraz.Saturace - b_) / a_ : maximum;
     obraz_ = barevny ? TMerenyObraz::PrumerRovin : bayer ? TMerenyObraz::Superpixely : TMerenyObraz::Sedy;
     sirka_ = static_cast<int>(bayer ? obraz.Sirka / 2 : obraz.Sirka);

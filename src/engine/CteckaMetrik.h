@@ -35,6 +35,7 @@ public:
     std::uint32_t sirkaVzorku_ = 0; // pixels per row of the samples
     double a_ = 1, b_ = 0;
     bool maNaN_ = false;
+    bool presneVeFloat_ = false; // the map can be applied in single precision
     double nanVzorek_ = 0;   // the held sample NaN and infinite values became
     double saturace_ = 0;    // held samples at or above it are saturated
 

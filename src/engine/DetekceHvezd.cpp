@@ -23,27 +23,22 @@ void CtiPruh(const TCteckaMetrik& ctecka, int y, int sx, int delka, float* cil)
     if (sx + delka + 1 > w) cil[delka + 1] = cil[delka];
 }
 
-// The kernel over three rows at column i of the stripe (i in 1 .. delka);
-// pixels without a value leave the weights of the others.
-template <bool MaNaN> float Vyhlad(const float* a, const float* b, const float* c, int i)
+// The kernel over three rows at column i of the stripe (i in 1 .. delka),
+// where pixels without a value leave the weights of the others.
+float Vyhlad(const float* a, const float* b, const float* c, int i)
 {
-    if constexpr (!MaNaN) {
-        return (a[i - 1] + 2 * a[i] + a[i + 1] + 2 * (b[i - 1] + 2 * b[i] + b[i + 1]) + c[i - 1] + 2 * c[i] + c[i + 1]) *
-               (1.0f / 16);
-    } else {
-        static constexpr float kVahy[3] = {1, 2, 1};
-        float s = 0, vahy = 0;
-        const float* radky[3] = {a, b, c};
-        for (int r = 0; r < 3; ++r)
-            for (int k = -1; k <= 1; ++k) {
-                const float v = radky[r][i + k];
-                if (std::isnan(v)) continue;
-                const float vaha = kVahy[r] * kVahy[k + 1];
-                s += vaha * v;
-                vahy += vaha;
-            }
-        return vahy > 0 ? s / vahy : std::numeric_limits<float>::quiet_NaN();
-    }
+    static constexpr float kVahy[3] = {1, 2, 1};
+    float s = 0, vahy = 0;
+    const float* radky[3] = {a, b, c};
+    for (int r = 0; r < 3; ++r)
+        for (int k = -1; k <= 1; ++k) {
+            const float v = radky[r][i + k];
+            if (std::isnan(v)) continue;
+            const float vaha = kVahy[r] * kVahy[k + 1];
+            s += vaha * v;
+            vahy += vaha;
+        }
+    return vahy > 0 ? s / vahy : std::numeric_limits<float>::quiet_NaN();
 }
 
 template <bool MaNaN>
@@ -51,7 +46,8 @@ void NajdiBehy(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, float p
                std::vector<TBeh>& behy, std::atomic<std::size_t>& celkem, std::size_t limit)
 {
     const int w = ctecka.Sirka(), h = ctecka.Vyska();
-    std::vector<float> ring(3 * std::size_t(kPruh + 2)), uroven(pozadi.Siti()), sigma(pozadi.Siti());
+    std::vector<float> ring(3 * std::size_t(kPruh + 2)), uroven(pozadi.Siti()), sigma(pozadi.Siti()), meze(kPruh);
+    std::vector<float> sloupce(kPruh + 2), vyhlazeno(kPruh);
     for (int sx = 0; sx < w; sx += kPruh) {
         const int delka = std::min(kPruh, w - sx);
         float* radky[3] = {ring.data(), ring.data() + kPruh + 2, ring.data() + 2 * (kPruh + 2)};
@@ -61,14 +57,23 @@ void NajdiBehy(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, float p
             CtiPruh(ctecka, std::min(h - 1, y + 1), sx, delka, radky[2]);
             pozadi.Radek(y, uroven.data(), sigma.data());
             for (std::size_t i = 0; i < uroven.size(); ++i) uroven[i] += prah * sigma[i];
+            pozadi.Rozvin(uroven.data(), sx, delka, meze.data());
             int zacatek = -1;
             const auto pridej = [&](int x0, int x1) {
                 behy.push_back({y, x0, x1});
                 ++celkem;
             };
+            if constexpr (!MaNaN) {
+                // The kernel is separable: rows 1 2 1 down, then across.
+                for (int i = 0; i < delka + 2; ++i) sloupce[i] = radky[0][i] + 2 * radky[1][i] + radky[2][i];
+                for (int i = 1; i <= delka; ++i)
+                    vyhlazeno[i - 1] = (sloupce[i - 1] + 2 * sloupce[i] + sloupce[i + 1]) * (1.0f / 16);
+            } else {
+                for (int i = 1; i <= delka; ++i) vyhlazeno[i - 1] = Vyhlad(radky[0], radky[1], radky[2], i);
+            }
             for (int i = 1; i <= delka; ++i) {
-                const float s = Vyhlad<MaNaN>(radky[0], radky[1], radky[2], i);
-                const bool nad = s > pozadi.VBode(uroven.data(), sx + i - 1);
+                const float s = vyhlazeno[i - 1];
+                const bool nad = s > meze[i - 1];
                 if (nad && zacatek < 0) zacatek = i;
                 if (!nad && zacatek >= 0) {
                     pridej(sx + zacatek - 1, sx + i - 2);

@@ -15,33 +15,78 @@ struct TPrumer {
     double prumer = 0, sigma = 0;
 };
 
+TPrumer PrumerZeSouctu(double s, double s2, std::size_t n);
+
 TPrumer PrumerASigma(const float* v, std::size_t n)
 {
-    double s = 0, s2 = 0;
-    for (std::size_t i = 0; i < n; ++i) s += v[i], s2 += double(v[i]) * v[i];
+    // Four running sums: the additions do not wait on each other.
+    double s[4] = {}, s2[4] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) s[k] += v[i + k], s2[k] += double(v[i + k]) * v[i + k];
+    for (; i < n; ++i) s[0] += v[i], s2[0] += double(v[i]) * v[i];
+    return PrumerZeSouctu(s[0] + s[1] + s[2] + s[3], s2[0] + s2[1] + s2[2] + s2[3], n);
+}
+
+TPrumer PrumerZeSouctu(double s, double s2, std::size_t n)
+{
     TPrumer p;
     p.prumer = s / double(n);
     p.sigma = std::sqrt(std::max(0.0, s2 / double(n) - p.prumer * p.prumer));
     return p;
 }
 
-// Sky level and sigma of one mesh's values (reordered).
-void StatistikaSite(float* v, std::size_t n, float& uroven, float& sigma)
+// Sky level and sigma of one mesh's values. The clipping runs on a
+// histogram of fine bins (1/25.6 of the unclipped sigma) over the
+// unclipped mean +- 5 sigma, so each round costs the bins, not the pixels;
+// the median is interpolated within its bin.
+void StatistikaSite(const float* v, std::size_t n, std::vector<std::uint32_t>& histogram, float& uroven,
+                    float& sigma)
 {
-    double median = MedianHodnot(v, n);
-    TPrumer p = PrumerASigma(v, n);
-    for (int krok = 0; krok < 100 && p.sigma > 0; ++krok) {
-        const double dolni = median - 3 * p.sigma, horni = median + 3 * p.sigma;
-        const std::size_t k =
-            static_cast<std::size_t>(std::partition(v, v + n, [&](float x) { return x >= dolni && x <= horni; }) - v);
-        if (k == n || k == 0) break;
-        n = k;
-        median = MedianHodnot(v, n);
-        p = PrumerASigma(v, n);
+    const TPrumer vse = PrumerASigma(v, n);
+    if (!(vse.sigma > 0)) {
+        uroven = static_cast<float>(vse.prumer);
+        sigma = 0;
+        return;
     }
-    const bool preplnena = p.sigma > 0 && std::abs(p.prumer - median) > 0.3 * p.sigma;
-    uroven = static_cast<float>(p.sigma > 0 && !preplnena ? 2.5 * median - 1.5 * p.prumer : median);
-    sigma = static_cast<float>(p.sigma);
+    constexpr int kBinu = 256;
+    const double zacatek = vse.prumer - 5 * vse.sigma, sirka = 10 * vse.sigma / kBinu;
+    histogram.assign(kBinu, 0);
+    const float z = static_cast<float>(zacatek), naBin = static_cast<float>(1 / sirka);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float b = (v[i] - z) * naBin;
+        if (b >= 0 && b < kBinu) ++histogram[static_cast<int>(b)];
+    }
+    // Running sums of the counts and of the bins' centres (and squares), so
+    // that each round of clipping costs a few lookups.
+    double pocty[kBinu + 1] = {}, soucty[kBinu + 1] = {}, ctverce[kBinu + 1] = {};
+    for (int b = 0; b < kBinu; ++b) {
+        const double c = histogram[b], x = zacatek + (b + 0.5) * sirka;
+        pocty[b + 1] = pocty[b] + c;
+        soucty[b + 1] = soucty[b] + c * x;
+        ctverce[b + 1] = ctverce[b] + c * x * x;
+    }
+    int od = 0, po = kBinu; // bins kept, [od, po)
+    double median = 0, prumer = 0, sd = 0;
+    for (int krok = 0; krok < 100; ++krok) {
+        const double pocet = pocty[po] - pocty[od];
+        if (pocet == 0) break;
+        prumer = (soucty[po] - soucty[od]) / pocet;
+        sd = std::sqrt(std::max(0.0, (ctverce[po] - ctverce[od]) / pocet - prumer * prumer));
+        // The bin holding the middle count, and the median interpolated in it.
+        const double pul = pocty[od] + pocet / 2;
+        const int b = static_cast<int>(std::upper_bound(pocty + od + 1, pocty + po + 1, pul) - pocty) - 1;
+        const int bin = std::min(b, po - 1);
+        const double vBinu = pocty[bin + 1] - pocty[bin];
+        median = zacatek + sirka * (bin + (vBinu > 0 ? (pul - pocty[bin]) / vBinu : 0.5));
+        const int noveOd = std::max(od, static_cast<int>(std::ceil((median - 3 * sd - zacatek) / sirka - 0.5)));
+        const int novePo = std::min(po, static_cast<int>(std::floor((median + 3 * sd - zacatek) / sirka - 0.5)) + 1);
+        if ((noveOd == od && novePo == po) || noveOd >= novePo) break;
+        od = noveOd, po = novePo;
+    }
+    const bool preplnena = sd > 0 && std::abs(prumer - median) > 0.3 * sd;
+    uroven = static_cast<float>(sd > 0 && !preplnena ? 2.5 * median - 1.5 * prumer : median);
+    sigma = static_cast<float>(sd);
 }
 
 // Meshes without a value take the mean of their neighbours that have one,
@@ -110,6 +155,7 @@ bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPr
     sigmy_.assign(urovne_.size(), kNaN);
 
     std::vector<std::vector<float>> pracovni(std::max(1u, rozdelovac.PocetUseku()));
+    std::vector<std::vector<std::uint32_t>> histogramy(pracovni.size());
     rozdelovac.Proved(urovne_.size(), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
         std::vector<float>& v = pracovni[usek];
         v.resize(std::size_t(sit_) * sit_);
@@ -121,12 +167,16 @@ bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPr
             for (int y = y0; y < y0 + sh; ++y) {
                 float* radek = v.data() + n;
                 ctecka.Cti(y, x0, sw, radek);
+                if (!ctecka.maNaN_) {
+                    n += std::size_t(sw);
+                    continue;
+                }
                 for (int x = 0; x < sw; ++x)
                     if (!std::isnan(radek[x])) v[n++] = radek[x];
             }
             // A mesh mostly without values says nothing of the sky.
             if (n == 0 || 2 * n < std::size_t(sw) * sh) continue;
-            StatistikaSite(v.data(), n, urovne_[m], sigmy_[m]);
+            StatistikaSite(v.data(), n, histogramy[usek], urovne_[m], sigmy_[m]);
         }
     });
     if (std::all_of(urovne_.begin(), urovne_.end(), [](float u) { return std::isnan(u); })) return false;
@@ -160,6 +210,25 @@ void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
     }
 }
 
+void TPozadiMetrik::Rozvin(const float* radek, int x0, int n, float* vystup) const
+{
+    int x = x0;
+    // Before the first mesh centre and after the last, the edge meshes' values.
+    for (; x < x0 + n && (nx_ == 1 || float(x) <= stred_); ++x) vystup[x - x0] = radek[0];
+    for (; x < x0 + n;) {
+        const float t = (float(x) - stred_) * krok_;
+        const int i = static_cast<int>(t);
+        if (i >= nx_ - 1) break;
+        // Along one span between mesh centres the value grows by a constant step.
+        const int konec = std::min(x0 + n, std::max(x + 1, static_cast<int>(std::ceil(stred_ + float(i + 1) * float(sit_)))));
+        for (; x < konec; ++x) {
+            const float f = (float(x) - stred_) * krok_ - float(i);
+            vystup[x - x0] = radek[i] + (radek[i + 1] - radek[i]) * f;
+        }
+    }
+    for (; x < x0 + n; ++x) vystup[x - x0] = radek[nx_ - 1];
+}
+
 double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelovac)
 {
     const int w = ctecka.Sirka(), h = ctecka.Vyska();
@@ -177,6 +246,13 @@ double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelo
             for (int x = 0; x < w; x += kKusRadku) {
                 const int delka = std::min(kKusRadku, w - x);
                 ctecka.Cti(static_cast<int>(y), x, delka, kus);
+                if (!ctecka.maNaN_) {
+                    if (x > 0) d[n++] = predchozi - kus[0];
+                    for (int i = 1; i < delka; ++i) d[n + i - 1] = kus[i - 1] - kus[i];
+                    n += std::size_t(delka - 1);
+                    predchozi = kus[delka - 1];
+                    continue;
+                }
                 for (int i = 0; i < delka; ++i) {
                     if (std::isnan(kus[i])) continue;
                     if (!std::isnan(predchozi)) d[n++] = predchozi - kus[i];
@@ -185,17 +261,30 @@ double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelo
             }
             if (n < 2) continue;
             TPrumer p = PrumerASigma(d.data(), n);
-            if (p.sigma > 0) {
-                for (int krok = 0; krok < 3; ++krok) {
-                    const double mez = 5 * p.sigma, prumer = p.prumer;
-                    const std::size_t k = static_cast<std::size_t>(
-                        std::remove_if(d.begin(), d.begin() + std::ptrdiff_t(n),
-                                       [&](float x) { return !(std::abs(x - prumer) < mez); }) -
-                        d.begin());
-                    if (k == n || k == 0) break;
-                    n = k;
-                    p = PrumerASigma(d.data(), n);
-                }
+            std::size_t pocet = n;
+            // Each round keeps the differences within 5 sigma of the mean of
+            // those the rounds before kept: the open interval (dolni, horni)
+            // narrows, and the differences stay in place.
+            double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
+            for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
+                dolni = std::max(dolni, p.prumer - 5 * p.sigma);
+                horni = std::min(horni, p.prumer + 5 * p.sigma);
+                double s[4] = {}, s2[4] = {};
+                std::size_t k[4] = {};
+                std::size_t i = 0;
+                const auto pridej = [&](int j, double x) {
+                    const bool ponechat = x > dolni && x < horni;
+                    k[j] += ponechat;
+                    s[j] += ponechat ? x : 0.0;
+                    s2[j] += ponechat ? x * x : 0.0;
+                };
+                for (; i + 4 <= n; i += 4)
+                    for (int j = 0; j < 4; ++j) pridej(j, d[i + j]);
+                for (; i < n; ++i) pridej(0, d[i]);
+                const std::size_t ponechano = k[0] + k[1] + k[2] + k[3];
+                if (ponechano == pocet || ponechano == 0) break;
+                pocet = ponechano;
+                p = PrumerZeSouctu(s[0] + s[1] + s[2] + s[3], s2[0] + s2[1] + s2[2] + s2[3], pocet);
             }
             radky[y] = static_cast<float>(p.sigma);
         }

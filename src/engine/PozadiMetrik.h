@@ -24,6 +24,8 @@ public:
 
     // The grid interpolated down to row y: Siti() levels and sigmas.
     void Radek(int y, float* uroven, float* sigma) const;
+    // Pixels [x0, x0 + n) of a row of Radek: the same values as VBode.
+    void Rozvin(const float* radek, int x0, int n, float* vystup) const;
     // One pixel's value from a row of Radek.
     float VBode(const float* radek, int x) const
     {

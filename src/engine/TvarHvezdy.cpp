@@ -295,49 +295,72 @@ TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax
     const int ya = std::max(0, int(std::floor(y - vnejsi))), yb = std::min(h - 1, int(std::ceil(y + vnejsi)));
     const int xa = std::max(0, int(std::floor(x - vnejsi))), xb = std::min(w - 1, int(std::ceil(x + vnejsi)));
     if (xa > xb || ya > yb) return profil;
-    double soucty[kPrstenu] = {};
     double sw = 0, mxx = 0, myy = 0, mxy = 0;
     const double okno2 = okno * okno, rmax2 = (rmax + kOkrajPrstenu) * (rmax + kOkrajPrstenu);
     radek_.resize(std::size_t(xb - xa + 1));
-    constexpr double kPodil = 1.0 / kDeleni, kPosun = 0.5 * (kPodil - 1);
+    body_.clear();
     for (int py = ya; py <= yb; ++py) {
         ctecka_.Cti(py, xa, xb - xa + 1, radek_.data());
         pozadi_.Radek(py, uroven_.data(), sigma_.data());
         for (int px = xa; px <= xb; ++px) {
             const double dx = px - x, dy = py - y, r2 = dx * dx + dy * dy;
             const float hodnota = radek_[px - xa];
-            if (std::isnan(hodnota) || r2 >= vnejsi * vnejsi) continue;
+            if (std::isnan(hodnota)) continue;
             const double v = hodnota - pozadi_.VBode(uroven_.data(), px);
-            // Second moments under a Gaussian window the star's size.
-            const double wv = v * std::exp(-0.5 * r2 / okno2);
-            sw += wv, mxx += wv * dx * dx, myy += wv * dy * dy, mxy += wv * dx * dy;
-            if (r2 >= rmax2) continue;
-            const double r = std::sqrt(r2), zbytek = std::fmod(r, krok);
-            if (zbytek < kOkrajPrstenu || zbytek > krok - kOkrajPrstenu) {
-                // Near a ring's edge: the pixel split into kDeleni² parts.
-                for (int j = 0; j < kDeleni; ++j)
-                    for (int i = 0; i < kDeleni; ++i) {
-                        const double ex = dx + kPosun + i * kPodil, ey = dy + kPosun + j * kPodil;
-                        const int k = int(std::sqrt(ex * ex + ey * ey) * hustota);
-                        if (k < kPrstenu) soucty[k] += v * kPodil * kPodil;
-                    }
-            } else {
-                const int k = int(r * hustota);
-                if (k < kPrstenu) soucty[k] += v;
+            if (r2 < 16 * okno2) {
+                // Second moments under a Gaussian window the star's size.
+                const double wv = v * std::exp(-0.5 * r2 / okno2);
+                sw += wv, mxx += wv * dx * dx, myy += wv * dy * dy, mxy += wv * dx * dy;
             }
+            if (r2 < rmax2) body_.push_back({float(dx), float(dy), float(std::sqrt(r2)), float(v)});
         }
     }
-    for (int k = 1; k < kPrstenu; ++k) soucty[k] += soucty[k - 1];
-    const double cil = 0.5 * soucty[kPrstenu - 1];
-    if (cil > 0) {
+    // The curve of growth as sep.flux_radius takes it: a pixel near a ring's
+    // edge split into kDeleni² parts. Splitting moves light only between
+    // neighbouring rings, so it is done only near the radius a first count
+    // by pixel centres gives: elsewhere it cannot change the result.
+    const auto krivka = [&](double od, double po, double* soucty) {
+        std::fill(soucty, soucty + kPrstenu, 0.0);
+        constexpr double kPodil = 1.0 / kDeleni, kPosun = 0.5 * (kPodil - 1);
+        for (const TBod& b : body_) {
+            const double zbytek = double(b.r) - std::floor(double(b.r) * hustota) * krok;
+            if (b.r > od && b.r < po && (zbytek < kOkrajPrstenu || zbytek > krok - kOkrajPrstenu)) {
+                for (int j = 0; j < kDeleni; ++j)
+                    for (int i = 0; i < kDeleni; ++i) {
+                        const double ex = b.dx + kPosun + i * kPodil, ey = b.dy + kPosun + j * kPodil;
+                        const int k = int(std::sqrt(ex * ex + ey * ey) * hustota);
+                        if (k < kPrstenu) soucty[k] += b.v * kPodil * kPodil;
+                    }
+            } else {
+                const int k = int(b.r * hustota);
+                if (k < kPrstenu) soucty[k] += b.v;
+            }
+        }
+        for (int k = 1; k < kPrstenu; ++k) soucty[k] += soucty[k - 1];
+    };
+    // The radius holding half of the flux, read between rings; -1 without flux.
+    const auto polovina = [&](const double* soucty) {
+        const double cil = 0.5 * soucty[kPrstenu - 1];
+        if (!(cil > 0)) return -1.0;
         int k = 0;
         while (k < kPrstenu && soucty[k] < cil) ++k;
-        if (k == 0)
-            profil.hfr = krok * cil / soucty[0];
-        else if (k == kPrstenu)
-            profil.hfr = rmax;
-        else // soucty[k - 1] holds the flux within radius k x krok
-            profil.hfr = krok * (k + (cil - soucty[k - 1]) / (soucty[k] - soucty[k - 1]));
+        if (k == 0) return krok * cil / soucty[0];
+        if (k == kPrstenu) return rmax;
+        return krok * (k + (cil - soucty[k - 1]) / (soucty[k] - soucty[k - 1])); // soucty[k - 1]: within k x krok
+    };
+    double soucty[kPrstenu];
+    krivka(0, 0, soucty);
+    const double odhad = polovina(soucty);
+    if (odhad >= 0) {
+        const double pas = 2 * krok + 2;
+        krivka(odhad - pas, odhad + pas, soucty);
+        double hfr = polovina(soucty);
+        // A result outside the split band would have needed splitting there too.
+        if (std::abs(hfr - odhad) > pas - 1 - krok) {
+            krivka(-1, rmax + 2, soucty);
+            hfr = polovina(soucty);
+        }
+        if (hfr >= 0) profil.hfr = hfr;
     }
     if (sw > 0) {
         // The window's weight undone: for a Gaussian star, the inverse of

@@ -63,6 +63,10 @@ private:
     std::vector<std::int32_t> poradi_;
     std::vector<TKopec> kopce_;
     std::vector<float> sedla_;
+    struct TBod {
+        float dx, dy, r, v; // offset from the centre, radius, background-subtracted value
+    };
+    std::vector<TBod> body_; // pixels within the curve of growth's reach
     std::vector<float> radek_, uroven_, sigma_;
     float sigmaSkupiny_ = 0;
 };

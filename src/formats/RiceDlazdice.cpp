@@ -79,6 +79,13 @@ public:
     }
     // Some bit taken lay beyond the stream.
     bool Pretekl() const { return zaKoncem_ * 8 > n_; }
+    // The bits taken end in the stream's last byte: the coder flushes its
+    // last bits and no more.
+    bool DoKonce() const
+    {
+        const std::int64_t zbyva = (konec_ - p_) * 8 + n_ - zaKoncem_ * 8;
+        return zbyva >= 0 && zbyva < 8;
+    }
 
 private:
     const std::uint8_t* p_;
@@ -138,7 +145,7 @@ bool Rozbal(const std::uint8_t* vstup, std::size_t bajtu, unsigned blok, T* cil,
         }
         if (bity.Pretekl()) return false;
     }
-    return true;
+    return bity.DoKonce();
 }
 
 } // namespace

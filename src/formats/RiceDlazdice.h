@@ -10,7 +10,8 @@ namespace kveldor {
 // Decodes `pixelu` pixels of `bajtuPixelu` bytes (BYTEPIX) in blocks of
 // `blok` (BLOCKSIZE) from the `bajtu` bytes at `vstup` into `cil`, each
 // pixel XOR `maska` (the sign bit inverted for the unsigned layouts). False
-// when the stream ends before the tile does or is otherwise damaged; it
+// when the stream ends before the tile does, has bytes left after the
+// tile's last bits (a coder stores no more) or is otherwise damaged; it
 // never reads outside the stream nor writes outside the tile.
 bool RozbalRice(const std::uint8_t* vstup, std::size_t bajtu, unsigned bajtuPixelu, unsigned blok, void* cil,
                 std::size_t pixelu, std::uint32_t maska);

@@ -147,6 +147,37 @@ bool ProudGzip::Dokonci(std::string& chyba)
     return true;
 }
 
+struct InflaceVPameti::Stav {
+    inflate_state inflace{};
+};
+
+InflaceVPameti::InflaceVPameti() : stav_(std::make_unique<Stav>()) {}
+InflaceVPameti::~InflaceVPameti() = default;
+
+bool InflaceVPameti::Rozbal(const std::uint8_t* vstup, std::uint64_t delka, void* cil, std::uint64_t bajtu)
+{
+    if (delka > UINT32_MAX || bajtu > UINT32_MAX) return false;
+    inflate_state& z = stav_->inflace;
+    isal_inflate_init(&z);
+    z.crc_flag = ISAL_GZIP;
+    z.next_in = const_cast<std::uint8_t*>(vstup);
+    z.avail_in = static_cast<std::uint32_t>(delka);
+    z.next_out = static_cast<std::uint8_t*>(cil);
+    z.avail_out = static_cast<std::uint32_t>(bajtu);
+    if (isal_inflate(&z) < 0 || z.avail_out != 0) return false;
+    // The place is full; the stream must end there, its trailer read.
+    std::uint8_t navic[16];
+    while (z.block_state != ISAL_BLOCK_FINISH) {
+        const std::uint32_t vstupPred = z.avail_in;
+        z.next_out = navic;
+        z.avail_out = sizeof navic;
+        if (isal_inflate(&z) < 0 || z.avail_out != sizeof navic ||
+            (z.avail_in == vstupPred && z.block_state != ISAL_BLOCK_FINISH))
+            return false;
+    }
+    return true;
+}
+
 bool RozbalGzip(const std::string& cesta, SampleBuffer& cil, std::string& chyba)
 {
     ProudGzip proud;

@@ -40,6 +40,25 @@ private:
     std::unique_ptr<Stav> stav_;
 };
 
+// Whole gzip streams held in memory inflated into places of a fixed size
+// (the tiles of compressed images); one per thread, reused.
+class InflaceVPameti {
+public:
+    InflaceVPameti();
+    ~InflaceVPameti();
+    InflaceVPameti(const InflaceVPameti&) = delete;
+    InflaceVPameti& operator=(const InflaceVPameti&) = delete;
+
+    // True when the `delka` bytes at `vstup` are one gzip stream that
+    // inflates, its CRC right, to exactly `bajtu` bytes; nothing is written
+    // beyond them.
+    bool Rozbal(const std::uint8_t* vstup, std::uint64_t delka, void* cil, std::uint64_t bajtu);
+
+private:
+    struct Stav;
+    std::unique_ptr<Stav> stav_;
+};
+
 // Fills `cil` with the whole inflated content. False, with the reason in
 // `chyba`, when the file is not gzip, is truncated or corrupted, or inflates
 // to another size than it announces; nothing beyond the announced size is

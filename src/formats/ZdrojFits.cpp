@@ -12,27 +12,11 @@
 
 namespace kveldor {
 
-void ZavriCfitsio::operator()(fitsfile* soubor) const
-{
-    int stav = 0;
-    // Handles exist only once the library is bound.
-    KnihovnaCfitsio()->fits_close_file(soubor, &stav);
-}
-
-std::string TextCfitsio(int stav)
-{
-    char text[FLEN_STATUS] = {};
-    KnihovnaCfitsio()->fits_get_errstatus(stav, text);
-    return "cfitsio: " + std::string(text);
-}
-
 ZdrojFits::ZdrojFits(std::string cesta) : cesta_(std::move(cesta)), gzip_(JeFitsGz(cesta_))
 {
     if (!gzip_) return;
     std::string chyba;
     if (!RozbalGzip(cesta_, rozbaleny_, chyba)) throw std::runtime_error(chyba);
-    adresa_ = rozbaleny_.data();
-    velikost_ = rozbaleny_.size();
 }
 
 std::uint64_t ZdrojFits::Velikost() const
@@ -61,24 +45,6 @@ bool ZdrojFits::Cti(std::uint64_t pozice, void* cil, std::uint64_t bajtu) const
     } catch (const std::system_error&) {
         return false;
     }
-}
-
-CfitsioSoubor ZdrojFits::OtevriCfitsio(int& stav) const
-{
-    const TKnihovnaCfitsio& cf = Cfitsio();
-    fitsfile* soubor = nullptr;
-    stav = 0;
-    // The disk driver takes the name as it is (no cfitsio filename syntax)
-    // and gives every handle its own stream, not a shared one.
-    if (gzip_)
-        cf.fits_open_memfile(&soubor, "kveldor.fits", READONLY, &adresa_, &velikost_, 0, nullptr, &stav);
-    else
-        cf.fits_open_diskfile(&soubor, cesta_.c_str(), READONLY, &stav);
-    if (stav != 0) {
-        if (soubor) ZavriCfitsio{}(soubor);
-        return nullptr;
-    }
-    return CfitsioSoubor(soubor);
 }
 
 } // namespace kveldor

@@ -1,11 +1,9 @@
 // Where the bytes of a FITS file are read from: the file itself, or its
-// inflated copy in memory when the file is gzip-compressed. Both the
-// primary-HDU reader and cfitsio (one handle per worker) read through it.
+// inflated copy in memory when the file is gzip-compressed. The readers of
+// every HDU read through it.
 #pragma once
 
 #include "SampleBuffer.h"
-
-#include "knihovna_cfitsio.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,14 +12,6 @@
 namespace kveldor {
 
 class TFitsReader;
-
-struct ZavriCfitsio {
-    void operator()(fitsfile* soubor) const;
-};
-using CfitsioSoubor = std::unique_ptr<fitsfile, ZavriCfitsio>;
-
-// cfitsio's text for a status code.
-std::string TextCfitsio(int stav);
 
 class ZdrojFits {
 public:
@@ -37,19 +27,11 @@ public:
     std::unique_ptr<TFitsReader> Ctecka() const;
     // Reads `bajtu` bytes at `pozice`; false when the file has fewer.
     bool Cti(std::uint64_t pozice, void* cil, std::uint64_t bajtu) const;
-    // A handle of its own, read-only, on the primary HDU; null with
-    // `stav` set when cfitsio cannot open the file. Throws
-    // std::runtime_error when cfitsio cannot be loaded.
-    CfitsioSoubor OtevriCfitsio(int& stav) const;
 
 private:
     std::string cesta_;
     bool gzip_ = false;
     SampleBuffer rozbaleny_;
-    // cfitsio keeps the addresses of these two for the life of every
-    // handle on the memory copy.
-    mutable void* adresa_ = nullptr;
-    mutable std::size_t velikost_ = 0;
 };
 
 } // namespace kveldor

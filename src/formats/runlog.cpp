@@ -70,13 +70,6 @@ public:
         return soubor_ ? cesta_.string() : std::string{};
     }
 
-    void Zavri()
-    {
-        std::lock_guard zamek(mutex_);
-        if (soubor_) std::fclose(soubor_);
-        soubor_ = nullptr;
-    }
-
 private:
     // The first open of a run replaces the previous run's log.
     bool OtevriSoubor()
@@ -124,7 +117,5 @@ void ZapisDoLoguF(const char* format, ...)
 }
 
 std::string CestaLogu() { return Log().Cesta(); }
-
-void ZavriLog() { Log().Zavri(); }
 
 } // namespace kveldor

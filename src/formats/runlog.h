@@ -16,8 +16,6 @@ void ZapisDoLogu(std::string_view text);
 void ZapisDoLoguF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Where the log of this process goes (empty when it could not be opened).
 std::string CestaLogu();
-// Closes the log; later lines open it again for appending.
-void ZavriLog();
 
 // High-resolution stopwatch for the logged durations.
 class Stopky {

@@ -72,7 +72,6 @@ public:
     // The read-out of the last pointer position in the loupe.
     const QString& HodnotaLupy() const { return hodnotaLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
-    QPoint BodHodnoty() const { return bodHodnoty_; }
     bool UkladaSouradnice() const;
     // The loupe's magnification: 2, 4 or 8 (its right-click menu).
     int ZvetseniLupy() const { return zvetseni_; }
@@ -85,11 +84,7 @@ public:
     QTableWidget* TabulkaParametru() const { return vlParametry; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
-    QToolButton* TlacitkoZobrazit() const { return tl_Sachovnice; }
     QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
-    QMenu* NabidkaZobrazit() const { return kont_zobraz; }
-    QMenu* NabidkaSachovnice() const { return kont_sachovnice; }
-    QMenu* NabidkaLupy() const { return kont_lupa; }
     QAction* PolozkaUlozSachovnici() const { return mi_UlozSachovnici; }
     QAction* PolozkaUlozSouradnice() const { return mi_UlozSouradniceDoSouboru; }
 

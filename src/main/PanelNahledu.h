@@ -51,8 +51,6 @@ public:
     // Scrolls so that the row of `pozice` is at the top, as far as it goes.
     void Ukaz(int pozice);
     QScrollBar* ScrollBar1() const { return scrollBar_; }
-    // The list position under the pointer, -1 for none.
-    int PodMysi() const { return podMysi_; }
     // How pictures larger than a cell are reduced: averaged (smooth) or by
     // skipping pixels, as the image redraw method says; repaints on a change.
     void NastavPrevzorkovani(Qt::TransformationMode rezim);

@@ -38,8 +38,6 @@ public:
     TPanelPrehravani(TOkno& okno, TStrazPrace& straz, QWidget* rodic);
 
     bool PrehravaniBezi() const { return prehravaniBezi_; }
-    bool SmerVpred() const { return smerVpred_; }
-    bool OpakovatPrehravani() const { return opakovatPrehravani_; }
 
     void tl_pre_spust_zastavClick();
     void tl_pre_zpetClick();

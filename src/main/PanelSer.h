@@ -47,7 +47,6 @@ public:
     bool ListaViditelna() const;
 
     bool PrehravaniSerBezi() const { return prehravaniSerBezi_; }
-    bool SmerSerVpred() const { return smerSerVpred_; }
     std::int32_t IntervalSnimkuSer() const { return intervalSnimkuSer_; }
     void NastavHodiny(Hodiny hodiny) { hodiny_ = std::move(hodiny); }
 

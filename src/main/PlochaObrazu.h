@@ -38,7 +38,6 @@ public:
     std::function<void()> PriKliknuti;
     // The paint box fills the viewport (alClient) instead of keeping its size.
     void ZarovnejNaKlienta(bool zarovnat);
-    bool ZarovnanoNaKlienta() const { return naKlienta_; }
 
 protected:
     void wheelEvent(QWheelEvent* udalost) override;

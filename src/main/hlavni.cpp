@@ -39,7 +39,6 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     NactiIkony();
     straz_ = new TStrazPrace(this);
     VytvorOvladace();
-    kumulativni_.Priprav();
 
     // UI scale: the design font measures "Áy" at about 15 x 18 pixels.
     const QFontMetrics miry(font());
@@ -52,42 +51,11 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
 
-    pbVystup->PriKresleni = [this](QPainter& malir) { pbVystupPaint(malir); };
-    pbVystup->PriZmeneVelikosti = [this] { pbVystupResize(); };
-    pbVystup->PriStisku = [this](QMouseEvent* u) { pbVystupMouseDown(u); };
-    pbVystup->PriPohybu = [this](QMouseEvent* u) { pbVystupMouseMove(u); };
-    pbVystup->PriUvolneni = [this](QMouseEvent* u) { pbVystupMouseUp(u); };
-    pbVystup->PriVstupu = [this] {
-        if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->show();
-    };
-    pbVystup->PriOdchodu = [this] {
-        if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
-    };
-    HlavniScrollBox->PriKolecku = [this](QWheelEvent* u) { return HlavniScrollBoxMouseWheel(u); };
-    HlavniScrollBox->PriKliknuti = [this] { HlavniScrollBox->setFocus(); };
-    HlavniScrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(HlavniScrollBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& bod) {
-        if (!soubory_.empty()) kont_vystup->popup(HlavniScrollBox->mapToGlobal(bod));
+    THlavniScrollBox* box = pohled_->ScrollBox();
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& bod) {
+        if (!soubory_.empty()) kont_vystup->popup(box->mapToGlobal(bod));
     });
-
-    connect(CasovacInterpolace, &QTimer::timeout, this, [this] { CasovacInterpolaceTimer(); });
-    connect(mi_IntVyp, &QAction::triggered, this, [this] { NastavRezimInterpolace(0); });
-    connect(mi_IntKlik, &QAction::triggered, this, [this] { NastavRezimInterpolace(1); });
-    connect(mi_IntAuto, &QAction::triggered, this, [this] { NastavRezimInterpolace(2); });
-    for (QAction* metoda : {MenuItem13, MenuItem14, MenuItem15})
-        connect(metoda, &QAction::triggered, this, [this] { ZmenaMetodyPrekresleni(); });
-    connect(cbSkalovani, &QCheckBox::toggled, this, [this] { cbSkalovaniChange(); });
-    connect(mi_Skalovani, &QAction::triggered, this, [this] {
-        cbSkalovani->setChecked(mi_Skalovani->isChecked());
-        cbSkalovaniChange();
-    });
-    connect(mi_SouradniceVeSnimku, &QAction::triggered, this, [this] {
-        if (!mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
-    });
-    connect(tl_Priblizeni, &QPushButton::clicked, this,
-            [this] { kont_priblizeni->popup(tl_Priblizeni->mapToGlobal(QPoint(0, tl_Priblizeni->height()))); });
-    for (QAction* polozka : miPriblizeni_)
-        connect(polozka, &QAction::triggered, this, [this, polozka] { NastavPriblizeni(polozka->data().toInt()); });
 
     connect(tl_Otevri, &QPushButton::clicked, this, [this] { tl_OtevriClick(); });
     connect(tl_znovu_nacti, &QToolButton::clicked, this, [this] { tl_obnovitClick(); });
@@ -102,13 +70,12 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
 
     connect(rbNahled, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(true); });
     connect(rbSurove, &QRadioButton::clicked, this, [this] { ZmenTypRawDat(false); });
-    connect(tl_Informace, &QPushButton::clicked, this, [this] { tl_InformaceClick(); });
+    connect(tl_Informace, &QPushButton::clicked, this, [this] { PrepniInformace(); });
     PripojPanelInformaci();
     connect(tl_Nastaveni, &QToolButton::clicked, this,
             [this] { kont_nastaveni->popup(tl_Nastaveni->mapToGlobal(QPoint(0, tl_Nastaveni->height()))); });
     for (QAction* jazyk : {mi_JazykCesky, mi_JazykAnglicky})
         connect(jazyk, &QAction::triggered, this, [this, jazyk] { ZmenaJazyka(jazyk->data().toUInt()); });
-    PripojOvladaceUrovni();
     PripojBarevneSchema();
 }
 
@@ -125,7 +92,7 @@ void Tfrm_hlavni::ZobrazCasy()
 {
     NastavPanelStavu(5, QString::asprintf("%s: %.2f ms  %s: %.2f ms  %s: %.2f ms", qUtf8Printable(ui::Texty[19]),
                                           casNacteni_, qUtf8Printable(ui::Texty[18]), casPrepoctu_,
-                                          qUtf8Printable(ui::Texty[21]), casPrekresleni_));
+                                          qUtf8Printable(ui::Texty[21]), pohled_->CasPrekresleni()));
 }
 
 } // namespace kveldor

@@ -1,19 +1,20 @@
-// The viewer's main window: file list, level sliders, image view, header
-// table and status bar. Its routines are split by job over the hlavni_*.cpp
-// files: start-up and shutdown, loading, the file list, the view, the keys,
-// the captions.
+// The viewer's main window: it builds the file list, the header table and
+// the status bar, hosts the controllers of the levels (TRizeniUrovni), the
+// image view (TRizeniPohledu), playback, thumbnails and statistics, and
+// wires them. Its routines are split by job over the hlavni_*.cpp files:
+// start-up and shutdown, loading, the file list, the keys, the captions.
 #pragma once
 
 #include "PametObrazu.h"
 #include "PrevodLimitu.h"
 #include "RezimNahledu.h"
+#include "RizeniPohledu.h"
 #include "RizeniPrehravani.h"
 #include "RizeniPresunu.h"
 #include "RizeniStatistik.h"
-#include "engine/AutomatickeRoztazeni.h"
+#include "RizeniUrovni.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
-#include "engine/Gamma.h"
 #include "engine/Rotace.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/SeznamSouboru.h"
@@ -37,43 +38,30 @@
 class QActionGroup;
 class QAction;
 class QBoxLayout;
-class QCheckBox;
-class QDoubleSpinBox;
-class QHBoxLayout;
-class QKeyEvent;
-class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QTableWidget;
-class QTimer;
 class QToolButton;
 class QWidget;
 
 namespace kveldor {
 
 class TPanelMedianu;
-class TPlochaObrazu;
 class TPanelInformaci;
 class TPanelNahledu;
 class TStavovyRadek;
 class TUkladaniJpeg;
 class TRizeniNahledu;
-class THlavniScrollBox;
 class TPracovniVlakna;
 class TSERsoubor;
 namespace ui {
-class TPosuvnik;
-class TSipka;
 class TUkazatelPrubehu;
 class Tfrm_razeni;
 class Tfrm_barevna_schemata;
 }
-
-// A view of a bitmap's pixels as an image, without a copy.
-QImage ObrazBitmapy(const TBitmapa& bitmapa);
 
 // The status-bar text of a load status 1..4 in the current language.
 QString TextChyby(std::uint8_t stav);
@@ -82,6 +70,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoStatistik,
                     private TOknoNahledu,
                     private TOknoPrehravani,
+                    private TOknoUrovni,
+                    private TOknoPohledu,
                     private TOknoPresunu {
     Q_OBJECT
 public:
@@ -99,8 +89,6 @@ public:
     void NactiSoubor(const std::string& jmeno);
     void ZobrazChybuNacteni(std::uint8_t stav);
     void ZmenTypRawDat(bool nahled);
-    // Carries the levels from the class they are on to `trida`.
-    void PrevedLimityNa(std::int32_t trida);
 
     // File list.
     void NactiAdresar(const std::string& adresar, const std::string& jmeno);
@@ -110,11 +98,10 @@ public:
     void VycistiZobrazeni();
 
     // Image view.
-    void cbSkalovaniChange();
-    void NastavPriblizeni(int tag);
-    void NastavVyrezLupy(int x, int y);
+    void NastavPriblizeni(int procent) { pohled_->NastavPriblizeni(procent); }
+    void NastavVyrezLupy(int x, int y) { pohled_->NastavVyrezLupy(x, y); }
     void NastavPanelStavu(int index, const QString& text);
-    void ZobrazCasy();
+    void ZobrazCasy() override;
 
     // Captions.
     void NastavJazyk(unsigned index);
@@ -127,16 +114,16 @@ public:
     const TStavSnimku& Snimek() const override { return snimek_; }
     const std::vector<TSoubor>& Soubory() const override { return soubory_; }
     const std::string& Adresar() const override { return adresar_; }
-    std::int16_t Priblizeni() const { return priblizeni_; }
+    std::int16_t Priblizeni() const { return pohled_->Priblizeni(); }
     QString TextPanelu(int index) const;
     QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
-    const TLimity& Limity() const { return limity_; }
+    const TLimity& Limity() const { return urovne_->Limity(); }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
     const TOrientace& Orientace() const { return orientace_; }
-    TPanelInformaci* PanelInformaci() const { return pnl_Informace; }
+    TPanelInformaci* PanelInformaci() const override { return pnl_Informace; }
     int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
     QMenu* NabidkaKvality() const { return MenuItem12; } // 70% .. 100%
@@ -150,38 +137,24 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
-    // Level controls as far as the mapping needs them (hlavni_urovne.cpp).
-    void NastavMaximumUrovni();
-    void NastavKrok(double krok);
-    void NastavPosuvniky();
     void ZmenaJazyka(unsigned index);
 
-    // hlavni_histogram.cpp: the histogram panel and the level controls.
-    QHBoxLayout* RadekPosuvniku(ui::TPosuvnik* posuvnik);
-    void PripojOvladaceUrovni();
-    void ZmenaRozsahuHistogramuHorni();
-    void ZmenaRozsahuHistogramuSpodni();
-    void ZmenaRozsahuHistogramu(bool horni);
-    void HraniceKeyDown(ui::TPosuvnik* posuvnik, QKeyEvent* udalost);
-    void ZacalJsem();
-    void PrestalJsem();
-    void pnl_histogramClick();
-    void pnl_histogramPaint(QPainter& malir);
-    void NastavLimitHistogramu(int tag);
-    std::int64_t ZeptejSeNaLimit(std::int32_t trida);
-    void ZmenVelikostKroku(int tag);
-    void proZkontrolujMinimum();
-    void proZkontrolujMaximum();
-    void potvrdLimitEnterem(int tag);
-    void SpustInterpolaciVeSkalovani();
-    void cbInverzeChange();
-    void mi_InverzeClick();
-    void cbSuperpixelChange();
-    void mi_SuperpixelCFAClick();
-    void cbGammaKorekceChange();
-    void fseGammaChange();
-    void ZmenTypBayerFiltru();
-    void KlavesaRezimuUrovni(int klavesa);
+    // hlavni_urovne.cpp: what the levels controller asks of the window.
+    bool PrepocetBezi() const override { return pohled_->PrepocetBezi(); }
+    void UrovneZmeneny(bool tazeni) override;
+    void TazeniSkonceno() override;
+    void MapovaniZmeneno(bool nahledy) override;
+    bool ObnovNahledy() override;
+
+    // hlavni_zobrazeni.cpp: what the view controller asks of the window.
+    bool Superpixel() const override { return urovne_->Superpixel(); }
+    bool SouborVybran() const override;
+    QString TextChybyObrazu() const override;
+    bool KlikNaObraz() override;
+    void ZobrazRezimHlazeni(const QString& text) override;
+    void MetodaPrekresleniZmenena() override;
+    // The relayout after the information panel came or went.
+    void PrepniInformace();
 
     // hlavni_median.cpp: the statistics controller's view of the window, and
     // the bulk move.
@@ -212,7 +185,7 @@ private:
     void VytvorOvladace();
     void VytvorLevyPanel();
     void VytvorHorniListu();
-    void VytvorObrazovouPlochu();
+    void VytvorUkazatel();
     void VytvorInformacniPanel();
     void VytvorStavovyRadek();
     void VytvorNabidky();
@@ -233,13 +206,14 @@ private:
     // A grey frame's own colour-filter pattern, chosen in the menu as its
     // default; the user's choice there overrides it for the file.
     void NastavVzorZeSouboru();
-    void ZobrazPozice();
     void ZobrazVPaneluDatovyTypSouboru();
     void VyplnTabulkuParametru();
-    void NastavKrokyPodleTridy();
     void UvolniSnimek(bool sBitmapami);
     void ZobrazPanelyProDruh(bool ser);
-    void AutomatickeRoztazeni();
+    // The stretch runs as a load does: the sliders' handlers stay idle.
+    void AutomatickeRoztazeni() override;
+    // Counts the samples' histogram once per image.
+    void ZajistiHistogram();
 
     // hlavni_obraz.cpp: histogram and mapping on the pools.
     void ZjistiHistogram();
@@ -247,34 +221,6 @@ private:
     TNastaveniZobrazeni NastaveniZobrazeni() const;
     // After a mapping: lay the view out again and repaint the histogram.
     void PoPrekresleni();
-    void PostavGammu();
-    std::int32_t VzorMasky() const;
-
-    // hlavni_zobrazeni.cpp
-    void pbVystupPaint(QPainter& malir);
-    void PrestavZobrazenouBitmapu();
-    void pbVystupMouseDown(QMouseEvent* udalost);
-    void pbVystupMouseMove(QMouseEvent* udalost);
-    void pbVystupMouseUp(QMouseEvent* udalost);
-    void pbVystupClick();
-    void pbVystupResize();
-    bool HlavniScrollBoxMouseWheel(QWheelEvent* udalost);
-    // One zoom step in or out keeping the image point under `bodPohledu`
-    // (viewport coordinates) in place.
-    void PriblizKolem(bool dovnitr, QPoint bodPohledu);
-    void ZmenPriblizeni(std::int16_t nove, QPoint bodPohledu);
-    void HlavniScrollBoxResize();
-    void PripravPametPohledu();
-    void ZobrazSouradnice(QPoint bod);
-    void NastavRezimInterpolace(int rezim);
-    void ZobrazRezimInterpolace();
-    void CasovacInterpolaceTimer();
-    void ZmenaMetodyPrekresleni();
-    void AktualizujTlacitkoPriblizeni();
-    void PoZmenePriblizeni();
-    // The bitmap the view draws from: the superpixel one when it is on.
-    QImage ZdrojovaBitmapa() const;
-    int MetodaPrekresleni() const;
 
     // hlavni_export.cpp: JPEG exports and picked coordinates.
     void mi_UlozZobrazeniDoJpg(int tag);
@@ -282,7 +228,6 @@ private:
     void UlozSouradniceZLupy(float x, float y);
     void ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona);
     void PovolUlozeni();
-    void tl_InformaceClick();
     void PripojPanelInformaci();
 
     // hlavni_seznam.cpp
@@ -300,6 +245,8 @@ private:
     void NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat) override;
     void OznamAkci(const QString& zprava) override;
     void ZastavCteni() override;
+    // The line shown is loaded again (its file was rewritten).
+    void NactiZobrazenyZnovu();
 
     // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
@@ -337,13 +284,7 @@ private:
     TPrehravacSer prehravacSer_; // its frames after the first
     TabulkaHlavicky parametry_;
     TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
-    TTabulkaGamma tabulkaGamma_;
-    TPametObrazu zobrazena_;      // the view bitmap actually painted
-    QPoint pocatekZobrazene_;     // where the view bitmap was last painted
-    TBitmapa bmpHst_, bmpHstPuvodni_;
     THistogramSnimku histogramSnimku_;
-    TKumulativniHistogram kumulativni_; // the automatic stretch's work table, kept across runs
-    bool zobrazitUpravenyHistogram_ = true;
 
     // File list.
     std::vector<TSoubor> soubory_;
@@ -353,35 +294,15 @@ private:
     bool raditVzestupne_ = true;
     bool noveNactenyAdresar_ = false;
 
-    // Levels and loading.
-    TLimity limity_;
-    std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
-    HodnotySouboru hodnotyLimitu_; // the file-value map the level positions were set under
-    bool mapaLimituZnama_ = false; // false until an image was shown or the settings kept it
-    bool uzivatelskyLimit_ = false;
     bool nahledRaw_ = true;
     bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
-    double casNacteni_ = 0, casPrepoctu_ = 0, casPrekresleni_ = 0;
+    double casNacteni_ = 0, casPrepoctu_ = 0;
     TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
-
-    // View.
-    std::int16_t priblizeni_ = 100;
-    bool prekreslitVystup_ = false;
-    bool hladkePozadovano_ = false, hladkeZobrazeno_ = false;
-    bool prepocetBezi_ = false, kresleniBezi_ = false;
-    bool tazeniPosuvniku_ = false;
     bool aplikaceKonci_ = false;
-    int rezimInterpolace_ = 1;
     double meritkoUI_ = 1.0;
-    bool posouvani_ = false, pohnuto_ = false, lupaSleduje_ = false;
-    QPoint bodStisku_, zacatekPosunu_;
-    QPoint stredLupy_;
-    QRect ramecekLupy_{0, 0, 100, 100};  // view coordinates, left/top/right/bottom kept as a rectangle
-    QRect vyrezLupy_{0, 0, 100, 100};    // image pixels
-    double priblizeniLupy_ = 1.0;
 
     // Read once at start, written once at close; keys whose controls come
     // later are carried through unchanged.
@@ -394,7 +315,6 @@ private:
     QWidget* pnl_horni = nullptr;
     QWidget* pnl_ovl_raw = nullptr;
     TPanelInformaci* pnl_Informace = nullptr;
-    TPlochaObrazu* pnl_histogram = nullptr;
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
     TRizeniStatistik* statistiky_ = nullptr; // the median cache behind pnl_median
@@ -406,51 +326,29 @@ private:
     QToolButton* tl_Razeni = nullptr;
     QToolButton* tl_Nastaveni = nullptr;
     QPushButton* tl_Informace = nullptr;
-    QPushButton* tl_Limity = nullptr;
-    QPushButton* tl_AutoHist = nullptr;
-    QPushButton* tl_Priblizeni = nullptr;
     QRadioButton *rbNazev = nullptr, *rbCas = nullptr, *rbDatum = nullptr;
-    QRadioButton *rbNepamatovat = nullptr, *rbPamatovat = nullptr, *rbAutomaticky = nullptr;
     QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
-    QCheckBox *cbSkalovani = nullptr, *cbInverze = nullptr, *cbSuperpixel = nullptr, *cbGammaKorekce = nullptr;
-    QDoubleSpinBox *fseGamma = nullptr, *proMinimum = nullptr, *proMaximum = nullptr;
-    ui::TPosuvnik *SpodniHranice = nullptr, *HorniHranice = nullptr;
-    ui::TSipka *Arrow1 = nullptr, *Arrow2 = nullptr, *Arrow3 = nullptr, *Arrow4 = nullptr;
-    QColor barvaSipky_{Qt::black};                // BarvaSipky, from the colour scheme
-    QColor barvaSipkyPodMysi_;                    // BarvaSipkyPodMysi
-    QLabel *lbl_Spodni = nullptr, *lbl_Horni = nullptr;
-    QLabel* lbl_Souradnice = nullptr;
     QListWidget* SeznamSouboru_ = nullptr;
     QTableWidget* vlParametry = nullptr;
-    THlavniScrollBox* HlavniScrollBox = nullptr;
-    TPlochaObrazu* pbVystup = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     TStavovyRadek* stavovyRadek_ = nullptr;
-    QTimer* CasovacInterpolace = nullptr;
+    TRizeniUrovni* urovne_ = nullptr;  // the level and stretch controls
+    TRizeniPohledu* pohled_ = nullptr; // the image view (HlavniScrollBox, pbVystup)
     TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
 
     // Thumbnail mode.
     TRezimNahledu* nahledy_ = nullptr;
 
-    QMenu *kont_vystup = nullptr, *kont_priblizeni = nullptr, *kont_nastaveni = nullptr, *kont_limit = nullptr;
-    QMenu *MenuItem3 = nullptr, *MenuItem10 = nullptr, *MenuItem11 = nullptr, *MenuItem12 = nullptr,
-          *mi_Kroky = nullptr;
-    QAction *mi_Skalovani = nullptr, *mi_Inverze = nullptr, *mi_SuperpixelCFA = nullptr, *mi_Smazat = nullptr;
-    QAction *mi_SouradniceVeSnimku = nullptr, *mi_Autohist = nullptr;
-    QAction *mi_IntVyp = nullptr, *mi_IntKlik = nullptr, *mi_IntAuto = nullptr;
-    QAction *MenuItem13 = nullptr, *MenuItem14 = nullptr, *MenuItem15 = nullptr;
-    QAction *mi_b_zadny = nullptr, *mi_b_rggb = nullptr, *mi_b_grbg = nullptr, *mi_b_gbrg = nullptr,
-            *mi_b_bggr = nullptr;
+    QMenu *kont_vystup = nullptr, *kont_nastaveni = nullptr;
+    QMenu* MenuItem12 = nullptr;
+    QAction* mi_Smazat = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
     QMenu* mi_BarevnaSchemata = nullptr;
     QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
-    QAction *mi_Maximum = nullptr, *mi_ZadejLimit = nullptr;
-    std::vector<QAction*> miKroky_;       // mi_Krok1 .. mi_Krok1000000 by tag / 10
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
     TUkladaniJpeg* ukladani_ = nullptr;   // JPEG quality and the saves beside the file
     QMenu* MenuItem8 = nullptr;           // "Save image"
     QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
-    std::vector<QAction*> miPriblizeni_;  // 100, 75, 50, 25, 10 %
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
     QToolButton* tl_rotace_obrazu = nullptr;
     QMenu* kont_rotace_obrazu = nullptr;

@@ -64,10 +64,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
         NactiAdresar(adresar_, jmeno); // copies landed in the folder: list them
     } else {
         if (zapomenuto) nahledy_->ObnovNahledyVRezimu(-1);
-        if (znovuNacist) {
-            aktualniIndex_ = -1;
-            SeznamSouboruClick();
-        }
+        if (znovuNacist) NactiZobrazenyZnovu();
     }
 }
 

@@ -30,21 +30,17 @@ void Tfrm_hlavni::PripojPanelInformaci()
     for (QAction* polozka : {mi_UlozVyrez, mi_UlozCelySnimek})
         connect(polozka, &QAction::triggered, this, [this, polozka] { mi_UlozZobrazeniDoJpg(polozka->data().toInt()); });
 
-    pnl_Informace->Geometrie = [this] {
-        return TGeometriePohledu{pbVystup->size(),
-                                 QPoint(HlavniScrollBox->horizontalScrollBar()->value(),
-                                        HlavniScrollBox->verticalScrollBar()->value()),
-                                 HlavniScrollBox->viewport()->size(), prepocetBezi_};
-    };
-    for (QScrollBar* posuvnik : {HlavniScrollBox->horizontalScrollBar(), HlavniScrollBox->verticalScrollBar()})
+    pnl_Informace->Geometrie = [this] { return pohled_->Geometrie(); };
+    THlavniScrollBox* box = pohled_->ScrollBox();
+    for (QScrollBar* posuvnik : {box->horizontalScrollBar(), box->verticalScrollBar()})
         connect(posuvnik, &QScrollBar::valueChanged, pnl_Informace, &TPanelInformaci::ObnovNavigaci);
-    connect(pnl_Informace, &TPanelInformaci::Posunout, this, [this](int vodorovne, int svisle) {
-        HlavniScrollBox->horizontalScrollBar()->setValue(vodorovne);
-        HlavniScrollBox->verticalScrollBar()->setValue(svisle);
+    connect(pnl_Informace, &TPanelInformaci::Posunout, this, [box](int vodorovne, int svisle) {
+        box->horizontalScrollBar()->setValue(vodorovne);
+        box->verticalScrollBar()->setValue(svisle);
     });
     const auto lupaZnovu = [this] {
-        if (pnl_Informace->RezimSachovnice() == kLupa) NastavVyrezLupy(stredLupy_.x(), stredLupy_.y());
-        pbVystup->update();
+        if (pnl_Informace->RezimSachovnice() == kLupa) pohled_->ObnovLupu();
+        pohled_->Prekresli();
     };
     connect(pnl_Informace, &TPanelInformaci::RezimZmenen, this, lupaZnovu);
     connect(pnl_Informace, &TPanelInformaci::VelikostZmenena, this, lupaZnovu);
@@ -52,14 +48,6 @@ void Tfrm_hlavni::PripojPanelInformaci()
     connect(pnl_Informace, &TPanelInformaci::UlozitSachovnici, this, [this] { mi_UlozSachovniciClick(); });
     connect(pnl_Informace, &TPanelInformaci::Vybrano, this, [this](float x, float y) { UlozSouradniceZLupy(x, y); });
     PovolUlozeni();
-}
-
-void Tfrm_hlavni::tl_InformaceClick()
-{
-    pnl_Informace->setVisible(pnl_Informace->isHidden());
-    // The scroll box takes its new size now, and the view is laid out for it.
-    rozdeleni_->refresh();
-    cbSkalovaniChange();
 }
 
 int Tfrm_hlavni::KvalitaJpeg() const { return ukladani_->Kvalita(); }
@@ -86,7 +74,7 @@ void Tfrm_hlavni::mi_UlozZobrazeniDoJpg(int tag)
         ZapisJpeg(cely.Pixely.data(), cely.Sirka, cely.Vyska, kPriponaSnimku);
         return;
     }
-    const QImage& pohled = zobrazena_.Obraz();
+    const QImage& pohled = pohled_->ZobrazenyObraz();
     if (pohled.isNull()) return;
     ZapisJpeg(pohled.constBits(), std::uint32_t(pohled.width()), std::uint32_t(pohled.height()), kPriponaSnimku);
 }

@@ -10,13 +10,11 @@
 #include "PanelSer.h"
 #include "PanelMedianu.h"
 #include "engine/Vlakna.h"
-#include "support/Posuvnik.h"
 #include "support/UkazatelPrubehu.h"
+#include "support/jazyk.h"
 
 #include <QActionGroup>
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +25,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,16 +40,6 @@ QHBoxLayout* Radek(QVBoxLayout* sloupec)
     return radek;
 }
 
-QDoubleSpinBox* DesetinnePole(QWidget* rodic, double od, double po, double hodnota)
-{
-    auto* pole = new QDoubleSpinBox(rodic);
-    pole->setDecimals(1);
-    pole->setSingleStep(0.1);
-    pole->setRange(od, po);
-    pole->setValue(hodnota);
-    return pole;
-}
-
 } // namespace
 
 void Tfrm_hlavni::VytvorOvladace()
@@ -60,9 +47,12 @@ void Tfrm_hlavni::VytvorOvladace()
     auto* rozdeleni = new QSplitter(Qt::Horizontal, this);
     rozdeleni_ = rozdeleni;
     setCentralWidget(rozdeleni);
+    urovne_ = new TRizeniUrovni(*this, *this);
+    pohled_ = new TRizeniPohledu(*this, snimek_, zobrazeni_, vlakna_, *this);
     VytvorLevyPanel();
     VytvorHorniListu();
-    VytvorObrazovouPlochu();
+    pohled_->VytvorPlochu();
+    VytvorUkazatel();
     VytvorPanelyPrehravani();
     VytvorInformacniPanel();
 
@@ -72,7 +62,7 @@ void Tfrm_hlavni::VytvorOvladace()
     sloupec->setSpacing(0);
     sloupec->addWidget(pnl_horni);
     sloupec->addWidget(pnl_ukazatel);
-    sloupec->addWidget(HlavniScrollBox, 1);
+    sloupec->addWidget(pohled_->ScrollBox(), 1);
     VytvorNahledy(sloupec);
     sloupec->addWidget(prehravani_->Ser());
 
@@ -100,62 +90,8 @@ void Tfrm_hlavni::VytvorLevyPanel()
     radekOtevri->addWidget(tl_Otevri, 1);
     radekOtevri->addWidget(tl_znovu_nacti);
 
-    pnl_histogram = new TPlochaObrazu(pnl_hlavni);
-    pnl_histogram->setFixedSize(258, 100);
-    sloupec->addWidget(pnl_histogram, 0, Qt::AlignHCenter);
-
-    auto* radekHodnot = Radek(sloupec);
-    lbl_Spodni = new QLabel(QStringLiteral("0"), pnl_hlavni);
-    tl_Limity = new QPushButton(QStringLiteral("65535"), pnl_hlavni);
-    lbl_Horni = new QLabel(QStringLiteral("65535"), pnl_hlavni);
-    radekHodnot->addWidget(lbl_Spodni);
-    radekHodnot->addStretch(1);
-    radekHodnot->addWidget(tl_Limity);
-    radekHodnot->addStretch(1);
-    radekHodnot->addWidget(lbl_Horni);
-
-    SpodniHranice = new ui::TPosuvnik(pnl_hlavni);
-    HorniHranice = new ui::TPosuvnik(pnl_hlavni);
-    for (ui::TPosuvnik* posuvnik : {SpodniHranice, HorniHranice}) {
-        posuvnik->NastavVelikostStranky(10);
-        sloupec->addLayout(RadekPosuvniku(posuvnik));
-    }
-    HorniHranice->NastavMaximum(limity_.HorniMaximum);
-    HorniHranice->NastavPozici(limity_.HorniPozice);
-    SpodniHranice->NastavMaximum(limity_.SpodniMaximum);
-    SpodniHranice->NastavPozici(limity_.SpodniPozice);
-
-    rbNepamatovat = new QRadioButton(pnl_hlavni);
-    rbPamatovat = new QRadioButton(pnl_hlavni);
-    rbAutomaticky = new QRadioButton(pnl_hlavni);
-    rbPamatovat->setChecked(true);
-    auto* rezimUrovni = new QButtonGroup(pnl_hlavni);
-    for (QRadioButton* volba : {rbNepamatovat, rbPamatovat, rbAutomaticky}) {
-        rezimUrovni->addButton(volba);
-        sloupec->addWidget(volba); // one below the other: the column stays narrow
-    }
-
-    auto* radekProcent = Radek(sloupec);
-    proMinimum = DesetinnePole(pnl_hlavni, 0, 99.9, 1.0);
-    proMaximum = DesetinnePole(pnl_hlavni, 0.1, 100, 99.9);
-    tl_AutoHist = new QPushButton(pnl_hlavni);
-    radekProcent->addWidget(new QLabel(QStringLiteral("Min %"), pnl_hlavni));
-    radekProcent->addWidget(proMinimum);
-    radekProcent->addWidget(new QLabel(QStringLiteral("Max %"), pnl_hlavni));
-    radekProcent->addWidget(proMaximum);
-    sloupec->addWidget(tl_AutoHist);
-
-    cbInverze = new QCheckBox(pnl_hlavni);
-    cbSuperpixel = new QCheckBox(QStringLiteral("Superpixel CFA (q)"), pnl_hlavni);
-    sloupec->addWidget(cbInverze);
-    sloupec->addWidget(cbSuperpixel);
-
-    auto* radekSkalovani = Radek(sloupec);
-    cbSkalovani = new QCheckBox(pnl_hlavni);
-    cbSkalovani->setEnabled(false);
-    tl_Priblizeni = new QPushButton(QStringLiteral("100 %"), pnl_hlavni);
-    radekSkalovani->addWidget(cbSkalovani, 1);
-    radekSkalovani->addWidget(tl_Priblizeni);
+    urovne_->VytvorSloupec(*sloupec, pnl_hlavni);
+    pohled_->VytvorRadekSkalovani(*sloupec, pnl_hlavni);
 
     auto* radekRazeni = Radek(sloupec);
     rbNazev = new QRadioButton(pnl_hlavni);
@@ -197,10 +133,7 @@ void Tfrm_hlavni::VytvorHorniListu()
     radek->addWidget(pnl_ovl_raw);
 
     radek->addWidget(VytvorTlacitkoRotace(pnl_horni));
-    cbGammaKorekce = new QCheckBox(QStringLiteral("Gamma"), pnl_horni);
-    fseGamma = DesetinnePole(pnl_horni, 0.1, 9.9, 2.2);
-    radek->addWidget(cbGammaKorekce);
-    radek->addWidget(fseGamma);
+    urovne_->VytvorGammu(*radek, pnl_horni);
     radek->addStretch(1);
 
     tl_Informace = new QPushButton(pnl_horni);
@@ -209,27 +142,8 @@ void Tfrm_hlavni::VytvorHorniListu()
     radek->addWidget(tl_Nastaveni);
 }
 
-void Tfrm_hlavni::VytvorObrazovouPlochu()
+void Tfrm_hlavni::VytvorUkazatel()
 {
-    HlavniScrollBox = new THlavniScrollBox(this);
-    QPalette paleta = HlavniScrollBox->viewport()->palette();
-    paleta.setColor(HlavniScrollBox->viewport()->backgroundRole(), Qt::black);
-    HlavniScrollBox->viewport()->setPalette(paleta);
-    HlavniScrollBox->viewport()->setAutoFillBackground(true);
-
-    pbVystup = new TPlochaObrazu(nullptr);
-    pbVystup->resize(1, 1);
-    HlavniScrollBox->setWidget(pbVystup);
-    HlavniScrollBox->ZarovnejNaKlienta(true);
-
-    lbl_Souradnice = new QLabel(pbVystup);
-    lbl_Souradnice->setAutoFillBackground(true);
-    QPalette popisek = lbl_Souradnice->palette();
-    popisek.setColor(QPalette::Window, Qt::black);
-    popisek.setColor(QPalette::WindowText, Qt::white);
-    lbl_Souradnice->setPalette(popisek);
-    lbl_Souradnice->hide();
-
     // An 8-pixel black strip atop the image; the progress fills it from the left.
     pnl_ukazatel = new QWidget(this);
     pnl_ukazatel->setObjectName(QStringLiteral("pnl_ukazatel"));
@@ -244,10 +158,6 @@ void Tfrm_hlavni::VytvorObrazovouPlochu()
     radek->addWidget(Prubeh);
     pnl_ukazatel->setFixedHeight(8);
     pnl_ukazatel->hide();
-
-    CasovacInterpolace = new QTimer(this);
-    CasovacInterpolace->setInterval(2000);
-    CasovacInterpolace->setSingleShot(false);
 }
 
 void Tfrm_hlavni::VytvorInformacniPanel()
@@ -280,36 +190,10 @@ QAction* Tfrm_hlavni::PridejPolozku(QMenu* nabidka, bool zaskrtavaci)
 
 void Tfrm_hlavni::VytvorNabidky()
 {
-    auto skupina = [this](std::initializer_list<QAction*> polozky) {
-        auto* skupina = new QActionGroup(this);
-        for (QAction* polozka : polozky) {
-            polozka->setCheckable(true);
-            skupina->addAction(polozka);
-        }
-    };
-
     kont_vystup = new QMenu(this);
-    mi_Skalovani = PridejPolozku(kont_vystup, true);
-    MenuItem3 = kont_vystup->addMenu(QString());
-    mi_IntVyp = PridejPolozku(MenuItem3);
-    mi_IntKlik = PridejPolozku(MenuItem3);
-    mi_IntAuto = PridejPolozku(MenuItem3);
-    skupina({mi_IntVyp, mi_IntKlik, mi_IntAuto});
-    mi_IntKlik->setChecked(true);
-    mi_SouradniceVeSnimku = PridejPolozku(kont_vystup, true);
+    pohled_->PridejDoNabidky(*kont_vystup);
     kont_vystup->addSeparator();
-    mi_Inverze = PridejPolozku(kont_vystup, true);
-    mi_SuperpixelCFA = kont_vystup->addAction(QStringLiteral("Superpixel CFA (q)"));
-    mi_SuperpixelCFA->setCheckable(true);
-    mi_Autohist = PridejPolozku(kont_vystup);
-    MenuItem10 = kont_vystup->addMenu(QStringLiteral("Bayer"));
-    mi_b_zadny = MenuItem10->addAction(QStringLiteral("-"));
-    mi_b_rggb = MenuItem10->addAction(QStringLiteral("RGGB"));
-    mi_b_grbg = MenuItem10->addAction(QStringLiteral("GRBG"));
-    mi_b_gbrg = MenuItem10->addAction(QStringLiteral("GBRG"));
-    mi_b_bggr = MenuItem10->addAction(QStringLiteral("BGGR"));
-    skupina({mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr});
-    mi_b_zadny->setChecked(true);
+    urovne_->PridejDoNabidky(*kont_vystup);
     kont_vystup->addSeparator();
     mi_Smazat = PridejPolozku(kont_vystup);
     mi_Editor = PridejPolozku(kont_vystup);
@@ -327,28 +211,15 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_UlozVyrez->setData(0);
     mi_UlozCelySnimek->setData(1);
 
-    kont_priblizeni = new QMenu(this);
-    for (int tag : {800, 400, 200, 100, 75, 50, 25, 10}) {
-        QAction* polozka = kont_priblizeni->addAction(QString::number(tag) + QLatin1Char('%'));
-        polozka->setData(tag);
-        miPriblizeni_.push_back(polozka);
-    }
-
     kont_nastaveni = new QMenu(this);
     mi_JazykCesky = kont_nastaveni->addAction(QStringLiteral("Česky"));
     mi_JazykAnglicky = kont_nastaveni->addAction(QStringLiteral("English"));
-    mi_JazykCesky->setData(0);
-    mi_JazykAnglicky->setData(1);
+    mi_JazykCesky->setObjectName(QStringLiteral("mi_JazykCesky"));
+    mi_JazykAnglicky->setObjectName(QStringLiteral("mi_JazykAnglicky"));
+    mi_JazykCesky->setData(ui::kCestina);
+    mi_JazykAnglicky->setData(ui::kAnglictina);
     VytvorNabidkuSchemat();
-    MenuItem11 = kont_nastaveni->addMenu(QString());
-    MenuItem13 = PridejPolozku(MenuItem11);
-    MenuItem14 = PridejPolozku(MenuItem11);
-    MenuItem15 = PridejPolozku(MenuItem11);
-    skupina({MenuItem13, MenuItem14, MenuItem15});
-    MenuItem15->setChecked(true);
-    MenuItem13->setObjectName(QStringLiteral("MenuItem13"));
-    MenuItem14->setObjectName(QStringLiteral("MenuItem14"));
-    MenuItem15->setObjectName(QStringLiteral("MenuItem15"));
+    pohled_->PridejMetodyPrekresleni(*kont_nastaveni);
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);
     for (int procent : {70, 75, 80, 85, 90, 95, 100}) {
@@ -358,20 +229,6 @@ void Tfrm_hlavni::VytvorNabidky()
         miKvalita_.push_back(polozka);
     }
     miKvalita_.front()->setChecked(true);
-
-    kont_limit = new QMenu(this);
-    mi_Maximum = kont_limit->addAction(QStringLiteral("Maximum"));
-    mi_ZadejLimit = PridejPolozku(kont_limit);
-    mi_Kroky = kont_limit->addMenu(QString());
-    auto* kroky = new QActionGroup(this);
-    for (double krok : {1.0, 5.0, 10.0, 50.0, 100.0, 500.0, 1000.0, 10000.0, 100000.0, 1000000.0}) {
-        QAction* polozka = mi_Kroky->addAction(QString::number(krok, 'f', 0));
-        polozka->setCheckable(true);
-        polozka->setData(krok);
-        kroky->addAction(polozka);
-        miKroky_.push_back(polozka);
-    }
-    miKroky_[2]->setChecked(true);
 }
 
 } // namespace kveldor

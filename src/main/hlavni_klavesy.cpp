@@ -5,20 +5,13 @@
 
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
-#include "PlochaObrazu.h"
 
 #include "support/OknoOProgramu.h"
-#include "support/Posuvnik.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
 
 namespace kveldor {
 
@@ -26,8 +19,9 @@ bool Tfrm_hlavni::NavigaceDovolena() const
 {
     if (SeznamSouboru_->count() == 0 || prehravani_->PrehravaniSerBezi()) return false;
     const QWidget* fokus = QApplication::focusWidget();
-    std::vector<const QWidget*> hlidane{HorniHranice, SpodniHranice, SeznamSouboru_, vlParametry,
-                                        proMinimum,   proMaximum,    fseGamma};
+    std::vector<const QWidget*> hlidane = urovne_->OvladaniSKlavesami();
+    hlidane.push_back(SeznamSouboru_);
+    hlidane.push_back(vlParametry);
     for (const QWidget* w : prehravani_->OvladaniSKlavesami()) hlidane.push_back(w);
     for (const QWidget* hlidany : hlidane)
         if (fokus && (fokus == hlidany || hlidany->isAncestorOf(fokus))) return false;
@@ -41,7 +35,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
     // Delete and Ctrl+Z in the number fields are theirs.
     const auto vPoli = [this] {
         const QWidget* fokus = QApplication::focusWidget();
-        for (const QWidget* pole : std::initializer_list<const QWidget*>{proMinimum, proMaximum, fseGamma})
+        for (const QWidget* pole : urovne_->Pole())
             if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return true;
         return false;
     };
@@ -87,35 +81,34 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
     case Qt::Key_A:
     case Qt::Key_N:
     case Qt::Key_P:
-        KlavesaRezimuUrovni(klavesa);
+        urovne_->KlavesaRezimu(klavesa);
         return false;
     case Qt::Key_F:
-        tl_Informace->click();
+        PrepniInformace();
         return false;
     case Qt::Key_I:
-        cbInverze->toggle();
+        urovne_->PrepniInverzi();
         return false;
     case Qt::Key_Q:
         if (modifikatory & Qt::ControlModifier)
             close();
         else
-            cbSuperpixel->toggle();
+            urovne_->PrepniSuperpixel();
         return false;
     case Qt::Key_S:
-        cbSkalovani->toggle();
-        if (!cbSkalovani->isChecked()) NastavPriblizeni(100);
+        pohled_->PrepniSkalovani();
         return false;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
     case Qt::Key_Minus:
         if (vPoli()) return false;
-        PriblizKolem(klavesa != Qt::Key_Minus, HlavniScrollBox->viewport()->rect().center());
+        pohled_->PriblizOKrok(klavesa != Qt::Key_Minus);
         return true;
     case Qt::Key_F1:
         ZobrazOProgramu();
         return false;
     case Qt::Key_F5:
-        if (!prehravani_->PrehravaniSerBezi()) tl_znovu_nacti->click();
+        if (!prehravani_->PrehravaniSerBezi()) tl_obnovitClick();
         return false;
     default:
         return false;

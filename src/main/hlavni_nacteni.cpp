@@ -3,9 +3,6 @@
 // header table describe it, and the image is mapped for display.
 #include "hlavni.h"
 
-#include "engine/UrovneSouboru.h"
-#include "engine/VzorFiltruSouboru.h"
-
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
 #include "PanelMedianu.h"
@@ -89,7 +86,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
 
     UvolniSnimek(false);
-    mi_b_zadny->setChecked(true);
+    urovne_->PredNactenim();
 
     std::error_code chyba;
     if (!std::filesystem::exists(cesta, chyba)) {
@@ -105,8 +102,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     if (JeFits(jmeno)) {
         ZapisDoLogu("Je to FITS soubor");
         if (NactiFitsDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TridaDat);
-            ZobrazPozice();
+            urovne_->PrevedNaTridu(snimek_.TridaDat);
             ZobrazVPaneluDatovyTypSouboru();
         }
     } else if (JeSer(jmeno)) {
@@ -115,8 +111,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     } else if (JeRaw(jmeno)) {
         ZapisDoLogu("Je to RAW soubor");
         if (NactiRawDoSnimku(cesta, stav)) {
-            PrevedLimityNa(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
-            ZobrazPozice();
+            urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
             ZobrazVPaneluDatovyTypSouboru();
         }
     } else {
@@ -125,10 +120,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
 
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
-    if (sirka > 0 && vyska > 0) {
-        priblizeni_ = PriblizeniProKratsiStranu(priblizeni_, std::min(sirka, vyska));
-        AktualizujTlacitkoPriblizeni();
-    }
+    pohled_->PrizpusobPriblizeni(sirka, vyska);
     casNacteni_ = nacteni.Ms();
 
     if (stav == kNacteno && !zobrazeni_.VystupniBitmapa.NastavVelikost(sirka, vyska))
@@ -140,28 +132,23 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
 
     VyplnTabulkuParametru();
     NastavVzorZeSouboru();
-    prekreslitVystup_ = true;
-    hladkeZobrazeno_ = false;
+    pohled_->Zneplatni();
     OtocPoNacteni();
 
-    if (rbAutomaticky->isChecked()) {
+    if (urovne_->Rezim() == TRizeniUrovni::kAutomaticky) {
         AutomatickeRoztazeni();
     } else {
-        if (!snimek_.HistogramZjisten) {
-            ZjistiHistogram();
-            snimek_.HistogramZjisten = true;
-        }
+        ZajistiHistogram();
         PrekresliObraz();
-        if (rbNepamatovat->isChecked()) nahledy_->ObnovNahledyVRezimu(-1); // levels reset: the grid follows
+        // Levels reset: the grid follows.
+        if (urovne_->Rezim() == TRizeniUrovni::kNepamatovat) nahledy_->ObnovNahledyVRezimu(-1);
     }
     snimek_.NacitaniBezi = false;
     pnl_Informace->Obnov();
     statistiky_->ZobrazPanelMedianu();
-    if (prekreslitVystup_) pbVystup->update();
-    NastavKrokyPodleTridy();
+    pohled_->PrekresliZneplatneny();
+    urovne_->PoNacteni(snimek_.TridaDat, JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku));
     pnl_ukazatel->hide();
-    const bool barevny = JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku);
-    MenuItem10->setEnabled(!barevny);
     ZapisDoLoguF("Načtení a vykreslení do bitmapy trvalo %.3f ms", celkem.Ms());
     PovolUlozeni();
 }
@@ -218,7 +205,7 @@ bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
 {
     stav = kPoskozeny;
     // Sequence playback and SER videos exclude each other.
-    if (mi_RezimPrehravani->isChecked()) mi_RezimPrehravani->trigger();
+    if (RezimPrehravani()) mi_RezimPrehravani->trigger();
     serSoubor_ = std::make_unique<TSERsoubor>();
     std::int64_t snimku = 0;
     try {
@@ -239,8 +226,8 @@ bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
     snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
     snimek_.Hodnoty = {}; // SER frames hold the values as stored
     ZobrazVPaneluDatovyTypSouboru();
-    PrevedLimityNa(snimek_.TridaDat);
-    NastavMaximumUrovni();
+    urovne_->PrevedNaTridu(snimek_.TridaDat);
+    urovne_->NastavMaximum();
     ZobrazRozliseni();
     snimek_.AktualniSnimek = 1;
     if (!snimek_.SurovaData.Reserve(std::size_t(serSoubor_->VelikostSnimku)) ||
@@ -267,22 +254,19 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
     SerZobrazeno(false);
     prehravani_->Sekvence()->setEnabled(true);
     UvolniSnimek(true);
-    HlavniScrollBox->ZarovnejNaKlienta(true);
-    pbVystup->unsetCursor();
+    pohled_->Vycisti();
+    pohled_->Plocha()->unsetCursor();
     NastavPanelStavu(2, TextChyby(stav));
     NastavPanelStavu(3, QString());
     NastavPanelStavu(5, QString());
     parametry_.clear();
     VyplnTabulkuParametru();
-    lbl_Souradnice->move(0, 0);
-    lbl_Souradnice->clear();
     pnl_median->hide();
     mi_HromadneMazani->setEnabled(false); // nothing to measure the folder against
     snimek_.ChybaSouboru = stav;
     snimek_.NacitaniBezi = false;
-    pbVystup->update();
-    ramecekLupy_ = vyrezLupy_ = QRect(QPoint(0, 0), QPoint(100, 100));
-    pnl_Informace->NastavVyrezLupy(vyrezLupy_);
+    pohled_->Prekresli();
+    pohled_->ZrusLupu();
     pnl_Informace->Obnov();
     pnl_ukazatel->hide();
     PovolUlozeni();
@@ -297,10 +281,8 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
     if (!sBitmapami) return;
     zobrazeni_.VystupniBitmapa.NastavVelikost(0, 0);
     zobrazeni_.SuperpixelBitmapa.NastavVelikost(0, 0);
-    zobrazena_.Obraz() = QImage();
-    for (TBitmapa* histogram : {&bmpHst_, &bmpHstPuvodni_})
-        for (std::uint32_t y = 0; y < histogram->Vyska; ++y) std::fill_n(histogram->Radek(y), histogram->Sirka, kNeprusvitna);
-    pnl_histogram->update();
+    pohled_->ZahodObraz();
+    urovne_->VycistiHistogramy();
 }
 
 void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
@@ -312,26 +294,13 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
     NactiSoubor(soubory_[std::size_t(radek)].Nazev);
 }
 
-void Tfrm_hlavni::PrevedLimityNa(std::int32_t trida)
-{
-    if (trida == tridaLimitu_ && rbPamatovat->isChecked() && mapaLimituZnama_)
-        PrenesHodnotyLimitu(limity_, hodnotyLimitu_, snimek_.Hodnoty, trida);
-    else
-        PrevedLimity(limity_, tridaLimitu_, trida, rbNepamatovat->isChecked(), uzivatelskyLimit_);
-    tridaLimitu_ = trida;
-    hodnotyLimitu_ = snimek_.Hodnoty;
-    mapaLimituZnama_ = true;
-    NastavPosuvniky();
-}
-
 void Tfrm_hlavni::NastavVzorZeSouboru()
 {
     if (JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku)) return;
     TVzorFiltruSouboru vzor;
     if (snimek_.DruhSouboru == kDruhFits) vzor = VzorFiltruFits(parametry_);
     if (snimek_.DruhSouboru == kDruhSer && serSoubor_) vzor = VzorFiltruSer(serSoubor_->ColorId);
-    QAction* const vzory[] = {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr};
-    vzory[vzor.Maska]->setChecked(true);
+    urovne_->NastavVzor(vzor.Maska);
 }
 
 void Tfrm_hlavni::ZobrazRozliseni()
@@ -339,16 +308,6 @@ void Tfrm_hlavni::ZobrazRozliseni()
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
     NastavPanelStavu(2, QString::asprintf("%s %u × %u (%.1f Mpix)", qUtf8Printable(ui::Texty[15]), sirka, vyska,
                                           double(sirka) * vyska * 0.000001));
-}
-
-void Tfrm_hlavni::ZobrazPozice()
-{
-    // In the file's own values; the positions stay on the stored samples' scale.
-    const auto text = [this](double pozice) {
-        return QString::fromStdString(TextUrovne(snimek_.Hodnoty, snimek_.TypDatSnimku, std::trunc(pozice)));
-    };
-    lbl_Horni->setText(text(limity_.HorniPozice));
-    lbl_Spodni->setText(text(limity_.SpodniPozice));
 }
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
@@ -373,16 +332,29 @@ void Tfrm_hlavni::VyplnTabulkuParametru()
     }
 }
 
-void Tfrm_hlavni::NastavKrokyPodleTridy()
+void Tfrm_hlavni::ZajistiHistogram()
 {
-    // miKroky_: 1, 5, 10, 50, 100, 500, 1000, 10000, 100000, 1000000
-    const std::int32_t trida = snimek_.TridaDat;
-    for (std::size_t i = 4; i < miKroky_.size(); ++i) miKroky_[i]->setVisible(trida == 2 || (trida == 1 && i <= 6));
-    const double strop = trida == 0 ? 50 : trida == 1 ? 1000 : 0;
-    if (strop > 0 && HorniHranice->VelikostStranky() > strop) {
-        NastavKrok(strop);
-        miKroky_[trida == 0 ? 3 : 6]->setChecked(true);
-    }
+    if (snimek_.HistogramZjisten) return;
+    ZjistiHistogram();
+    snimek_.HistogramZjisten = true;
+}
+
+void Tfrm_hlavni::AutomatickeRoztazeni()
+{
+    if (zobrazeni_.VystupniBitmapa.Prazdna() || pohled_->PrepocetBezi()) return;
+    const TStrazPrace::TPrace prace(*straz_);
+    // The sliders move several times below; their handlers stay idle.
+    const bool nacitani = snimek_.NacitaniBezi;
+    snimek_.NacitaniBezi = true;
+    straz_->ZpracujUdalosti();
+
+    ZajistiHistogram();
+    urovne_->Roztahni(histogramSnimku_.Histogram, snimek_.TridaDat);
+    PrekresliObraz();
+    straz_->ZpracujUdalosti();
+    nahledy_->ObnovNahledyVRezimu(-1);
+    snimek_.NacitaniBezi = nacitani;
+    pohled_->PrekresliZneplatneny();
 }
 
 } // namespace kveldor

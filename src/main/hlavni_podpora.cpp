@@ -9,7 +9,6 @@
 #include "support/BarevneSchema.h"
 #include "support/OknoBarevnaSchemata.h"
 #include "support/OknoRazeni.h"
-#include "support/Sipka.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -51,8 +50,8 @@ void Tfrm_hlavni::PripojBarevneSchema()
 {
     ui::TBarevneSchema& schema = ui::TBarevneSchema::Instance();
     // The image areas and the progress strip are never recoloured.
-    schema.Chran(HlavniScrollBox);
-    schema.Chran(pnl_histogram);
+    schema.Chran(pohled_->ScrollBox());
+    schema.Chran(urovne_->PanelHistogramu());
     schema.Chran(nahledy_->Panel(), nahledy_->Panel()->palette());
     schema.Chran(pnl_ukazatel, pnl_ukazatel->palette());
     statusBar()->setAutoFillBackground(true); // the status bar shows the buttons' colour
@@ -86,16 +85,8 @@ void Tfrm_hlavni::PoZmeneSchematu()
 {
     const ui::TBarevneSchema& schema = ui::TBarevneSchema::Instance();
     (schema.BarevneSchema() == 1 ? mi_VlastniBarevneSchema : mi_VychoziBarevneSchema)->setChecked(true);
-    // The view's empty area: the custom scheme's background, black by default.
-    QWidget* plocha = HlavniScrollBox->viewport();
-    QPalette paleta = plocha->palette();
-    paleta.setColor(plocha->backgroundRole(), schema.BarevneSchema() == 1 ? schema.VlastniBarvy()[0] : QColor(Qt::black));
-    plocha->setPalette(paleta);
-    pbVystup->update();
-    barvaSipky_ = schema.BarvaSipky();
-    barvaSipkyPodMysi_ = schema.BarvaSipkyPodMysi();
-    for (ui::TSipka* sipka : {Arrow1, Arrow2, Arrow3, Arrow4})
-        sipka->NastavBarvuSipky(sipka->underMouse() ? barvaSipkyPodMysi_ : barvaSipky_);
+    pohled_->NastavBarvuPozadi(schema.BarevneSchema() == 1 ? schema.VlastniBarvy()[0] : QColor(Qt::black));
+    urovne_->NastavBarvySipek(schema.BarvaSipky(), schema.BarvaSipkyPodMysi());
 }
 
 void Tfrm_hlavni::mi_Upravit_vlastniClick()

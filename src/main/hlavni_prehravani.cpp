@@ -36,19 +36,17 @@ bool Tfrm_hlavni::RezimPrehravani() const { return mi_RezimPrehravani->isChecked
 void Tfrm_hlavni::ZamkniBehemPrehravani(bool ser, bool zamknout)
 {
     QWidget* median = pnl_median->findChild<QWidget*>(QStringLiteral("tl_median"));
-    // Slide show: the level controls, gamma, the open button and the list;
+    // Slide show: the level controls and gamma, the open button and the list;
     // the folder and the levels stay as they are. A video's frames: nothing
     // that would load another file, leave the video or open a dialog over it.
     const std::vector<QWidget*> zamcene =
         ser ? std::vector<QWidget*>{median, tl_Otevri, nahledy_->Tlacitko(), tl_znovu_nacti, tl_VlastniRazeni,
                                     SeznamSouboru_}
-            : std::vector<QWidget*>{pnl_histogram, SpodniHranice, HorniHranice, Arrow1, Arrow2, Arrow3, Arrow4,
-                                    tl_Limity, rbNepamatovat, rbPamatovat, rbAutomaticky, proMinimum, proMaximum,
-                                    tl_AutoHist, cbInverze, cbSuperpixel, cbGammaKorekce, fseGamma, median,
-                                    tl_Otevri, SeznamSouboru_};
+            : std::vector<QWidget*>{median, tl_Otevri, SeznamSouboru_};
+    if (!ser) urovne_->Zamkni(zamknout);
     for (QWidget* w : zamcene) w->setEnabled(!zamknout);
     if (!ser && !zamknout) pnl_ukazatel->hide();
-    HlavniScrollBox->setFocus();
+    pohled_->ScrollBox()->setFocus();
 }
 
 void Tfrm_hlavni::SerZobrazeno(bool ser)
@@ -68,17 +66,19 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
         snimek_.PocetPrvku == 0)
         return false;
     const TStrazPrace::TPrace prace(*straz_);
-    prepocetBezi_ = true;
-    const bool ok = prehravacSer_.ZobrazSnimek(std::uint64_t(cislo - 1), snimek_, NastaveniZobrazeni(),
-                                                histogramSnimku_, zobrazeni_, &bmpHst_);
-    // The panel's picture of the samples follows the frame; without a
-    // filter pattern the counts are the mapping's own.
-    kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &bmpHstPuvodni_);
-    snimek_.HistogramZjisten = true;
-    prepocetBezi_ = false;
+    bool ok = false;
+    {
+        const TRizeniPohledu::TPrepocet prepocet(*pohled_);
+        ok = prehravacSer_.ZobrazSnimek(std::uint64_t(cislo - 1), snimek_, NastaveniZobrazeni(), histogramSnimku_,
+                                        zobrazeni_, &urovne_->HistogramUpraveny());
+        // The panel's picture of the samples follows the frame; without a
+        // filter pattern the counts are the mapping's own.
+        kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
+        snimek_.HistogramZjisten = true;
+    }
     PoPrekresleni();
     statistiky_->ZobrazPanelMedianu(); // the values of this frame, if they were measured
-    pbVystup->repaint(); // painted before the next frame is read
+    pohled_->PrekresliHned(); // painted before the next frame is read
     return ok;
 }
 

@@ -79,7 +79,7 @@ void Tfrm_hlavni::ZmenOrientaci(const std::function<bool()>& operace, std::int16
     AktualizujOrientaci(orientace_, uhel, zrcadleni);
     if (snimek_.DruhSouboru == kDruhSer) prehravacSer_.Otoc(uhel, zrcadleni); // later frames turn alike
     PrekresliObraz();
-    pbVystup->update();
+    pohled_->Prekresli();
 }
 
 bool Tfrm_hlavni::RotujObraz(int smer)

@@ -12,22 +12,17 @@
 #include "formats/runlog.h"
 #include "support/BarevneSchema.h"
 #include "support/Dialog.h"
-#include "support/Posuvnik.h"
 #include "support/jazyk.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QIcon>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -85,15 +80,15 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     pocetZaznamu_ = soubory_.size();
     statistiky_->NovaSlozka(pocetZaznamu_);
     if (!soubory_.empty()) {
-        for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
-            ovladac->setEnabled(true);
+        urovne_->Povol(true);
+        pohled_->Povol(true);
         SeradSeznam(jmeno);
     } else {
         VycistiZobrazeni();
         nahledy_->SeznamDoNahledu();
     }
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
-    HlavniScrollBox->setFocus();
+    pohled_->ScrollBox()->setFocus();
 }
 
 void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
@@ -154,6 +149,18 @@ void Tfrm_hlavni::SeznamSouboruClick()
     aktualniIndex_ = i;
     NactiSoubor(soubory_[std::size_t(i)].Nazev);
     nahledy_->VyberDoNahledu(true);
+}
+
+void Tfrm_hlavni::NactiRadek(std::int32_t radek)
+{
+    aktualniIndex_ = radek;
+    NactiSoubor(soubory_[std::size_t(radek)].Nazev);
+}
+
+void Tfrm_hlavni::NactiZobrazenyZnovu()
+{
+    aktualniIndex_ = -1;
+    SeznamSouboruClick();
 }
 
 void Tfrm_hlavni::PosunVSeznamu(int radek)
@@ -258,17 +265,15 @@ void Tfrm_hlavni::ZastavCteni() { nahledy_->Rizeni().ZastavNahledy(); }
 
 void Tfrm_hlavni::VycistiZobrazeni()
 {
-    for (QWidget* ovladac : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
-        ovladac->setEnabled(false);
+    urovne_->Povol(false);
+    pohled_->Povol(false);
     UvolniSnimek(true);
-    lbl_Souradnice->move(0, 0);
-    lbl_Souradnice->clear();
-    HlavniScrollBox->ZarovnejNaKlienta(true);
+    pohled_->Vycisti();
     NastavPanelStavu(2, QString());
     NastavPanelStavu(3, QString());
     NastavPanelStavu(5, QString());
     snimek_.ChybaSouboru = 0;
-    pbVystup->update();
+    pohled_->Prekresli();
     parametry_.clear();
     VyplnTabulkuParametru();
     pnl_median->hide();

@@ -61,11 +61,9 @@ void Tfrm_hlavni::PrvotniSpusteni()
 {
     aplikaceKonci_ = false;
     NastavPanelStavu(0, VerzeProgramu());
-    priblizeni_ = 100;
-    AktualizujTlacitkoPriblizeni();
+    pohled_->NastavPriblizeni(100);
     setWindowTitle(ui::Text(0));
-    bmpHst_.NastavVelikost(255, 100);
-    bmpHstPuvodni_.NastavVelikost(255, 100);
+    urovne_->PripravHistogramy(true);
     UvolniSnimek(true);
 
     const fs::path cesta = ui::CestaNastaveni();
@@ -85,11 +83,6 @@ void Tfrm_hlavni::PrvotniSpusteni()
     NastavIkonu(mi_horizontalne, "ZRCADLO_H");
     NastavIkonu(mi_vertikalne, "ZRCADLO_V");
     NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
-    NastavIkonu(mi_b_zadny, "SKRYJ");
-    NastavIkonu(mi_b_rggb, "B_RGGB");
-    NastavIkonu(mi_b_grbg, "B_GRBG");
-    NastavIkonu(mi_b_gbrg, "B_GBRG");
-    NastavIkonu(mi_b_bggr, "B_BGGR");
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
     PouzijUlozeneSchema();
@@ -103,31 +96,8 @@ void Tfrm_hlavni::PouzijNastaveni()
     setGeometry(n.zleva, n.shora, n.sirka, n.vyska);
     if (n.maximalizovano) setWindowState(Qt::WindowMaximized);
 
-    uzivatelskyLimit_ = n.vlastnilimit;
-    // The positions are on the scale of the last image shown; the first
-    // load carries them from there.
-    tridaLimitu_ = n.tridalimitu;
-    mapaLimituZnama_ = n.limitA > 0;
-    hodnotyLimitu_.A = mapaLimituZnama_ ? n.limitA : 1;
-    hodnotyLimitu_.B = mapaLimituZnama_ ? n.limitB : 0;
-    limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
-    limity_.SpodniMaximum = limity_.HorniMaximum - 1;
-    limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
-    limity_.SpodniPozice = std::min(double(n.limit2pozice), limity_.SpodniMaximum);
-    NastavPosuvniky();
-
-    const QSignalBlocker gama(fseGamma), korekce(cbGammaKorekce), skalovani(cbSkalovani), inverze(cbInverze);
-    fseGamma->setValue(n.gamma);
-    PostavGammu();
-    cbGammaKorekce->setChecked(n.gamma_korekce);
-    if (n.pamatovat == 1) rbNepamatovat->setChecked(true);
-    if (n.pamatovat == 2) rbPamatovat->setChecked(true);
-    if (n.pamatovat == 3) rbAutomaticky->setChecked(true);
-    proMinimum->setValue(n.proMinimum);
-    proMaximum->setValue(n.proMaximum);
-    cbSkalovani->setChecked(n.skalovat);
-    cbInverze->setChecked(n.inverzne);
-    mi_Inverze->setChecked(n.inverzne);
+    urovne_->PouzijNastaveni(n);
+    pohled_->PouzijNastaveni(n);
     pnl_Informace->setVisible(n.ukazinformace);
     rbNazev->setChecked(n.razeni && !n.razenidatum);
     rbCas->setChecked(!n.razeni && !n.razenidatum);
@@ -135,12 +105,6 @@ void Tfrm_hlavni::PouzijNastaveni()
     raditVzestupne_ = n.vzestupne;
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
-
-    const int interpolace = n.ZaskrtnutaInterpolace();
-    (interpolace == 0 ? mi_IntVyp : interpolace == 2 ? mi_IntAuto : mi_IntKlik)->setChecked(true);
-    NastavRezimInterpolace(interpolace);
-    rezimInterpolace_ = n.interpolace; // a value outside 0..2 is kept as it was read
-    (n.metoda_prekresleni == 0 ? MenuItem13 : n.metoda_prekresleni == 1 ? MenuItem14 : MenuItem15)->setChecked(true);
     pnl_Informace->NastavRezim(n.zobrazeni);
     mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
 
@@ -170,7 +134,7 @@ void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
         else
             NactiAdresar(cesta.parent_path().string(), cesta.filename().string());
     }
-    HlavniScrollBox->PriZmeneVelikosti = [this] { HlavniScrollBoxResize(); };
+    pohled_->SledujVelikost();
 }
 
 void Tfrm_hlavni::closeEvent(QCloseEvent* udalost)
@@ -183,27 +147,21 @@ void Tfrm_hlavni::closeEvent(QCloseEvent* udalost)
 
 bool Tfrm_hlavni::FormCloseQuery()
 {
-    if (prepocetBezi_ || straz_->OdlozZavreni(this)) return false;
+    if (pohled_->PrepocetBezi() || straz_->OdlozZavreni(this)) return false;
     if (aplikaceKonci_) return true; // the close sequence has run already
     ZapisDoLogu("Zavírám hlavní okno");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     aplikaceKonci_ = true;
-    CasovacInterpolace->stop();
-    prehravani_->Zastav(); // a tick already queued then does nothing
-
-    // No late event may touch what is freed below.
-    pbVystup->PriKresleni = nullptr;
-    pbVystup->PriZmeneVelikosti = nullptr;
-    pbVystup->PriStisku = pbVystup->PriPohybu = pbVystup->PriUvolneni = nullptr;
-    HlavniScrollBox->PriZmeneVelikosti = nullptr;
-    HlavniScrollBox->PriKolecku = nullptr;
+    // No late event may touch what is freed below; a tick already queued
+    // then does nothing.
+    pohled_->Ukonci();
+    prehravani_->Zastav();
 
     nahledy_->Rizeni().ZastavNahledy();
     soubory_.clear();
     pocetZaznamu_ = 0;
     UvolniSnimek(true);
-    bmpHst_.NastavVelikost(0, 0);
-    bmpHstPuvodni_.NastavVelikost(0, 0);
+    urovne_->PripravHistogramy(false);
     vlakna_.ZastavAUvolniVlakna();
 
     UlozNastaveni();
@@ -222,20 +180,8 @@ void Tfrm_hlavni::UlozNastaveni()
     n.vyska = normalni.height();
 
     n.sirkapanelu = int(std::trunc(pnl_hlavni->width() / meritkoUI_));
-    n.limit1max = std::int64_t(std::trunc(HorniHranice->Maximum()));
-    n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
-    n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
-    n.tridalimitu = tridaLimitu_;
-    n.limitA = mapaLimituZnama_ ? hodnotyLimitu_.A : 0;
-    n.limitB = mapaLimituZnama_ ? hodnotyLimitu_.B : 0;
-    n.vlastnilimit = uzivatelskyLimit_;
-    n.gamma_korekce = cbGammaKorekce->isChecked();
-    n.gamma = fseGamma->value();
-    n.pamatovat = rbNepamatovat->isChecked() ? 1 : rbPamatovat->isChecked() ? 2 : 3;
-    n.proMinimum = proMinimum->value();
-    n.proMaximum = proMaximum->value();
-    n.skalovat = cbSkalovani->isChecked();
-    n.inverzne = cbInverze->isChecked();
+    urovne_->UlozNastaveni(n);
+    pohled_->UlozNastaveni(n);
     n.ukazinformace = !pnl_Informace->isHidden();
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
     n.zobrazeni = pnl_Informace->RezimSachovnice();
@@ -245,8 +191,6 @@ void Tfrm_hlavni::UlozNastaveni()
     n.kvalita_kom = 6;
     for (std::size_t i = 0; i < 6; ++i)
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
-    n.interpolace = mi_IntKlik->isChecked() ? 1 : mi_IntAuto->isChecked() ? 2 : 0;
-    n.metoda_prekresleni = MetodaPrekresleni();
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
     n.slozka = adresar_;

@@ -1,52 +1,44 @@
-// The level sliders as far as loading and the display mapping need them:
-// their range and positions, the labels and the step.
+// The window's side of the levels: what a move of the sliders or a change of
+// the display options does to the image, the view and the thumbnail grid.
 #include "hlavni.h"
 
-#include "engine/AutomatickeRoztazeni.h"
-#include "engine/StatistikySouboru.h"
-#include "support/Posuvnik.h"
+#include "PanelInformaci.h"
 
-#include <QAction>
-#include <QLabel>
-#include <QPushButton>
-#include <QSignalBlocker>
-
-#include <cmath>
+#include <QListWidget>
 
 namespace kveldor {
 
-void Tfrm_hlavni::NastavPosuvniky()
+void Tfrm_hlavni::UrovneZmeneny(bool tazeni)
 {
-    {
-        const QSignalBlocker horni(HorniHranice), spodni(SpodniHranice);
-        // The scales read the file's own values.
-        const HodnotySouboru& h = snimek_.Hodnoty;
-        for (ui::TPosuvnik* posuvnik : {HorniHranice, SpodniHranice})
-            posuvnik->NastavPopisky(h.A, h.B, CelaCislaKodu(snimek_.TypDatSnimku, h));
-        HorniHranice->NastavMaximum(limity_.HorniMaximum);
-        HorniHranice->NastavPozici(limity_.HorniPozice);
-        SpodniHranice->NastavMaximum(limity_.SpodniMaximum);
-        SpodniHranice->NastavPozici(limity_.SpodniPozice);
+    pohled_->ZastavHlazeni();
+    if (SeznamSouboru_->count() == 0) return;
+    if (!nahledy_->ObnovNahledyVRezimu(SeznamSouboru_->currentRow())) {
+        PrekresliObraz();
+        pohled_->Prekresli();
     }
-    limity_.HorniPozice = HorniHranice->Pozice();
-    limity_.SpodniPozice = SpodniHranice->Pozice();
-    tl_Limity->setText(QString::number(std::trunc(limity_.HorniMaximum), 'f', 0));
-    ZobrazPozice();
+    pohled_->Zneplatni();
+    if (!tazeni) pohled_->SpustHlazeniZmenseneho();
 }
 
-void Tfrm_hlavni::NastavMaximumUrovni()
+void Tfrm_hlavni::TazeniSkonceno()
 {
-    const double plny = PlnyRozsahTridy(snimek_.TridaDat);
-    limity_.HorniMaximum = plny;
-    limity_.SpodniMaximum = plny - 1;
-    uzivatelskyLimit_ = false;
-    NastavPosuvniky();
+    if (pnl_Informace->Sachovnice()->isVisible()) pnl_Informace->Sachovnice()->update();
+    pohled_->Zneplatni();
+    if (!nahledy_->ObnovNahledyVRezimu(-1)) pohled_->Prekresli();
 }
 
-void Tfrm_hlavni::NastavKrok(double krok)
+void Tfrm_hlavni::MapovaniZmeneno(bool nahledy)
 {
-    HorniHranice->NastavVelikostStranky(krok);
-    SpodniHranice->NastavVelikostStranky(krok);
+    if (zobrazeni_.VystupniBitmapa.Prazdna()) return;
+    pohled_->ZastavHlazeni();
+    pohled_->Zneplatni();
+    // The mapping lays the view out again for whichever bitmap is shown,
+    // the loupe window included.
+    if (!nahledy || !nahledy_->ObnovNahledyVRezimu(-1)) PrekresliObraz();
+    pohled_->SpustHlazeniVeSkalovani();
+    pohled_->Prekresli();
 }
+
+bool Tfrm_hlavni::ObnovNahledy() { return nahledy_->ObnovNahledyVRezimu(-1); }
 
 } // namespace kveldor

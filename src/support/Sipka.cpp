@@ -11,12 +11,6 @@ TSipka::TSipka(Smer smer, QWidget* rodic) : QWidget(rodic), smer_(smer)
     setAttribute(Qt::WA_Hover);
 }
 
-void TSipka::NastavSmer(Smer smer)
-{
-    smer_ = smer;
-    update();
-}
-
 void TSipka::NastavBarvuSipky(const QColor& barva)
 {
     barva_ = barva;

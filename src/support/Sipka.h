@@ -14,8 +14,6 @@ public:
 
     explicit TSipka(Smer smer = Smer::Vpravo, QWidget* rodic = nullptr);
 
-    Smer SmerSipky() const { return smer_; }
-    void NastavSmer(Smer smer);
     QColor BarvaSipky() const { return barva_; }
     void NastavBarvuSipky(const QColor& barva);
 

@@ -51,15 +51,31 @@ struct TSnimekHvezd {
     {
         std::vector<double> obraz(std::size_t(sirka) * vyska, obloha);
         constexpr int kDeleni = 7;
+        const double sx = fwhm / 2.3548200450309493, sy = sx * pomerOs;
+        // A pixel's mean of the Gaussian over kDeleni² points is the product
+        // of its means along each axis.
+        const auto osa = [&](double d, double sigma) {
+            double s = 0;
+            for (int i = 0; i < kDeleni; ++i) {
+                const double t = d + (i + 0.5) / kDeleni - 0.5;
+                s += std::exp(-0.5 * t * t / (sigma * sigma));
+            }
+            return s / kDeleni / (std::sqrt(2 * M_PI) * sigma);
+        };
         for (const THvezdaSnimku& h : hvezdy) {
             const int r = int(std::ceil(4 * fwhm)) + 2;
             for (int y = std::max(0, int(h.y) - r); y <= std::min(vyska - 1, int(h.y) + r); ++y)
                 for (int x = std::max(0, int(h.x) - r); x <= std::min(sirka - 1, int(h.x) + r); ++x) {
                     double s = 0;
-                    for (int j = 0; j < kDeleni; ++j)
-                        for (int i = 0; i < kDeleni; ++i)
-                            s += Profil(x - h.x + (i + 0.5) / kDeleni - 0.5, y - h.y + (j + 0.5) / kDeleni - 0.5);
-                    obraz[std::size_t(y) * sirka + x] += h.tok * s / (kDeleni * kDeleni);
+                    if (profil == TProfil::Gauss) {
+                        s = osa(x - h.x, sx) * osa(y - h.y, sy);
+                    } else {
+                        for (int j = 0; j < kDeleni; ++j)
+                            for (int i = 0; i < kDeleni; ++i)
+                                s += Profil(x - h.x + (i + 0.5) / kDeleni - 0.5, y - h.y + (j + 0.5) / kDeleni - 0.5);
+                        s /= kDeleni * kDeleni;
+                    }
+                    obraz[std::size_t(y) * sirka + x] += h.tok * s;
                 }
         }
         std::mt19937 nahoda(semeno);

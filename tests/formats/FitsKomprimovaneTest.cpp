@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "formats/FitsRozsireni.h"
 #include "formats/NacteniSouboru.h"
-#include "formats/knihovna_cfitsio.h"
 
 #include <gtest/gtest.h>
 
@@ -130,20 +129,6 @@ std::vector<std::uint8_t> Zkraceny(std::vector<std::uint8_t> bajty, std::size_t 
     return bajty;
 }
 
-// Replaces the value of a card in place, keeping the file's length.
-std::vector<std::uint8_t> ZmenKartu(std::vector<std::uint8_t> bajty, const std::string& klic, const std::string& hodnota)
-{
-    std::string karta = klic;
-    karta.resize(8, ' ');
-    karta += "= ";
-    const std::string cislo = std::string(20 - std::min<std::size_t>(20, hodnota.size()), ' ') + hodnota;
-    const std::string text(bajty.begin(), bajty.end());
-    const std::size_t kde = text.find(karta);
-    EXPECT_NE(kde, std::string::npos) << klic;
-    if (kde != std::string::npos) std::copy(cislo.begin(), cislo.end(), bajty.begin() + kde + 10);
-    return bajty;
-}
-
 TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
 {
     DocasnaSlozka slozka;
@@ -172,10 +157,7 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
     std::fill(jenJednicky.begin() + static_cast<std::ptrdiff_t>(rice.size() / 2), jenJednicky.end(), 0xff);
     auto dlouhaDlazdice = rice; // the first tile's descriptor claims 2 GB: cfitsio would allocate them
     {
-        const std::string text(rice.begin(), rice.end());
-        std::size_t konecHlavicky = text.find("END ", text.find("XTENSION"));
-        while (konecHlavicky % 80 != 0) konecHlavicky = text.find("END ", konecHlavicky + 1);
-        const std::size_t tabulka = (konecHlavicky / 2880 + 1) * 2880;
+        const std::size_t tabulka = test::NajdiTabulkuDlazdic(rice).Popisovac(0);
         for (int i = 0; i < 4; ++i) dlouhaDlazdice[tabulka + i] = i == 0 ? 0x7f : 0xff;
     }
 
@@ -190,8 +172,8 @@ TEST(FitsKomprimovane, PoskozeneKonciStavem1BezVelkeAlokace)
         {"RICE tiles overwritten with one-bits", "k.fits.fz", jenJednicky},
         {"tile descriptor reaching far past the file", "l.fits.fz", dlouhaDlazdice},
         {"tile whose deflate stream is damaged", "c.fits.fz", krizovy},
-        {"ZNAXISn whose product overflows", "d.fits.fz", ZmenKartu(ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
-        {"ZNAXIS2 far beyond the table", "e.fits.fz", ZmenKartu(rice, "ZNAXIS2", "900000000")},
+        {"ZNAXISn whose product overflows", "d.fits.fz", test::ZmenKartu(test::ZmenKartu(rice, "ZNAXIS1", "4294967296"), "ZNAXIS2", "4294967296")},
+        {"ZNAXIS2 far beyond the table", "e.fits.fz", test::ZmenKartu(rice, "ZNAXIS2", "900000000")},
         {"truncated .gz", "f.fits.gz", Zkraceny(gz, gz.size() / 2)},
         {".gz of a text file", "g.fits.gz", test::CtiSoubor(slozka / "text.fits.gz")},
         {".gz inflating beyond its announced size", "h.fits.gz", vetsi},
@@ -234,32 +216,24 @@ TEST(FitsKomprimovane, JenTabulkyDavajiRozsirenaDataJednorozmernyObrazStav1)
     EXPECT_EQ(primarni.obraz.Stav, jednorozmerny.obraz.Stav);
 }
 
-// cfitsio is loaded only for images outside the primary HDU: without it
-// those end in status 1 saying why, while primary images, plain or
-// gzip-compressed, and a header without any extension load as before.
-TEST(FitsKomprimovane, BezCfitsioJenRozsireniKonciStavem1)
+// Every image, compressed or not, is read by our own code: loading them
+// brings no cfitsio into the process.
+TEST(FitsKomprimovane, NacteniNepotrebujeCfitsio)
 {
     DocasnaSlozka slozka;
-    FitsFixture::Obraz(16, 3, 2).Data(test::BigEndian<std::int16_t>({1, -2, 3, -4, 5, 6})).Zapis(slozka / "a.fits");
+    std::vector<std::int16_t> vzorky(8 * 6);
+    for (std::size_t i = 0; i < vzorky.size(); ++i) vzorky[i] = static_cast<std::int16_t>(i * 97 - 2000);
+    FitsFixture::Obraz(16, 8, 6).Data(test::BigEndian(vzorky)).Zapis(slozka / "a.fits");
     test::Gzip(slozka / "a.fits", slozka / "a.fits.gz");
-    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {3, 1});
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "a.fits.fz", "RICE_1", {8, 1});
+    test::KomprimujDlazdice(slozka / "a.fits", slozka / "h.fits.fz", "HCOMPRESS_1", {8, 6});
     test::Gzip(slozka / "a.fits.fz", slozka / "a.fz.fits.gz");
-    FitsFixture().Karta("SIMPLE", "T").Karta("BITPIX", "8").Karta("NAXIS", "0").Karta("EXTEND", "T").Zapis(
-        slozka / "prazdny.fits");
-    const struct {
-        const char* soubor;
-        int stav;
-    } pripady[] = {{"a.fits", kNacteno}, {"a.fits.gz", kNacteno}, {"prazdny.fits", kRozsirenaData},
-                   {"a.fits.fz", kPoskozeny}, {"a.fz.fits.gz", kPoskozeny}};
     const std::string cli = test::Uvozovky(KVELDOR_CLI);
-    // A missing file, and a library that is no cfitsio.
-    for (const char* knihovna : {"/nonexistent", "libexif.so.12"}) {
-        for (const auto& p : pripady) {
-            const auto info = test::Spust(std::string("KVELDOR_CFITSIO=") + knihovna + " " + cli + " info " +
-                                          test::Uvozovky((slozka / p.soubor).string()));
-            EXPECT_EQ(Radek(info.vystup, "status"), std::to_string(p.stav)) << knihovna << " " << p.soubor;
-            EXPECT_EQ(Radek(info.vystup, "error") == kBezCfitsio, p.stav == kPoskozeny) << info.vystup;
-        }
+    for (const char* soubor : {"a.fits", "a.fits.gz", "a.fits.fz", "h.fits.fz", "a.fz.fits.gz"}) {
+        const auto info =
+            test::Spust("LD_DEBUG=libs " + cli + " info " + test::Uvozovky((slozka / soubor).string()) + " 2>&1");
+        EXPECT_EQ(Radek(info.vystup, "status"), "0") << soubor;
+        EXPECT_EQ(info.vystup.find("libcfitsio"), std::string::npos) << soubor;
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(PanelInformaci, ZvetseniLupyZNabidky)
     okno_->NastavVyrezLupy(0, 0);
     Pohyb(Box(), {3, 1});
     EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535") << "2 ×: the second pixel";
-    panel_->NabidkaLupy()->findChild<QAction*>(QStringLiteral("mi_Lupa4x"))->trigger();
+    panel_->findChild<QAction*>(QStringLiteral("mi_Lupa4x"))->trigger();
     EXPECT_EQ(panel_->ZvetseniLupy(), 4);
     Pohyb(Box(), {3, 1});
     EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "0") << "4 ×: still the first pixel";
