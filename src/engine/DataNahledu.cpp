@@ -119,14 +119,18 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     return vzorky;
 }
 
-// Float samples that were NaN or infinite in the file are NaN again, so that
-// the block means leave them out as they do reading the file row by row.
-template <typename T> void VratNekonecne(TVysledekNacteni& obraz)
+// Float samples the load put on the 32-bit scale go back to the file's values
+// (its map undone) and those that were NaN or infinite become NaN again, so
+// that the block means and their scale are those of the file read row by row.
+template <typename T> void VratHodnotySouboru(TVysledekNacteni& obraz)
 {
-    if (!obraz.Hodnoty.Mista) return;
     T* vzorky = reinterpret_cast<T*>(obraz.Data.data());
-    for (const TMistaNekonecnych::Beh& beh : obraz.Hodnoty.Mista->Behy())
-        std::fill_n(vzorky + beh.od, beh.pocet, std::numeric_limits<T>::quiet_NaN());
+    const HodnotySouboru& h = obraz.Hodnoty;
+    const std::uint64_t n = obraz.PocetPrvku * VzorkuNaPixel(obraz.TypDat);
+    for (std::uint64_t i = 0; i < n; ++i) vzorky[i] = static_cast<T>(h.A * static_cast<double>(vzorky[i]) + h.B);
+    if (h.Mista)
+        for (const TMistaNekonecnych::Beh& beh : h.Mista->Behy())
+            std::fill_n(vzorky + beh.od, beh.pocet, std::numeric_limits<T>::quiet_NaN());
 }
 
 // An image in an extension (tile-compressed ones among them) is loaded whole,
@@ -138,8 +142,8 @@ std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, cons
         !NactiFitsZRozsireni(obraz, zdroj, primarni.Hlavicka, nullptr, nullptr, nullptr, nullptr) ||
         obraz.Stav != kNacteno)
         return nullptr;
-    if (obraz.TypDat == kF32Sedy || obraz.TypDat == kF32Barva) VratNekonecne<float>(obraz);
-    if (obraz.TypDat == kF64Sedy) VratNekonecne<double>(obraz);
+    if (obraz.TypDat == kF32Sedy || obraz.TypDat == kF32Barva) VratHodnotySouboru<float>(obraz);
+    if (obraz.TypDat == kF64Sedy) VratHodnotySouboru<double>(obraz);
     return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
                           RozmerNahledu(obraz.Sirka, obraz.Vyska));
 }

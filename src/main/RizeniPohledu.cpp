@@ -117,6 +117,7 @@ void TRizeniPohledu::VytvorRadekSkalovani(QVBoxLayout& sloupec, QWidget* rodic)
     kont_priblizeni = new QMenu(&rodic_);
     for (int procent : {800, 400, 200, 100, 75, 50, 25, 10}) {
         QAction* polozka = kont_priblizeni->addAction(QString::number(procent) + QLatin1Char('%'));
+        polozka->setData(procent);
         connect(polozka, &QAction::triggered, this, [this, procent] { NastavPriblizeni(procent); });
     }
     connect(tl_Priblizeni, &QPushButton::clicked, this,

@@ -105,6 +105,7 @@ void Tfrm_hlavni::VytvorLevyPanel()
     razeni->addButton(rbDatum);
     tl_Razeni = new QToolButton(pnl_hlavni);
     tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
+    radekRazeni->setSpacing(2); // three choices and the button within the column's default width
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
     radekRazeni->addWidget(rbDatum);

@@ -312,8 +312,8 @@ TEST(Nahledy, FaintStarsSurviveTheReduction)
 }
 
 // A tile-compressed or gzip-compressed copy gives the thumbnail and the data
-// class of the plain file: integers exactly, floats (rescaled once more by
-// the whole load) within a step.
+// class of the plain file: integers exactly, floats (put on the 32-bit scale
+// by the whole load and back on their own) within a step.
 TEST(Nahledy, CompressedCopiesGiveThePlainFilesThumbnail)
 {
     DocasnaSlozka slozka;

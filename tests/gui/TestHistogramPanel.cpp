@@ -115,6 +115,7 @@ protected:
 TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
 {
     ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Sum);
+    Prvek<QAbstractButton>("rbPamatovat")->click();
     Otevri({"a.fit"});
 
     Horni()->NastavPozici(1000);
@@ -135,7 +136,7 @@ TEST_F(PanelUrovni, PopiskyUrovniVHodnotachSouboru)
 {
     ZapisJednoNebe(slozka_.cesta());
     Otevri({"a_s16.fit"});
-    QTest::mouseClick(Prvek<QAbstractButton>("rbAutomaticky"), Qt::LeftButton);
+    Prvek<QAbstractButton>("rbAutomaticky")->click();
     QStringList popisky;
     for (int radek : {0, 1, 2}) {
         Vyber(radek);
@@ -166,7 +167,7 @@ TEST_F(PanelUrovni, PamatovatNeseHodnotySouboruIPresRestart)
 {
     ZapisJednoNebe(slozka_.cesta());
     Otevri({"a_s16.fit"});
-    QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
+    Prvek<QAbstractButton>("rbPamatovat")->click();
     Horni()->NastavPozici(32768 + 15000);
     Spodni()->NastavPozici(32768 + 4000);
     const auto popisky = [&] {
@@ -295,7 +296,7 @@ TEST_P(PrenosMeziTridami, Z8Na16Bitu)
     Otevri({"a8.fit"});
     Horni()->NastavPozici(200);
     Spodni()->NastavPozici(10);
-    QTest::mouseClick(Prvek<QAbstractButton>(GetParam().rezim), Qt::LeftButton);
+    Prvek<QAbstractButton>(GetParam().rezim)->click();
 
     Vyber(1);
     ASSERT_EQ(okno_->Snimek().TridaDat, 1);
@@ -316,7 +317,7 @@ TEST_F(PanelUrovni, ZapamatovaneUrovne8BituPrezijiRestart)
     ZapisObraz(slozka_ / "a8.fit", 8, 64, 48, Sum);
     ZapisObraz(slozka_ / "b8.fit", 8, 64, 48, Sum);
     Otevri({"a8.fit"});
-    QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
+    Prvek<QAbstractButton>("rbPamatovat")->click();
     Horni()->NastavPozici(200);
     Spodni()->NastavPozici(10);
     okno_.Zavri(); // writes the settings and stops the pools
@@ -480,6 +481,7 @@ TEST_F(PanelUrovni, ProcentaSeNepotkajiAEnterRoztahne)
 TEST_F(PanelUrovni, KlavesyAGammaMeniZobrazeni)
 {
     ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Rampa);
+    Prvek<QAbstractButton>("rbPamatovat")->click(); // the load keeps the full range
     Otevri({"a.fit"});
     okno_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));

@@ -189,8 +189,11 @@ TEST_F(MedianyAHromadneMazani, BulkMoveMovesOnlyWhatLiesOutsideAndSaysWhy)
     // Ctrl+Z takes the move back, companion included, byte for byte, and
     // selects what came back.
     const auto b = test::CtiSoubor(slozka_ / "_smazano_/b.fit");
+    okno_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
     okno_->findChild<QScrollArea*>()->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : okno_.get(), Qt::Key_Z,
+                    Qt::ControlModifier);
     EXPECT_EQ(test::CtiSoubor(slozka_ / "b.fit"), b);
     EXPECT_EQ(test::CtiSoubor(slozka_ / "b.xml"), std::vector<std::uint8_t>({'x'}));
     EXPECT_FALSE(fs::exists(slozka_ / "_smazano_/b.fit"));
