@@ -97,3 +97,22 @@ os.makedirs(os.path.join(out, "raw"), exist_ok=True)
 for name in sorted(os.listdir(os.path.join(data_dir, "raw"))):
     if name != "colorchart.dng":  # 4 MB: too large to mutate quickly
         shutil.copy(os.path.join(data_dir, "raw", name), os.path.join(out, "raw", name))
+
+os.makedirs(os.path.join(out, "obrazky"), exist_ok=True)
+for name in sorted(os.listdir(os.path.join(data_dir, "xisf"))):
+    if name.endswith(".xisf") and os.path.getsize(os.path.join(data_dir, "xisf", name)) < 100000:
+        shutil.copy(os.path.join(data_dir, "xisf", name), os.path.join(out, "obrazky", name))
+try:
+    from PIL import Image
+except ImportError:
+    Image = None
+if Image:
+    gradient = Image.frombytes("I;16", (24, 16), struct.pack("<384H", *range(0, 384 * 170, 170)))
+    small = Image.frombytes("RGB", (24, 16), bytes(range(256)) * 4 + bytes(128))
+    for name, picture, options in [("grey16.png", gradient, {}), ("rgb8.png", small, {}),
+                                   ("palette.png", small.quantize(16), {}),
+                                   ("rgba8.png", small.convert("RGBA"), {}),
+                                   ("grey16_deflate.tif", gradient, {"compression": "tiff_deflate"}),
+                                   ("rgb8_lzw.tif", small, {"compression": "tiff_lzw"}),
+                                   ("float.tif", gradient.convert("F"), {})]:
+        picture.save(os.path.join(out, "obrazky", name), **options)

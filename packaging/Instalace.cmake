@@ -1,6 +1,6 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB): the
 # two programs, the desktop entry, the icon in the hicolor theme, the
-# AppStream metadata, the SER MIME type, the manual pages and the
+# AppStream metadata, the SER and XISF MIME types, the manual pages and the
 # documentation folder by which an installed program knows it is installed.
 include(GNUInstallDirs)
 
@@ -15,7 +15,7 @@ install(TARGETS kveldor kveldor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KVELDOR_BALENI}/${KVELDOR_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 configure_file(${KVELDOR_BALENI}/${KVELDOR_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${KVELDOR_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${KVELDOR_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${KVELDOR_BALENI}/kveldor-ser.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages)
+install(FILES ${KVELDOR_BALENI}/kveldor-ser.xml ${KVELDOR_BALENI}/kveldor-xisf.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages)
 
 set(KVELDOR_IKONY ${PROJECT_SOURCE_DIR}/resources/aplikace)
 install(FILES ${KVELDOR_IKONY}/kveldor.svg

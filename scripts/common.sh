@@ -5,8 +5,9 @@ KVELDOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KVELDOR_BUILD="${KVELDOR_BUILD:-$KVELDOR_ROOT/build}"
 
 # Debian 12 packages: compilers and build tools, Qt 6, LibRaw, libexif,
-# libjpeg-turbo, libswscale, GoogleTest, Google Benchmark, and the peers the
-# tests compare against (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio,
+# libjpeg-turbo, libswscale, wcslib, libtiff, libpng, pugixml, lz4, zstd,
+# GoogleTest, Google Benchmark, and the peers the tests compare against
+# (astropy, numpy, ffmpeg, LibRaw's own tools, cfitsio, tifffile, Pillow,
 # fitsverify, source-extractor and SEP for the frame metrics).
 KVELDOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
@@ -21,6 +22,7 @@ KVELDOR_PACKAGES=(
   xdotool imagemagick
   locales python3-pil
   help2man desktop-file-utils appstream
+  wcslib-dev libwcs7 wcslib-tools libtiff-dev libpugixml-dev liblz4-dev libzstd-dev python3-tifffile
   source-extractor python3-sep
 )
 

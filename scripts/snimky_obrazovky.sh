@@ -5,7 +5,8 @@
 # image's menu, and the thumbnail grid of samples/ with each thumbnail
 # stretched by its own levels; frame 17 of a SER video with its bar and the
 # frame-rate bar open; the information panel with
-# the loupe and its read-out, and with the checkerboard; a copy of the shared
+# the loupe and its read-out, and with the checkerboard; the loupe's sky
+# coordinates on a plate-solved XISF frame; a copy of the shared
 # fixed-1890.fits with its header shown under the default and the custom colour
 # scheme, the scheme dialog and the header-order dialog; the header editor
 # with a changed, an added and a marked card beside a file it shows
@@ -127,6 +128,11 @@ lupa_s_hodnotou() {
 XDG_CONFIG_HOME="$config/panel2" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-loupe.png" \
   lupa_s_hodnotou
 XDG_CONFIG_HOME="$config/panel1" snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-corners.png"
+# A plate-solved XISF frame: the loupe's read-out with right ascension and
+# declination, the panel with the pixel scale, field and position angle.
+mkdir -p "$config/wcs"
+cp "$KVELDOR_ROOT/../shared/data/xisf/gray_u16_zstd_shuffle.xisf" "$config/wcs/m42.xisf"
+XDG_CONFIG_HOME="$config/panel2" snimek "$config/wcs/m42.xisf" "$docs/screenshot-coordinates.png" lupa_s_hodnotou
 # The header panel shown, under the scheme given (0 default, 1 custom).
 nastav() { # INFORMACE SCHEMA
   sed -i "s/^ukazinformace=.*/ukazinformace=$1/; s/^barevne_schema=.*/barevne_schema=$2/" \

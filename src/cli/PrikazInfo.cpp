@@ -2,6 +2,7 @@
 
 #include "engine/VzorFiltruSouboru.h"
 #include "formats/PoradiKlicu.h"
+#include "formats/SouradniceSveta.h"
 
 #include <iostream>
 
@@ -28,6 +29,10 @@ int PrikazInfo(Argumenty& argumenty)
         std::cout << "width: " << obraz.Sirka << "\n";
         std::cout << "height: " << obraz.Vyska << "\n";
         std::cout << "value: " << KratkeCislo(obraz.Hodnoty.A) << " " << KratkeCislo(obraz.Hodnoty.B) << "\n";
+        if (const auto wcs = TSouradniceSveta::ZHlavicky(soubor.tabulka, obraz.Sirka, obraz.Vyska)) {
+            const auto geometrie = wcs->Geometrie();
+            std::cout << "wcs: " << wcs->Projekce() << (geometrie ? ", " + GeometrieText(*geometrie) : "") << "\n";
+        }
         if (soubor.druh == kDruhSer) std::cout << "frames: " << soubor.pocetSnimku << "\n";
         if (soubor.druh == kDruhFits) {
             std::cout << "hdu: " << obraz.Puvod.hdu << "\n";

@@ -1,6 +1,7 @@
 #include "Prikazy.h"
 
 #include "formats/HodnotaPixelu.h"
+#include "formats/SouradniceSveta.h"
 
 #include <iostream>
 
@@ -26,6 +27,11 @@ int PrikazPixel(Argumenty& argumenty)
     std::cout << TextHodnoty(obraz.Data.data(), obraz.TypDat, std::uint64_t(y) * obraz.Sirka + std::uint64_t(x),
                              obraz.Hodnoty)
               << "\n";
+    const auto wcs = TSouradniceSveta::ZHlavicky(soubor.tabulka, obraz.Sirka, obraz.Vyska);
+    if (const auto nebe = wcs ? wcs->NaNebe(double(x), double(y)) : std::nullopt) {
+        std::cout << "ra: " << PevneDesetinne(nebe->ra, 8) << " " << RektascenzeText(nebe->ra) << "\n";
+        std::cout << "dec: " << PevneDesetinne(nebe->dec, 8) << " " << DeklinaceText(nebe->dec) << "\n";
+    }
     return 0;
 }
 

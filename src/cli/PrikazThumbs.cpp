@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 struct TSouborBehu {
     TRozmerNahledu Rozmer;
     std::shared_ptr<const TVzorkyNahledu> Vzorky;
+    TSelhaniNahledu Selhani; // why there is no thumbnail
 };
 
 // Writes each picture at once (unless `cile` is empty), adding up the time
@@ -42,6 +43,7 @@ public:
         const auto i = static_cast<std::size_t>(v.Zaznam);
         TSouborBehu& soubor = soubory_[i]; // one job per file: one writer
         if (v.Vzorky) soubor.Rozmer = {v.Vzorky->Sirka, v.Vzorky->Vyska};
+        else soubor.Selhani = v.Selhani;
         if (ponechatVzorky_) soubor.Vzorky = v.Vzorky;
         if (!v.Vzorky || cile_.empty()) return;
         std::string chyba;
@@ -174,7 +176,11 @@ int PrikazThumbs(Argumenty& argumenty)
         if (behu[i].Rozmer.Sirka != 0)
             std::printf("%s %ux%u\n", cile[i].filename().c_str(), behu[i].Rozmer.Sirka, behu[i].Rozmer.Vyska);
         else {
-            std::cerr << soubory[i] << ": no thumbnail\n";
+            const TSelhaniNahledu& selhani = behu[i].Selhani;
+            std::cerr << soubory[i] << ": no thumbnail";
+            if (selhani.Stav != kNacteno) std::cerr << ": " << ZpravaStavu(selhani.Stav, Jazyk::Anglictina);
+            if (!selhani.Chyba.empty()) std::cerr << " (" << selhani.Chyba << ")";
+            std::cerr << "\n";
             vse = false;
         }
     }

@@ -145,7 +145,7 @@ void Tfrm_editor::Priprav(const std::string& adresar, const std::vector<std::str
     soubory_.clear();
     model_->NastavSoubor(-1);
     for (const std::string& jmeno : jmena) {
-        if (!JeFits(jmeno)) continue;
+        if (!JeFits(jmeno) && !JeXisfTiffNeboPng(jmeno)) continue;
         ListBox1->addItem(QString::fromStdString(jmeno));
         soubory_.push_back({});
         NactiHlavicku(int(soubory_.size()) - 1);

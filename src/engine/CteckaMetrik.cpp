@@ -1,5 +1,7 @@
 #include "CteckaMetrik.h"
 
+#include "JadraMetrik.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,12 +35,13 @@ void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::
         if (C == 1 && !priznaky && !maNaN) {
             // The common case, in a loop the compiler vectorises; in single
             // precision where that is exact (8- and 16-bit samples, whole offsets).
-            if (sizeof(S) <= 2 && c.presneVeFloat_) {
-                const float af = static_cast<float>(a), bf = static_cast<float>(b);
-                for (int i = 0; i < n; ++i) hodnoty[i] = af * static_cast<float>(r[i]) + bf;
-            } else {
-                for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
+            if constexpr (std::is_same_v<S, std::uint8_t> || std::is_same_v<S, std::uint16_t>) {
+                if (c.presneVeFloat_) {
+                    Preved(r, n, static_cast<float>(a), static_cast<float>(b), hodnoty);
+                    return;
+                }
             }
+            for (int i = 0; i < n; ++i) hodnoty[i] = static_cast<float>(a * double(r[i]) + b);
             return;
         }
         for (int i = 0; i < n; ++i) {
@@ -64,6 +67,43 @@ template <typename S> double MaximumTypu()
         return static_cast<double>(std::numeric_limits<S>::max());
 }
 
+// The lowest and highest sample: the type's range for integers, the finite
+// samples themselves for floating point (of any range a reader hands over).
+template <typename S> std::pair<double, double> RozsahVzorku(const std::uint8_t* data, std::uint64_t vzorku)
+{
+    if constexpr (std::is_floating_point_v<S>) {
+        const S* d = reinterpret_cast<const S*>(data);
+        double nejnizsi = 0, nejvyssi = 0;
+        bool prvni = true;
+        for (std::uint64_t i = 0; i < vzorku; ++i)
+            if (std::isfinite(d[i])) {
+                nejnizsi = prvni ? double(d[i]) : std::min(nejnizsi, double(d[i]));
+                nejvyssi = prvni ? double(d[i]) : std::max(nejvyssi, double(d[i]));
+                prvni = false;
+            }
+        return {nejnizsi, nejvyssi};
+    } else {
+        return {double(std::numeric_limits<S>::lowest()), double(std::numeric_limits<S>::max())};
+    }
+}
+
+// The power of two that brings the largest magnitude of the values a * s + b
+// for s in the range near 2^40, or 0 when that magnitude is already within
+// [2^-60, 2^100] (or 0).
+int ExponentHodnot(std::pair<double, double> rozsah, double a, double b)
+{
+    const auto velikost = [&](int e) {
+        const double ae = std::ldexp(a, e), be = std::ldexp(b, e);
+        return std::max(std::abs(ae * rozsah.first + be), std::abs(ae * rozsah.second + be));
+    };
+    double v = velikost(0);
+    int posun = 0;
+    if (std::isinf(v)) v = velikost(posun = -600); // beyond double: measured smaller
+    if (!(v > 0) || !std::isfinite(v)) return 0;
+    if (posun == 0 && v <= 0x1p100 && v >= 0x1p-60) return 0;
+    return 40 - (std::ilogb(v) - posun);
+}
+
 template <typename S> double NejnizsiVzorek(const std::uint8_t* data, std::uint64_t vzorku)
 {
     const S* d = reinterpret_cast<const S*>(data);
@@ -84,9 +124,11 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
     const bool bayer = obraz.Bayer && !barevny && obraz.Sirka >= 2 && obraz.Vyska >= 2;
 
     double maximum = 0;
+    std::pair<double, double> rozsah;
     std::uint64_t vzorku = pixelu * (barevny ? 3 : 1);
     auto vyber = [&]<typename S>(S) {
         maximum = MaximumTypu<S>();
+        rozsah = RozsahVzorku<S>(obraz.Data, vzorku);
         if (obraz.Hodnoty.NekonecnychCelkem() != 0) nanVzorek_ = NejnizsiVzorek<S>(obraz.Data, vzorku);
         if (barevny)
             cti_ = &CtiRadek<S, 3, false>;
@@ -119,12 +161,13 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
 
     data_ = obraz.Data;
     sirkaVzorku_ = obraz.Sirka;
-    a_ = obraz.Hodnoty.A;
-    b_ = obraz.Hodnoty.B;
+    exponentHodnot_ = ExponentHodnot(rozsah, obraz.Hodnoty.A, obraz.Hodnoty.B);
+    a_ = std::ldexp(obraz.Hodnoty.A, exponentHodnot_);
+    b_ = std::ldexp(obraz.Hodnoty.B, exponentHodnot_);
     maNaN_ = obraz.Hodnoty.NekonecnychCelkem() != 0;
     // A sample below 2^16 times 1 plus a whole offset below 2^23 is exact in single precision.
     presneVeFloat_ = a_ == 1 && b_ == std::round(b_) && std::abs(b_) < 8388608;
-    saturace_ = obraz.Saturace && a_ > 0 ? (*obraz.Saturace - b_) / a_ : maximum;
+    saturace_ = obraz.Saturace && obraz.Hodnoty.A > 0 ? (*obraz.Saturace - obraz.Hodnoty.B) / obraz.Hodnoty.A : maximum;
     obraz_ = barevny ? TMerenyObraz::PrumerRovin : bayer ? TMerenyObraz::Superpixely : TMerenyObraz::Sedy;
     sirka_ = static_cast<int>(bayer ? obraz.Sirka / 2 : obraz.Sirka);
     vyska_ = static_cast<int>(bayer ? obraz.Vyska / 2 : obraz.Vyska);

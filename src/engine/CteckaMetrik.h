@@ -6,6 +6,7 @@
 
 #include "MetrikySnimku.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kveldor {
@@ -22,6 +23,8 @@ public:
     int Vyska() const { return vyska_; }
     TMerenyObraz Obraz() const { return obraz_; }
     int Meritko() const { return obraz_ == TMerenyObraz::Superpixely ? 2 : 1; }
+    // A figure in the values read as a figure in the file's values.
+    double HodnotaSouboru(double v) const { return std::ldexp(v, -exponentHodnot_); }
 
     // Pixels [x, x + n) of row y: values (NaN where a sample has none) and,
     // with `priznaky`, the PriznakPixelu bits of each.
@@ -37,6 +40,10 @@ public:
     bool maNaN_ = false;
     bool presneVeFloat_ = false; // the map can be applied in single precision
     double nanVzorek_ = 0;   // the held sample NaN and infinite values became
+    // Values are read times 2^exponentHodnot_, which brings the largest the
+    // samples can give near 2^40: sums, differences and squares of them stay
+    // finite and normal in single precision.
+    int exponentHodnot_ = 0;
     double saturace_ = 0;    // held samples at or above it are saturated
 
 private:

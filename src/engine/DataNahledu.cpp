@@ -6,12 +6,14 @@
 #include "formats/FitsKonverze.h"
 #include "formats/FitsReader.h"
 #include "formats/FitsRozsireni.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/ZdrojFits.h"
 #include "formats/NactiRaw.h"
 #include "formats/SER_format.h"
 #include "formats/definice.h"
 #include "formats/jpeg.h"
 #include "formats/pripony.h"
+#include "formats/runlog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,29 +135,40 @@ template <typename T> void VratHodnotySouboru(TVysledekNacteni& obraz)
             std::fill_n(vzorky + beh.od, beh.pocet, std::numeric_limits<T>::quiet_NaN());
 }
 
-// An image in an extension (tile-compressed ones among them) is loaded whole,
-// its tiles decompressed, and then reduced.
-std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, const TFitsReader& primarni)
+// The thumbnail of a whole load, in the file's values.
+std::shared_ptr<const TVzorkyNahledu> ZmensiNacteny(TVysledekNacteni& obraz)
 {
-    TVysledekNacteni obraz;
-    if (primarni.Naxis != 0 ||
-        !NactiFitsZRozsireni(obraz, zdroj, primarni.Hlavicka, nullptr, nullptr, nullptr, nullptr) ||
-        obraz.Stav != kNacteno)
-        return nullptr;
     if (obraz.TypDat == kF32Sedy || obraz.TypDat == kF32Barva) VratHodnotySouboru<float>(obraz);
     if (obraz.TypDat == kF64Sedy) VratHodnotySouboru<double>(obraz);
     return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
                           RozmerNahledu(obraz.Sirka, obraz.Vyska));
 }
 
-// A primary image is read by the rows the subsampling takes, from the file
-// or from the inflated copy of a gzip-compressed one.
-std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta)
+// An image in an extension (tile-compressed ones among them) is loaded whole,
+// its tiles decompressed, and then reduced; a failure of that load is the
+// file's, and `selhani` tells it.
+std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, const TFitsReader& primarni,
+                                                    TSelhaniNahledu& selhani)
+{
+    TVysledekNacteni obraz;
+    if (primarni.Naxis != 0 ||
+        !NactiFitsZRozsireni(obraz, zdroj, primarni.Hlavicka, nullptr, nullptr, nullptr, nullptr))
+        return nullptr;
+    if (obraz.Stav != kNacteno) {
+        selhani = {obraz.Stav, obraz.Chyba};
+        return nullptr;
+    }
+    return ZmensiNacteny(obraz);
+}
+
+// A primary image is read row by row, from the file or from the inflated
+// copy of a gzip-compressed one.
+std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta, TSelhaniNahledu& selhani)
 {
     const ZdrojFits zdroj(cesta);
     const auto primarni = zdroj.Ctecka();
     TFitsReader& ctecka = *primarni;
-    if (!ctecka.CtiHlavicku()) return DataRozsireni(zdroj, ctecka);
+    if (!ctecka.CtiHlavicku()) return DataRozsireni(zdroj, ctecka, selhani);
     if (ctecka.BajtuVPameti() == 0) return nullptr; // 13, 15, 18: the header decides
     const std::uint32_t kod = ctecka.TypDat;
     const VolbaKonverze volba = VyberKonverzi(kod, ctecka.Bitpix, ctecka.BZero, ctecka.BScale);
@@ -241,16 +254,45 @@ std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const st
     return Zmensi(kod, sirka, vyska, cil, dejRadek);
 }
 
-std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta)
+namespace {
+
+// The file loaded whole by the core loader, quietly: the thumbnail runs
+// write nothing into the run log.
+std::shared_ptr<const TVzorkyNahledu> ZCelehoNacteni(const std::string& cesta, TSelhaniNahledu& selhani)
 {
+    NactenySoubor soubor;
     try {
-        if (JeFits(cesta)) return DataFitsu(cesta);
-        if (JeRaw(cesta)) return DataRawu(cesta);
-        if (JeSer(cesta)) return DataSeru(cesta);
+        const TTichyLog ticho;
+        NactiSoubor(cesta, VolbyNacteni{}, soubor);
+    } catch (const std::exception& chyba) {
+        soubor.obraz.Stav = kPoskozeny;
+        soubor.obraz.Chyba = chyba.what();
+    }
+    selhani = {soubor.obraz.Stav, soubor.obraz.Chyba};
+    if (soubor.obraz.Stav != kNacteno) return nullptr;
+    auto vzorky = ZmensiNacteny(soubor.obraz);
+    if (!vzorky) selhani.Chyba = "no thumbnail for pixel-format code " + std::to_string(soubor.obraz.TypDat);
+    return vzorky;
+}
+
+} // namespace
+
+std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta, TSelhaniNahledu* selhani)
+{
+    TSelhaniNahledu nezajima;
+    TSelhaniNahledu& proc = selhani ? *selhani : nezajima;
+    proc = {};
+    std::shared_ptr<const TVzorkyNahledu> vzorky;
+    try {
+        if (JeFits(cesta)) vzorky = DataFitsu(cesta, proc);
+        else if (JeRaw(cesta)) vzorky = DataRawu(cesta);
+        else if (JeSer(cesta)) vzorky = DataSeru(cesta);
     } catch (...) {
         // An unreadable file is a broken thumbnail, not an error of the run.
     }
-    return nullptr;
+    // A whole load that failed already is not repeated.
+    if (vzorky || proc.Stav != kNacteno) return vzorky;
+    return ZCelehoNacteni(cesta, proc);
 }
 
 std::int32_t TridaDatSouboru(const std::string& cesta)
@@ -261,6 +303,11 @@ std::int32_t TridaDatSouboru(const std::string& cesta)
             return kod < 0 ? -1 : TridaDatKodu(static_cast<std::uint32_t>(kod));
         }
         if (JeRaw(cesta)) return 0;
+        if (JeXisfTiffNeboPng(cesta)) {
+            NactenySoubor soubor;
+            NactiSoubor(cesta, VolbyNacteni{}, soubor);
+            return soubor.obraz.Stav == kNacteno ? soubor.obraz.TridaDat : -1;
+        }
         if (JeSer(cesta)) {
             TSERsoubor ser;
             return ser.Otevri(cesta) > 0 ? TridaDatKodu(ser.TypDat) : -1;

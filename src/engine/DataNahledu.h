@@ -53,9 +53,22 @@ struct TVzorkyNahledu {
 std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const std::uint8_t* zdroj,
                                                      std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil);
 
-// `NactiDataNahledu`: the samples of a FITS, SER or RAW file (by extension);
-// null when the file cannot be made into a thumbnail.
-std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta);
+// Why a file gave no thumbnail: the status and the reader's reason of the
+// core loader's load of it, the load the viewer shows.
+struct TSelhaniNahledu {
+    std::uint8_t Stav = 0;
+    std::string Chyba;
+};
+
+// `NactiDataNahledu`: the samples of a FITS, SER, RAW, XISF, TIFF or PNG
+// file (by extension);
+// null when the file cannot be made into a thumbnail, with the reason in
+// `selhani`. The rows are read straight from the file and averaged into
+// their blocks; a file that cannot be read so (XISF, TIFF and PNG, whose blocks,
+// strips and rows are compressed as one, always) goes through the core
+// loader (RAW as its embedded preview), which the thumbnail is then made from or which
+// tells why there is none.
+std::shared_ptr<const TVzorkyNahledu> NactiDataNahledu(const std::string& cesta, TSelhaniNahledu* selhani = nullptr);
 
 // Data class (0, 1, 2) of a file as the viewer would load it, read from its
 // header alone; -1 when it cannot be told.

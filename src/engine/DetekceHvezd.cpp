@@ -1,5 +1,7 @@
 #include "DetekceHvezd.h"
 
+#include "JadraMetrik.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -48,6 +50,7 @@ void NajdiBehy(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, float p
     const int w = ctecka.Sirka(), h = ctecka.Vyska();
     std::vector<float> ring(3 * std::size_t(kPruh + 2)), uroven(pozadi.Siti()), sigma(pozadi.Siti()), meze(kPruh);
     std::vector<float> sloupce(kPruh + 2), vyhlazeno(kPruh);
+    std::vector<std::uint32_t> nad((kPruh + kBlokPorovnani - 1) / kBlokPorovnani);
     for (int sx = 0; sx < w; sx += kPruh) {
         const int delka = std::min(kPruh, w - sx);
         float* radky[3] = {ring.data(), ring.data() + kPruh + 2, ring.data() + 2 * (kPruh + 2)};
@@ -64,23 +67,30 @@ void NajdiBehy(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, float p
                 ++celkem;
             };
             if constexpr (!MaNaN) {
-                // The kernel is separable: rows 1 2 1 down, then across.
-                for (int i = 0; i < delka + 2; ++i) sloupce[i] = radky[0][i] + 2 * radky[1][i] + radky[2][i];
-                for (int i = 1; i <= delka; ++i)
-                    vyhlazeno[i - 1] = (sloupce[i - 1] + 2 * sloupce[i] + sloupce[i + 1]) * (1.0f / 16);
+                VyhladAPorovnej(radky[0], radky[1], radky[2], meze.data(), delka, sloupce.data(), vyhlazeno.data(),
+                                nad.data());
             } else {
                 for (int i = 1; i <= delka; ++i) vyhlazeno[i - 1] = Vyhlad(radky[0], radky[1], radky[2], i);
+                std::fill(nad.begin(), nad.end(), 1);
             }
-            for (int i = 1; i <= delka; ++i) {
-                const float s = vyhlazeno[i - 1];
-                const bool nad = s > meze[i - 1];
-                if (nad && zacatek < 0) zacatek = i;
-                if (!nad && zacatek >= 0) {
-                    pridej(sx + zacatek - 1, sx + i - 2);
+            // Runs of pixels above the limit, looked for only in the blocks that hold some.
+            for (int blok = 0; blok * kBlokPorovnani < delka; ++blok) {
+                const int prvni = blok * kBlokPorovnani, konec = std::min(delka, prvni + kBlokPorovnani);
+                if (nad[blok] == 0) {
+                    if (zacatek >= 0) pridej(sx + zacatek, sx + prvni - 1);
                     zacatek = -1;
+                    continue;
+                }
+                for (int i = prvni; i < konec; ++i) {
+                    const bool vyse = vyhlazeno[i] > meze[i];
+                    if (vyse && zacatek < 0) zacatek = i;
+                    if (!vyse && zacatek >= 0) {
+                        pridej(sx + zacatek, sx + i - 1);
+                        zacatek = -1;
+                    }
                 }
             }
-            if (zacatek >= 0) pridej(sx + zacatek - 1, sx + delka - 1);
+            if (zacatek >= 0) pridej(sx + zacatek, sx + delka - 1);
             if (celkem.load(std::memory_order_relaxed) > limit) return;
             std::rotate(radky, radky + 1, radky + 3);
         }

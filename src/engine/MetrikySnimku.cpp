@@ -34,12 +34,10 @@ TMetrikySnimku ZmerMetriky(const TObrazMetrik& obraz, const TNastaveniMetrik& na
     }
     m.Obraz = ctecka.Obraz();
     TPozadiMetrik pozadi;
-    if (!pozadi.Zmer(ctecka, nastaveni.Sit, rozdelovac)) {
-        m.Duvod = TDuvodMetrik::BezHodnot;
-        return m;
-    }
-    m.Pozadi = pozadi.Uroven();
-    m.Sum = SumPrvnichDiferenci(ctecka, rozdelovac);
+    m.Duvod = pozadi.Zmer(ctecka, nastaveni.Sit, rozdelovac);
+    if (!m.Zmereno()) return m;
+    m.Pozadi = ctecka.HodnotaSouboru(pozadi.Uroven());
+    m.Sum = ctecka.HodnotaSouboru(pozadi.Sum());
 
     // The runs may take at most half of the samples' bytes.
     const std::size_t bajtu = std::size_t(obraz.Sirka) * obraz.Vyska * BajtuNaPixel(obraz.Kod);
@@ -64,6 +62,8 @@ TMetrikySnimku ZmerMetriky(const TObrazMetrik& obraz, const TNastaveniMetrik& na
     std::vector<THvezda> vse;
     for (auto& u : useky)
         for (THvezda& h : u) {
+            h.Tok = ctecka.HodnotaSouboru(h.Tok);
+            h.Vrchol = ctecka.HodnotaSouboru(h.Vrchol);
             if (meritko != 1) {
                 // A superpixel's centre lies between the frame's pixels it sums.
                 h.X = h.X * meritko + (meritko - 1) / 2;
@@ -96,6 +96,7 @@ std::string TextDuvoduMetrik(TDuvodMetrik duvod)
     case TDuvodMetrik::Zadny: return {};
     case TDuvodMetrik::BezVzorku: return "this data type holds no samples to measure";
     case TDuvodMetrik::BezHodnot: return "no pixel has a value";
+    case TDuvodMetrik::MaloHodnot: return "too few pixels have a value to find the sky";
     case TDuvodMetrik::PrilisMnohoSkupin: return "too much of the frame lies above the threshold to tell stars apart";
     }
     return {};

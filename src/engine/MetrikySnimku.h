@@ -71,6 +71,7 @@ enum class TDuvodMetrik : std::uint8_t {
     Zadny,
     BezVzorku,       // a pixel-format code without samples to measure
     BezHodnot,       // no pixel holds a value
+    MaloHodnot,      // no background mesh has values in half of its pixels
     PrilisMnohoSkupin, // more pixels above the threshold than the memory bound allows
 };
 

@@ -1,5 +1,7 @@
 #include "PozadiMetrik.h"
 
+#include "JadraMetrik.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,30 +11,19 @@ namespace kveldor {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr int kKusRadku = 1024; // pixels converted at a time
+
+constexpr float kNekonecno = std::numeric_limits<float>::infinity();
 
 struct TPrumer {
     double prumer = 0, sigma = 0;
 };
 
-TPrumer PrumerZeSouctu(double s, double s2, std::size_t n);
-
-TPrumer PrumerASigma(const float* v, std::size_t n)
-{
-    // Four running sums: the additions do not wait on each other.
-    double s[4] = {}, s2[4] = {};
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int k = 0; k < 4; ++k) s[k] += v[i + k], s2[k] += double(v[i + k]) * v[i + k];
-    for (; i < n; ++i) s[0] += v[i], s2[0] += double(v[i]) * v[i];
-    return PrumerZeSouctu(s[0] + s[1] + s[2] + s[3], s2[0] + s2[1] + s2[2] + s2[3], n);
-}
-
-TPrumer PrumerZeSouctu(double s, double s2, std::size_t n)
+TPrumer PrumerZeSouctu(const TSouctyHodnot& s, float stred)
 {
     TPrumer p;
-    p.prumer = s / double(n);
-    p.sigma = std::sqrt(std::max(0.0, s2 / double(n) - p.prumer * p.prumer));
+    const double n = double(s.n), posun = s.s / n;
+    p.prumer = stred + posun;
+    p.sigma = std::sqrt(std::max(0.0, s.s2 / n - posun * posun));
     return p;
 }
 
@@ -40,23 +31,18 @@ TPrumer PrumerZeSouctu(double s, double s2, std::size_t n)
 // histogram of fine bins (1/25.6 of the unclipped sigma) over the
 // unclipped mean +- 5 sigma, so each round costs the bins, not the pixels;
 // the median is interpolated within its bin.
-void StatistikaSite(const float* v, std::size_t n, std::vector<std::uint32_t>& histogram, float& uroven,
-                    float& sigma)
+void StatistikaSite(const float* v, std::size_t n, float& uroven, float& sigma)
 {
-    const TPrumer vse = PrumerASigma(v, n);
+    const TPrumer vse = PrumerZeSouctu(SouctyVIntervalu(v, n, v[n / 2], -kNekonecno, kNekonecno), v[n / 2]);
     if (!(vse.sigma > 0)) {
         uroven = static_cast<float>(vse.prumer);
         sigma = 0;
         return;
     }
-    constexpr int kBinu = 256;
+    constexpr int kBinu = kBinuSite;
     const double zacatek = vse.prumer - 5 * vse.sigma, sirka = 10 * vse.sigma / kBinu;
-    histogram.assign(kBinu, 0);
-    const float z = static_cast<float>(zacatek), naBin = static_cast<float>(1 / sirka);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float b = (v[i] - z) * naBin;
-        if (b >= 0 && b < kBinu) ++histogram[static_cast<int>(b)];
-    }
+    std::uint32_t histogram[kBinu + 1];
+    PocitejDoBinu(v, n, static_cast<float>(zacatek), static_cast<float>(1 / sirka), histogram);
     // Running sums of the counts and of the bins' centres (and squares), so
     // that each round of clipping costs a few lookups.
     double pocty[kBinu + 1] = {}, soucty[kBinu + 1] = {}, ctverce[kBinu + 1] = {};
@@ -87,6 +73,40 @@ void StatistikaSite(const float* v, std::size_t n, std::vector<std::uint32_t>& h
     const bool preplnena = sd > 0 && std::abs(prumer - median) > 0.3 * sd;
     uroven = static_cast<float>(sd > 0 && !preplnena ? 2.5 * median - 1.5 * prumer : median);
     sigma = static_cast<float>(sd);
+}
+
+// The clipped sigma of the differences of consecutive pixels with values
+// in one row, as noise1 takes it: NaN when fewer than two differences.
+// Each round keeps the differences within 5 sigma of the mean of those the
+// rounds before kept: the open interval (dolni, horni) narrows, and the
+// differences stay in place.
+float SigmaDiferenci(const float* radek, int w, bool maNaN, float* d)
+{
+    std::size_t n = 0;
+    if (!maNaN) {
+        Diference(radek, std::size_t(w), d);
+        n = std::size_t(w - 1);
+    } else {
+        float predchozi = kNaN;
+        for (int x = 0; x < w; ++x) {
+            if (std::isnan(radek[x])) continue;
+            if (!std::isnan(predchozi)) d[n++] = predchozi - radek[x];
+            predchozi = radek[x];
+        }
+    }
+    if (n < 2) return kNaN;
+    TPrumer p = PrumerZeSouctu(SouctyVIntervalu(d, n, 0, -kNekonecno, kNekonecno), 0);
+    std::size_t pocet = n;
+    double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
+    for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
+        dolni = std::max(dolni, p.prumer - 5 * p.sigma);
+        horni = std::min(horni, p.prumer + 5 * p.sigma);
+        const TSouctyHodnot ponechane = SouctyVIntervalu(d, n, 0, static_cast<float>(dolni), static_cast<float>(horni));
+        if (ponechane.n == pocet || ponechane.n == 0) break;
+        pocet = ponechane.n;
+        p = PrumerZeSouctu(ponechane, 0);
+    }
+    return static_cast<float>(p.sigma);
 }
 
 // Meshes without a value take the mean of their neighbours that have one,
@@ -143,7 +163,7 @@ double MedianHodnot(float* v, std::size_t n)
     return (dolni + horni) / 2;
 }
 
-bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac)
+TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac)
 {
     const int w = ctecka.Sirka(), h = ctecka.Vyska();
     sit_ = static_cast<int>(std::clamp(sit, 1u, 4096u));
@@ -154,39 +174,60 @@ bool TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPr
     urovne_.assign(std::size_t(nx_) * ny_, kNaN);
     sigmy_.assign(urovne_.size(), kNaN);
 
+    // Mesh row after mesh row: its pixel rows are read whole for the noise,
+    // then mesh by mesh while their samples are still in the cache.
+    std::vector<float> sigmyRadku(std::size_t(h), kNaN);
     std::vector<std::vector<float>> pracovni(std::max(1u, rozdelovac.PocetUseku()));
-    std::vector<std::vector<std::uint32_t>> histogramy(pracovni.size());
-    rozdelovac.Proved(urovne_.size(), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
-        std::vector<float>& v = pracovni[usek];
-        v.resize(std::size_t(sit_) * sit_);
-        for (std::uint64_t m = od; m < po; ++m) {
-            const int i = static_cast<int>(m % nx_), j = static_cast<int>(m / nx_);
-            const int x0 = i * sit_, y0 = j * sit_;
-            const int sw = std::min(sit_, w - x0), sh = std::min(sit_, h - y0);
-            std::size_t n = 0;
-            for (int y = y0; y < y0 + sh; ++y) {
-                float* radek = v.data() + n;
-                ctecka.Cti(y, x0, sw, radek);
-                if (!ctecka.maNaN_) {
-                    n += std::size_t(sw);
-                    continue;
+    std::vector<std::uint8_t> sHodnotami(pracovni.size(), 0);
+    rozdelovac.Proved(std::uint64_t(ny_), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
+        std::vector<float>& prace = pracovni[usek];
+        prace.resize(std::size_t(sit_) * sit_ + 2 * std::size_t(w));
+        float* v = prace.data();
+        float* radek = v + std::size_t(sit_) * sit_;
+        float* d = radek + w;
+        for (std::uint64_t j = od; j < po; ++j) {
+            const int y0 = static_cast<int>(j) * sit_, sh = std::min(sit_, h - y0);
+            if (w >= 3)
+                for (int y = y0; y < y0 + sh; ++y) {
+                    ctecka.Cti(y, 0, w, radek);
+                    sigmyRadku[std::size_t(y)] = SigmaDiferenci(radek, w, ctecka.maNaN_, d);
                 }
-                for (int x = 0; x < sw; ++x)
-                    if (!std::isnan(radek[x])) v[n++] = radek[x];
+            for (int i = 0; i < nx_; ++i) {
+                const int x0 = i * sit_, sw = std::min(sit_, w - x0);
+                std::size_t n = 0;
+                for (int y = y0; y < y0 + sh; ++y) {
+                    float* kam = v + n;
+                    ctecka.Cti(y, x0, sw, kam);
+                    if (!ctecka.maNaN_) {
+                        n += std::size_t(sw);
+                        continue;
+                    }
+                    for (int x = 0; x < sw; ++x)
+                        if (!std::isnan(kam[x])) v[n++] = kam[x];
+                }
+                sHodnotami[usek] |= n > 0;
+                // A mesh mostly without values says nothing of the sky.
+                const std::size_t m = j * std::size_t(nx_) + std::size_t(i);
+                if (n == 0 || 2 * n < std::size_t(sw) * sh) continue;
+                StatistikaSite(v, n, urovne_[m], sigmy_[m]);
             }
-            // A mesh mostly without values says nothing of the sky.
-            if (n == 0 || 2 * n < std::size_t(sw) * sh) continue;
-            StatistikaSite(v.data(), n, histogramy[usek], urovne_[m], sigmy_[m]);
         }
     });
-    if (std::all_of(urovne_.begin(), urovne_.end(), [](float u) { return std::isnan(u); })) return false;
+    // noise1: the median over rows with a figure, times 1/sqrt(2); 0 for rows shorter than 3 pixels.
+    const std::size_t radku = static_cast<std::size_t>(
+        std::remove_if(sigmyRadku.begin(), sigmyRadku.end(), [](float v) { return std::isnan(v); }) -
+        sigmyRadku.begin());
+    sum_ = radku == 0 ? 0 : 0.70710678 * MedianHodnot(sigmyRadku.data(), radku);
+    if (std::all_of(urovne_.begin(), urovne_.end(), [](float u) { return std::isnan(u); }))
+        return std::find(sHodnotami.begin(), sHodnotami.end(), 1) == sHodnotami.end() ? TDuvodMetrik::BezHodnot
+                                                                                       : TDuvodMetrik::MaloHodnot;
     DoplnPrazdne(urovne_, nx_, ny_);
     DoplnPrazdne(sigmy_, nx_, ny_);
     urovne_ = Median3x3(urovne_, nx_, ny_);
     sigmy_ = Median3x3(sigmy_, nx_, ny_);
     std::vector<float> kopie = urovne_;
     uroven_ = MedianHodnot(kopie.data(), kopie.size());
-    return true;
+    return TDuvodMetrik::Zadny;
 }
 
 void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
@@ -221,78 +262,10 @@ void TPozadiMetrik::Rozvin(const float* radek, int x0, int n, float* vystup) con
         if (i >= nx_ - 1) break;
         // Along one span between mesh centres the value grows by a constant step.
         const int konec = std::min(x0 + n, std::max(x + 1, static_cast<int>(std::ceil(stred_ + float(i + 1) * float(sit_)))));
-        for (; x < konec; ++x) {
-            const float f = (float(x) - stred_) * krok_ - float(i);
-            vystup[x - x0] = radek[i] + (radek[i + 1] - radek[i]) * f;
-        }
+        Primka(radek[i], radek[i + 1], x, konec - x, stred_, krok_, i, vystup + (x - x0));
+        x = konec;
     }
     for (; x < x0 + n; ++x) vystup[x - x0] = radek[nx_ - 1];
-}
-
-double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelovac)
-{
-    const int w = ctecka.Sirka(), h = ctecka.Vyska();
-    if (w < 3) return 0;
-    std::vector<float> radky(std::size_t(h), kNaN);
-    std::vector<std::vector<float>> pracovni(std::max(1u, rozdelovac.PocetUseku()));
-    rozdelovac.Proved(std::uint64_t(h), [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
-        std::vector<float>& d = pracovni[usek];
-        d.resize(std::size_t(w));
-        float kus[kKusRadku];
-        for (std::uint64_t y = od; y < po; ++y) {
-            // Differences of consecutive pixels that have values.
-            std::size_t n = 0;
-            float predchozi = kNaN;
-            for (int x = 0; x < w; x += kKusRadku) {
-                const int delka = std::min(kKusRadku, w - x);
-                ctecka.Cti(static_cast<int>(y), x, delka, kus);
-                if (!ctecka.maNaN_) {
-                    if (x > 0) d[n++] = predchozi - kus[0];
-                    for (int i = 1; i < delka; ++i) d[n + i - 1] = kus[i - 1] - kus[i];
-                    n += std::size_t(delka - 1);
-                    predchozi = kus[delka - 1];
-                    continue;
-                }
-                for (int i = 0; i < delka; ++i) {
-                    if (std::isnan(kus[i])) continue;
-                    if (!std::isnan(predchozi)) d[n++] = predchozi - kus[i];
-                    predchozi = kus[i];
-                }
-            }
-            if (n < 2) continue;
-            TPrumer p = PrumerASigma(d.data(), n);
-            std::size_t pocet = n;
-            // Each round keeps the differences within 5 sigma of the mean of
-            // those the rounds before kept: the open interval (dolni, horni)
-            // narrows, and the differences stay in place.
-            double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
-            for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
-                dolni = std::max(dolni, p.prumer - 5 * p.sigma);
-                horni = std::min(horni, p.prumer + 5 * p.sigma);
-                double s[4] = {}, s2[4] = {};
-                std::size_t k[4] = {};
-                std::size_t i = 0;
-                const auto pridej = [&](int j, double x) {
-                    const bool ponechat = x > dolni && x < horni;
-                    k[j] += ponechat;
-                    s[j] += ponechat ? x : 0.0;
-                    s2[j] += ponechat ? x * x : 0.0;
-                };
-                for (; i + 4 <= n; i += 4)
-                    for (int j = 0; j < 4; ++j) pridej(j, d[i + j]);
-                for (; i < n; ++i) pridej(0, d[i]);
-                const std::size_t ponechano = k[0] + k[1] + k[2] + k[3];
-                if (ponechano == pocet || ponechano == 0) break;
-                pocet = ponechano;
-                p = PrumerZeSouctu(s[0] + s[1] + s[2] + s[3], s2[0] + s2[1] + s2[2] + s2[3], pocet);
-            }
-            radky[y] = static_cast<float>(p.sigma);
-        }
-    });
-    const std::size_t n = static_cast<std::size_t>(
-        std::remove_if(radky.begin(), radky.end(), [](float v) { return std::isnan(v); }) - radky.begin());
-    if (n == 0) return 0;
-    return 0.70710678 * MedianHodnot(radky.data(), n);
 }
 
 } // namespace kveldor

@@ -3,7 +3,8 @@
 // taken as the mode 2.5 median - 1.5 mean (the median when mean and median
 // differ by more than 0.3 sigma: a crowded mesh). The grid of levels and of
 // clipped sigmas is median-filtered 3 x 3 and interpolated bilinearly
-// between mesh centres to every pixel.
+// between mesh centres to every pixel. The noise is measured in the same
+// sweep over the rows.
 #pragma once
 
 #include "CteckaMetrik.h"
@@ -16,10 +17,16 @@ namespace kveldor {
 
 class TPozadiMetrik {
 public:
-    // False when no mesh holds a value.
-    bool Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac);
+    // BezHodnot when no pixel holds a value, MaloHodnot when no mesh has
+    // values in half of its pixels.
+    TDuvodMetrik Zmer(const TCteckaMetrik& ctecka, unsigned sit, RozdelovacPrace& rozdelovac);
 
     double Uroven() const { return uroven_; } // median of the mesh levels
+    // cfitsio's noise1: per row, the standard deviation of the differences of
+    // consecutive pixels with values, clipped at 5 sigma about their mean up
+    // to three times; the median over rows (rows with fewer than two
+    // differences left out) times 1/sqrt(2). 0 for rows shorter than 3 pixels.
+    double Sum() const { return sum_; }
     int Siti() const { return nx_; }          // meshes across
 
     // The grid interpolated down to row y: Siti() levels and sigmas.
@@ -42,14 +49,8 @@ private:
     int sit_ = 64, nx_ = 0, ny_ = 0;
     float stred_ = 0, krok_ = 1;
     std::vector<float> urovne_, sigmy_; // row-major nx_ x ny_
-    double uroven_ = 0;
+    double uroven_ = 0, sum_ = 0;
 };
-
-// cfitsio's noise1: per row, the standard deviation of the differences of
-// consecutive pixels with values, clipped at 5 sigma about their mean up to
-// three times; the median over rows (rows with fewer than two differences
-// left out) times 1/sqrt(2). 0 for rows shorter than 3 pixels.
-double SumPrvnichDiferenci(const TCteckaMetrik& ctecka, RozdelovacPrace& rozdelovac);
 
 // The median of `n` values (the mean of the two middle ones for an even
 // count); reorders them.

@@ -26,6 +26,7 @@ struct TVysledekNahledu {
     std::uint64_t Beh = 0; // the run's number, as Spust returned it
     std::int32_t Zaznam = 0;
     std::shared_ptr<const TVzorkyNahledu> Vzorky; // null: the file gives no thumbnail
+    TSelhaniNahledu Selhani;                       // then: why
     TBitmapa Obrazek;                              // empty when Vzorky is null
 };
 

@@ -225,7 +225,7 @@ THvezda TMeraniTvaru::ZmerHvezdu(int kopec)
             sy += vaha * y;
         }
     if (!std::isfinite(hvezda.Vrchol)) hvezda.Vrchol = 0;
-    if (!(vahy > 0)) {
+    if (!(vahy > 0) || !std::isfinite(sx / vahy) || !std::isfinite(sy / vahy)) {
         hvezda.X = ox_ + ow_ / 2.0;
         hvezda.Y = oy_ + oh_ / 2.0;
         hvezda.Priznaky |= kHvezdaBezTvaru;
@@ -292,6 +292,8 @@ TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax
     const int w = ctecka_.Sirka(), h = ctecka_.Vyska();
     const double krok = rmax / kPrstenu, hustota = 1 / krok;
     const double vnejsi = std::max(rmax + kOkrajPrstenu, 4 * okno);
+    // The box below is cut in whole pixels: a reach without a size has none.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(vnejsi) || !(rmax > 0)) return profil;
     const int ya = std::max(0, int(std::floor(y - vnejsi))), yb = std::min(h - 1, int(std::ceil(y + vnejsi)));
     const int xa = std::max(0, int(std::floor(x - vnejsi))), xb = std::min(w - 1, int(std::ceil(x + vnejsi)));
     if (xa > xb || ya > yb) return profil;

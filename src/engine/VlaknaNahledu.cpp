@@ -7,7 +7,7 @@ TVysledekNahledu ZpracujUlohuNahledu(const TUlohaNahledu& uloha, const TNastaven
 {
     TVysledekNahledu vysledek;
     vysledek.Zaznam = uloha.Zaznam;
-    vysledek.Vzorky = uloha.Vzorky ? uloha.Vzorky : NactiDataNahledu(uloha.Cesta);
+    vysledek.Vzorky = uloha.Vzorky ? uloha.Vzorky : NactiDataNahledu(uloha.Cesta, &vysledek.Selhani);
     if (vysledek.Vzorky) {
         vysledek.Obrazek = std::move(pamet.Obrazek);
         PripravBitmapuNahledu(*vysledek.Vzorky, nastaveni, pamet, vysledek.Obrazek);

@@ -28,8 +28,8 @@ TZaznamMetrik ZaznamMetrik(const TMetrikySouboru& mereni, const TKlicSouboru& kl
     z.fwhm = static_cast<float>(m.Fwhm);
     z.hfr = static_cast<float>(m.Hfr);
     z.excentricita = static_cast<float>(m.Excentricita);
-    z.pozadi = static_cast<float>(m.Pozadi);
-    z.sum = static_cast<float>(m.Sum);
+    z.pozadi = m.Pozadi;
+    z.sum = m.Sum;
     return z;
 }
 

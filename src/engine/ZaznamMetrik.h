@@ -35,8 +35,9 @@ struct TZaznamMetrik {
     float fwhm = std::numeric_limits<float>::quiet_NaN();
     float hfr = std::numeric_limits<float>::quiet_NaN();
     float excentricita = std::numeric_limits<float>::quiet_NaN();
-    float pozadi = std::numeric_limits<float>::quiet_NaN();
-    float sum = std::numeric_limits<float>::quiet_NaN();
+    // In the file's values, which may lie beyond single precision's range.
+    double pozadi = std::numeric_limits<double>::quiet_NaN();
+    double sum = std::numeric_limits<double>::quiet_NaN();
     std::uint32_t hvezd = 0;
     std::uint32_t hvezdTvaru = 0;
     TStavZaznamu stav = TStavZaznamu::Nenacteno;

@@ -3,6 +3,9 @@
 #include "CteniSouboru.h"
 #include "FitsReader.h"
 #include "KartyFits.h"
+#include "NactiPng.h"
+#include "NactiTiff.h"
+#include "NactiXisf.h"
 #include "ZdrojFits.h"
 #include "pripony.h"
 
@@ -98,6 +101,22 @@ void NastavHodnotu(TSouborEditoru& soubor, const std::string& klic, const std::s
 
 namespace {
 
+// The rows of an XISF, TIFF or PNG image's header table, never written.
+void CtiHlavickuJinehoFormatu(TSouborEditoru& s)
+{
+    s.JenProCteni = DuvodJenProCteni::JinyFormat;
+    TabulkaHlavicky tabulka;
+    std::string chyba;
+    const bool ok = JeXisf(s.Cesta) ? NactiKliceXisf(s.Cesta, tabulka, chyba)
+                    : JeTiff(s.Cesta) ? NactiZnackyTiff(s.Cesta, tabulka, chyba)
+                                      : NactiTextyPng(s.Cesta, tabulka, chyba);
+    if (!ok) {
+        s.JenProCteni = DuvodJenProCteni::NelzeCist;
+        s.ChybaSystemu = chyba;
+    }
+    for (const RadekTabulky& r : tabulka) s.Radky.push_back({r.Klic + " = " + r.Hodnota, r.Klic, r.Hodnota, r.Klic, r.Hodnota, false});
+}
+
 TSouborEditoru NactiJednou(const std::string& cesta)
 {
     TSouborEditoru s;
@@ -106,6 +125,10 @@ TSouborEditoru NactiJednou(const std::string& cesta)
     // no longer agrees with it.
     struct stat info {};
     if (::stat(cesta.c_str(), &info) == 0) s.Otisk = OtiskZeStat(info);
+    if (JeXisfTiffNeboPng(cesta)) {
+        CtiHlavickuJinehoFormatu(s);
+        return s;
+    }
     try {
         // A gzip-compressed file shows the cards of its inflated copy.
         std::optional<ZdrojFits> rozbaleny;
@@ -197,6 +220,9 @@ std::string TextDuvodu(const TSouborEditoru& s, Jazyk jazyk)
     case DuvodJenProCteni::Gzip:
         return cz ? "soubor je komprimovaný gzipem, jeho hlavička se nezapisuje"
                   : "the file is gzip-compressed: its header is not written";
+    case DuvodJenProCteni::JinyFormat:
+        return cz ? "hlavičky XISF, TIFF a PNG se jen zobrazují, program je nezapisuje"
+                  : "XISF, TIFF and PNG headers are shown only: this program writes FITS headers";
     case DuvodJenProCteni::NeniObraz:
         return cz ? "primární HDU nemá obraz, který program zapisuje (obraz v rozšíření, komprese, NAXIS = 0)"
                   : "the primary HDU holds no image this program writes (image in an extension, compressed, NAXIS = 0)";

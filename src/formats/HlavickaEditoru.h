@@ -35,6 +35,7 @@ enum class DuvodJenProCteni {
     Netisknutelna,  // a card with bytes outside printable ASCII before END
     NeniObraz,      // no primary image this program reads (NAXIS = 0, random groups, ...)
     Gzip,           // the whole file is gzip-compressed (its cards are those of the inflated copy)
+    JinyFormat,     // an XISF, TIFF or PNG image: its keywords, tags or text chunks are shown only
 };
 
 // The file as it was when read, to notice a change on disk before writing.

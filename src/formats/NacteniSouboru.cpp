@@ -2,6 +2,9 @@
 
 #include "FitsReader.h"
 #include "NactiRaw.h"
+#include "NactiPng.h"
+#include "NactiTiff.h"
+#include "NactiXisf.h"
 #include "SER_format.h"
 #include "pripony.h"
 
@@ -18,28 +21,39 @@ void NactiSer(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor
 {
     TVysledekNacteni& obraz = soubor.obraz;
     obraz.Stav = kPoskozeny;
-    TSERsoubor ser;
+    auto video = std::make_unique<TSERsoubor>();
+    TSERsoubor& ser = *video;
     try {
         soubor.pocetSnimku = static_cast<std::uint64_t>(ser.Otevri(cesta, &soubor.tabulka, volby.jazyk));
     } catch (const std::exception& chyba) {
         obraz.Chyba = chyba.what();
         return;
     }
-    if (soubor.pocetSnimku == 0) return;
+    if (soubor.pocetSnimku == 0) {
+        obraz.Chyba = ser.Duvod;
+        return;
+    }
     soubor.colorId = ser.ColorId;
     if (volby.snimek < 1 || volby.snimek > soubor.pocetSnimku) {
         obraz.Chyba = "frame " + std::to_string(volby.snimek) + " of " + std::to_string(soubor.pocetSnimku);
         return;
     }
     const auto pixelu = static_cast<std::uint64_t>(ser.PixeluNaSnimek);
-    if (!obraz.Data.Reserve(BajtuNaPixel(ser.TypDat) * pixelu) || !ser.CtiSnimek(volby.snimek - 1, obraz.Data.data()))
+    if (!obraz.Data.Reserve(BajtuNaPixel(ser.TypDat) * pixelu)) {
+        obraz.Chyba = "no memory for a frame";
         return;
+    }
+    if (!ser.CtiSnimek(volby.snimek - 1, obraz.Data.data())) {
+        obraz.Chyba = "frame " + std::to_string(volby.snimek) + " cannot be read";
+        return;
+    }
     obraz.Sirka = ser.Sirka;
     obraz.Vyska = ser.Vyska;
     obraz.TypDat = ser.TypDat;
     obraz.TridaDat = TridaDatKodu(ser.TypDat);
     obraz.PocetPrvku = pixelu;
     obraz.Stav = kNacteno;
+    soubor.ser = std::move(video);
 }
 
 // A failed load leaves no samples and no header rows behind.
@@ -62,30 +76,56 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
     soubor.colorId = 0;
     soubor.orientaceExif = 0;
     soubor.pocetSnimku = 0;
+    soubor.ser.reset();
     std::error_code chyba;
     if (!std::filesystem::exists(cesta, chyba)) {
         soubor.obraz.Stav = kNeexistuje;
         return;
     }
-    if (JeFits(cesta)) {
+    const std::int32_t druh = DruhPodleJmena(cesta);
+    if (volby.predCtenim) volby.predCtenim(druh);
+    switch (druh) {
+    case kDruhFits:
         NactiFits(soubor.obraz, cesta, volby.ukazatel, &soubor.tabulka, volby.rozdelovac, volby.sledovac);
-        if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhFits;
-        return;
-    }
-    if (JeSer(cesta)) {
-        NactiSer(cesta, volby, soubor);
-        if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhSer;
-        else ZahodObraz(soubor);
-        return;
-    }
-    if (JeRaw(cesta)) {
+        break;
+    case kDruhSer: NactiSer(cesta, volby, soubor); break;
+    case kDruhRaw:
         NactiRaw(soubor.obraz, cesta, volby.nahledRaw, volby.ukazatel, &soubor.tabulka, &soubor.orientaceExif);
-        if (soubor.obraz.Stav == kNacteno) soubor.druh = kDruhRaw;
-        else ZahodObraz(soubor);
-        return;
+        break;
+    case kDruhXisf:
+        NactiXisf(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
+    case kDruhTiff:
+        NactiTiff(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
+    case kDruhPng:
+        NactiPng(soubor.obraz, cesta, &soubor.tabulka, volby.ukazatel, volby.rozdelovac, volby.sledovac);
+        break;
+    default:
+        soubor.druh = kDruhZadny;
+        soubor.obraz.Stav = kPoskozeny;
+        soubor.obraz.Chyba = "not a FITS, XISF, SER, RAW, TIFF or PNG file name";
+        break;
     }
-    soubor.druh = kDruhZadny;
-    soubor.obraz.Stav = kPoskozeny;
+    if (soubor.obraz.Stav == kNacteno) soubor.druh = druh;
+    else if (druh != kDruhFits) ZahodObraz(soubor);
+}
+
+std::int32_t DruhPodleJmena(const std::string& cesta)
+{
+    if (JeFits(cesta)) return kDruhFits;
+    if (JeSer(cesta)) return kDruhSer;
+    if (JeRaw(cesta)) return kDruhRaw;
+    if (JeXisf(cesta)) return kDruhXisf;
+    if (JeTiff(cesta)) return kDruhTiff;
+    if (JePng(cesta)) return kDruhPng;
+    return kDruhZadny;
+}
+
+std::string PopisDuvodu(std::string_view duvod, Jazyk jazyk)
+{
+    if (duvod.empty()) return {};
+    return (jazyk == Jazyk::Cestina ? "Důvod: " : "Reason: ") + std::string(duvod);
 }
 
 const char* NazevDruhu(std::int32_t druh)
@@ -94,6 +134,9 @@ const char* NazevDruhu(std::int32_t druh)
     case kDruhFits: return "FITS";
     case kDruhSer: return "SER";
     case kDruhRaw: return "RAW";
+    case kDruhXisf: return "XISF";
+    case kDruhTiff: return "TIFF";
+    case kDruhPng: return "PNG";
     default: return "none";
     }
 }

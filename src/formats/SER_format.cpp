@@ -129,15 +129,18 @@ std::int64_t TSERsoubor::Otevri(const std::string& jmenoSouboru, TabulkaHlavicky
     Zavri();
     proud_ = CteniSouboru(jmenoSouboru);
     std::array<std::uint8_t, kVelikostHlavicky> bajty{};
-    if (proud_.Velikost() <= kVelikostHlavicky || proud_.Cti(0, bajty.data(), bajty.size()) != bajty.size()) {
+    Duvod.clear();
+    // Closes the file and keeps the reason: no frames can be read.
+    auto bezSnimku = [this](const char* duvod) {
         Zavri();
-        return 0;
-    }
+        Duvod = duvod;
+        return std::int64_t(0);
+    };
+    if (proud_.Velikost() <= kVelikostHlavicky || proud_.Cti(0, bajty.data(), bajty.size()) != bajty.size())
+        return bezSnimku("the file is shorter than a SER header");
     const HlavickaSer h = Rozloz(bajty.data());
-    if (h.ImageWidth < 0 || h.ImageHeight < 0 || h.ColorID < 0 || h.ColorID > kNejvyssiColorId) {
-        Zavri();
-        return 0;
-    }
+    if (h.ImageWidth < 0 || h.ImageHeight < 0) return bezSnimku("the SER header gives a negative image size");
+    if (h.ColorID < 0 || h.ColorID > kNejvyssiColorId) return bezSnimku("the SER header gives an unknown ColorID");
 
     const bool barevny = h.ColorID == kRgb || h.ColorID == kBgr;
     const std::int64_t bajtuNaVzorek = h.PixelDepthPerPlane == 8 ? 1 : 2;
@@ -157,10 +160,9 @@ std::int64_t TSERsoubor::Otevri(const std::string& jmenoSouboru, TabulkaHlavicky
     // start inside the file count.
     const std::uint64_t bajtuDat = proud_.Velikost() - kVelikostHlavicky;
     const auto velikost = static_cast<std::uint64_t>(VelikostSnimku);
-    if (!rozmeryVPoradku || h.FrameCount < 1 || velikost > bajtuDat) {
-        Zavri();
-        return 0;
-    }
+    if (!rozmeryVPoradku) return bezSnimku("the SER header gives an image size too large to show");
+    if (h.FrameCount < 1) return bezSnimku("the SER header announces no frames");
+    if (velikost > bajtuDat) return bezSnimku("the first frame reaches past the end of the file");
     std::uint64_t snimku = static_cast<std::uint64_t>(h.FrameCount);
     if (velikost > 0) snimku = std::min(snimku, (bajtuDat + velikost - 1) / velikost);
     PocetSnimku = static_cast<std::int64_t>(snimku);

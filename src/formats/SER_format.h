@@ -16,7 +16,7 @@ public:
     static constexpr std::uint64_t kVelikostHlavicky = 178;
 
     // Returns the number of frames, 0 when the file is no readable SER video
-    // (the object then reads no frames). A file that exists but cannot be
+    // (the object then reads no frames, and Duvod says why). A file that exists but cannot be
     // opened throws std::system_error. Fills `tabulka` with the 13 header
     // rows in `jazyk` when given.
     std::int64_t Otevri(const std::string& jmenoSouboru, TabulkaHlavicky* tabulka = nullptr,
@@ -45,6 +45,7 @@ public:
     std::int32_t ColorId = 0; // 8 .. 11: a Bayer mosaic
     std::int64_t PocetSnimku = 0;
     std::int64_t VelikostSnimku = 0;
+    std::string Duvod; // why the last Otevri found no frames
 
 private:
     CteniSouboru proud_;

@@ -70,7 +70,15 @@ enum StavNacteni : std::uint8_t {
 std::string_view ZpravaStavu(std::uint8_t stav, Jazyk jazyk);
 
 // Kind of the current file.
-enum DruhSouboruKod : std::int32_t { kDruhZadny = 0, kDruhFits = 1, kDruhRaw = 2, kDruhSer = 3 };
+enum DruhSouboruKod : std::int32_t {
+    kDruhZadny = 0,
+    kDruhFits = 1,
+    kDruhRaw = 2,
+    kDruhSer = 3,
+    kDruhXisf = 4,
+    kDruhTiff = 5,
+    kDruhPng = 6,
+};
 
 // One card of a FITS header. Both texts hold at most 255 characters.
 struct TFitHeaderLine {

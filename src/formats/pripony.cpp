@@ -11,6 +11,7 @@ const std::array<std::string_view, kPocetPripon> Pripony{
     "DCS", "DCR", "DRF", "K25", "KDC", "DNG", "ERF", "FFF", "MEF", "MDC", "MOS", "MRW", "NEF",
     "NRW", "ORF", "PEF", "PTX", "PXN", "R3D", "RAF", "RAW", "RW2", "RWL", "RWZ", "SRW", "X3F",
     "SER",
+    "XISF", "XISH", "TIF", "TIFF", "PNG",
 };
 
 const std::array<std::string_view, 4> PriponyFitsKomprimovane{"FITS.GZ", "FIT.GZ", "FTS.GZ", "FZ"};
@@ -70,6 +71,9 @@ bool JeFitsGz(std::string_view jmeno) { return JeFitsKomprimovany(jmeno) && Jmen
 bool JeFits(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPrvniRaw - 1) || JeFitsKomprimovany(jmeno); }
 bool JeRaw(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniRaw, kPosledniRaw); }
 bool JeSer(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexSer, kIndexSer); }
+bool JeXisf(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniXisf, kPrvniTiff - 1); }
+bool JeTiff(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniTiff, kIndexPng - 1); }
+bool JePng(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexPng, kIndexPng); }
 bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1) || JeFitsKomprimovany(jmeno); }
 
 std::string FiltrOtevreni(Jazyk jazyk)
@@ -85,7 +89,8 @@ std::string FiltrOtevreni(Jazyk jazyk)
         return text;
     };
     return skupina("FITS", 0, kPrvniRaw - 1) + "|" + skupina("RAW", kPrvniRaw, kPosledniRaw) + "|" +
-           skupina("SER", kIndexSer, kIndexSer) + "|" + skupina(jazyk == Jazyk::Cestina ? "Podporované" : "Supported", 0, kPocetPripon - 1);
+           skupina("SER", kIndexSer, kIndexSer) + "|" + skupina("XISF, TIFF, PNG", kPrvniXisf, kIndexPng) + "|" +
+           skupina(jazyk == Jazyk::Cestina ? "Podporované" : "Supported", 0, kPocetPripon - 1);
 }
 
 } // namespace kveldor

@@ -92,6 +92,9 @@ private:
     bool otevrenoDrive_ = false;
 };
 
+// How many TTichyLog of this thread live.
+thread_local int tichychLogu = 0;
+
 // Never destroyed: threads and static destructors may still log while the
 // process ends, and every line is already flushed.
 RunLog& Log()
@@ -104,10 +107,14 @@ RunLog& Log()
 
 void OtevriLog() { Log().Otevri(); }
 
-void ZapisDoLogu(std::string_view text) { Log().Zapis(text); }
+void ZapisDoLogu(std::string_view text)
+{
+    if (tichychLogu == 0) Log().Zapis(text);
+}
 
 void ZapisDoLoguF(const char* format, ...)
 {
+    if (tichychLogu != 0) return;
     char radek[1024];
     va_list argumenty;
     va_start(argumenty, format);
@@ -115,6 +122,10 @@ void ZapisDoLoguF(const char* format, ...)
     va_end(argumenty);
     Log().Zapis(radek);
 }
+
+TTichyLog::TTichyLog() { ++tichychLogu; }
+
+TTichyLog::~TTichyLog() { --tichychLogu; }
 
 std::string CestaLogu() { return Log().Cesta(); }
 

@@ -16,6 +16,15 @@ void ZapisDoLogu(std::string_view text);
 void ZapisDoLoguF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Where the log of this process goes (empty when it could not be opened).
 std::string CestaLogu();
+// While one lives, the lines of its thread are dropped: work that must not
+// log (the thumbnail runs) calls the logging readers under it.
+class TTichyLog {
+public:
+    TTichyLog();
+    ~TTichyLog();
+    TTichyLog(const TTichyLog&) = delete;
+    TTichyLog& operator=(const TTichyLog&) = delete;
+};
 
 // High-resolution stopwatch for the logged durations.
 class Stopky {

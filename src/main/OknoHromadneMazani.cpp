@@ -3,6 +3,7 @@
 
 #include "engine/Posudek.h"
 #include "engine/PresunSouboru.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/pripony.h"
 #include "support/UkazatelPrubehu.h"
 #include "support/jazyk.h"
@@ -31,7 +32,7 @@ constexpr int kPolozkaZrusit = 92, kPolozkaNazev = 149, kPolozkaTolerance = 150,
 TMereniSouboru MereniZCache(const std::string& nazev, const TStatistikySouboru& statistiky)
 {
     TMereniSouboru mereni;
-    mereni.druh = JeRaw(nazev) ? kDruhRaw : kDruhFits;
+    mereni.druh = DruhPodleJmena(nazev);
     mereni.statistiky = statistiky;
     return mereni;
 }

@@ -6,6 +6,7 @@
 #include "engine/Sachovnice.h"
 #include "engine/Zobrazeni.h"
 #include "formats/HodnotaPixelu.h"
+#include "formats/SouradniceSveta.h"
 #include "formats/ZapisExportu.h"
 #include "support/Popisky.h"
 #include "support/jazyk.h"
@@ -13,6 +14,7 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -76,6 +78,12 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
     vlParametry->horizontalHeader()->setStretchLastSection(true);
     vlParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sloupec_->addWidget(vlParametry, 1);
+    // The sky geometry of an image with a world coordinate system.
+    lbl_Nebe = new QLabel(this);
+    lbl_Nebe->setObjectName(QStringLiteral("lbl_Nebe"));
+    lbl_Nebe->setWordWrap(true);
+    lbl_Nebe->hide();
+    sloupec_->addWidget(lbl_Nebe);
 
     pnl_Sachovnice = new QWidget(this);
     pnl_Sachovnice->setFixedHeight(kVyskaListy);
@@ -266,9 +274,21 @@ void TPanelInformaci::NastavVyrezLupy(const QRect& vyrez)
     pbSachovnice->update();
 }
 
+void TPanelInformaci::NastavSouradnice(std::shared_ptr<const TSouradniceSveta> souradnice)
+{
+    souradnice_ = std::move(souradnice);
+    pixelSouboru_ = {};
+}
+
 void TPanelInformaci::Obnov()
 {
     hodnotaLupy_.clear();
+    const TSouradniceSveta* wcs = snimek_.ChybaSouboru == 0 ? souradnice_.get() : nullptr;
+    const auto geometrie = wcs ? wcs->Geometrie() : std::nullopt;
+    lbl_Nebe->setText(geometrie ? QStringLiteral("WCS %1: %2").arg(QString::fromStdString(wcs->Projekce()),
+                                                                  QString::fromStdString(GeometrieText(*geometrie)))
+                                : QString());
+    lbl_Nebe->setVisible(geometrie.has_value());
     UpravVelikostSachovnice();
     pbSachovnice->update();
     PripravNavigaci();
@@ -305,11 +325,13 @@ void TPanelInformaci::pbSachovnicePaint(QPainter& malir)
     const QString text2 = QStringLiteral("  X = %1 Y = %2  ")
                               .arg(QString::fromStdString(TextSouradnice(float(souradniceHodnoty_.x()))),
                                    QString::fromStdString(TextSouradnice(float(souradniceHodnoty_.y()))));
+    const QString text3 = nebeLupy_.isEmpty() ? QString() : QStringLiteral("  ") + nebeLupy_ + QStringLiteral("  ");
     const int W = plocha.width(), H = plocha.height();
     const int bx = bodHodnoty_.x(), by = bodHodnoty_.y();
     const int vyskaTextu = Rozmer(malir, text1).height();
+    const int radku = text3.isEmpty() ? 2 : 3;
     // In the right half the texts go left of the point, in the lower half above it.
-    const int dy = by <= H / 2 ? -10 : 2 * vyskaTextu + 10;
+    const int dy = by <= H / 2 ? -10 : radku * vyskaTextu + 10;
     const auto posunX = [&](const QString& text) { return bx <= W / 2 ? -10 : Rozmer(malir, text).width() + 10; };
     malir.setPen(Qt::white);
     malir.setBackgroundMode(Qt::OpaqueMode);
@@ -317,6 +339,7 @@ void TPanelInformaci::pbSachovnicePaint(QPainter& malir)
     const int ascent = malir.fontMetrics().ascent();
     malir.drawText(bx - posunX(text1), by - dy + ascent, text1);
     malir.drawText(bx - posunX(text2), by + vyskaTextu - dy + ascent, text2);
+    if (!text3.isEmpty()) malir.drawText(bx - posunX(text3), by + 2 * vyskaTextu - dy + ascent, text3);
     hodnotaLupy_.clear(); // shown by one paint only
 }
 
@@ -335,6 +358,10 @@ void TPanelInformaci::pbSachovniceMouseMove(QMouseEvent* udalost)
         const std::uint64_t pixel = std::uint64_t(vLupe->Radek) * snimek_.SirkaSnimku + vLupe->Sloupec;
         const std::string text = TextHodnoty(snimek_.SurovaData.data(), snimek_.TypDatSnimku, pixel, snimek_.Hodnoty);
         hodnotaLupy_ = QString::fromStdString(text).left(255);
+        const auto nebe = souradnice_ ? souradnice_->NaNebe(pixelSouboru_.X(vLupe->Sloupec, vLupe->Radek),
+                                                            pixelSouboru_.Y(vLupe->Sloupec, vLupe->Radek))
+                                      : std::nullopt;
+        nebeLupy_ = nebe ? QString::fromStdString(SouradniceText(*nebe)) : QString();
         bodHodnoty_ = bod;
         souradniceHodnoty_ = QPointF(vLupe->X, vLupe->Y);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/Bitmapa.h"
+#include "formats/MapaNaSoubor.h"
 #include "formats/RozdelovacPrace.h"
 
 #include <QPointF>
@@ -14,8 +15,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTableWidget;
 class QPushButton;
@@ -25,6 +28,7 @@ class QVBoxLayout;
 namespace kveldor {
 
 struct TStavSnimku;
+class TSouradniceSveta;
 struct TZobrazeni;
 class TPlochaObrazu;
 
@@ -51,6 +55,11 @@ public:
     std::function<TGeometriePohledu()> Geometrie;
     // In: the superpixel view is on (the navigator shows its bitmap).
     void NastavSuperpixel(bool zapnuto) { superpixel_ = zapnuto; }
+    // In: the sky coordinates of the file just loaded (none without them);
+    // the map back to its pixels starts over.
+    void NastavSouradnice(std::shared_ptr<const TSouradniceSveta> souradnice);
+    // In: every turn and mirror of the samples held is added here.
+    MapaNaSoubor& PixelSouboru() { return pixelSouboru_; }
     // In: the loupe window in full-resolution pixels (from NastavVyrezLupy).
     void NastavVyrezLupy(const QRect& vyrez);
     const QRect& VyrezLupy() const { return vyrezLupy_; }
@@ -71,6 +80,8 @@ public:
 
     // The read-out of the last pointer position in the loupe.
     const QString& HodnotaLupy() const { return hodnotaLupy_; }
+    // Right ascension and declination of that pixel, empty without a world coordinate system.
+    const QString& NebeLupy() const { return nebeLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
     bool UkladaSouradnice() const;
     // The loupe's magnification: 2, 4 or 8 (its right-click menu).
@@ -82,6 +93,7 @@ public:
 
     // Controls the window reaches for captions, keys and tests.
     QTableWidget* TabulkaParametru() const { return vlParametry; }
+    QLabel* PopisNebe() const { return lbl_Nebe; }
     QWidget* Navigace() const;
     QWidget* Sachovnice() const;
     QPushButton* TlacitkoVlastniRazeni() const { return tl_VlastniRazeni; }
@@ -130,6 +142,9 @@ private:
     TBitmapa navigacniBitmapa_;            // NavigacniBitmapa
     bool tazeniNavigace_ = false;          // TazeniNavigace
     QString hodnotaLupy_;                  // HodnotaLupy
+    QString nebeLupy_;                     // the sky position of the pixel read out
+    std::shared_ptr<const TSouradniceSveta> souradnice_;
+    MapaNaSoubor pixelSouboru_;
     QPoint bodHodnoty_;                    // BodHodnoty
     QPointF souradniceHodnoty_;            // SouradniceHodnoty
     QRect vyrezLupy_{0, 0, 100, 100};
@@ -139,6 +154,7 @@ private:
     QVBoxLayout* sloupec_ = nullptr;
     TPlochaObrazu* pbNavigace = nullptr;
     QTableWidget* vlParametry = nullptr;
+    QLabel* lbl_Nebe = nullptr; // pixel scale, field and position angle
     QWidget* pnl_Sachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QToolButton* tl_Sachovnice = nullptr;

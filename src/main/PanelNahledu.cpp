@@ -178,14 +178,21 @@ bool TPanelNahledu::event(QEvent* udalost)
 {
     if (udalost->type() == QEvent::ToolTip) {
         auto* napoveda = static_cast<QHelpEvent*>(udalost);
-        const int pozice = BunkaNa(napoveda->pos());
-        if (pozice >= 0 && pozice < nazvy_.size())
-            QToolTip::showText(napoveda->globalPos(), nazvy_[pozice], this);
+        const QString text = Napoveda(BunkaNa(napoveda->pos()));
+        if (!text.isEmpty())
+            QToolTip::showText(napoveda->globalPos(), text, this);
         else
             QToolTip::hideText();
         return true;
     }
     return QWidget::event(udalost);
+}
+
+QString TPanelNahledu::Napoveda(int pozice) const
+{
+    if (pozice < 0 || pozice >= nazvy_.size()) return {};
+    const QString proc = rizeni_.PopisChyby(zaznamy_[std::size_t(pozice)]);
+    return proc.isEmpty() ? nazvy_[pozice] : nazvy_[pozice] + QLatin1Char('\n') + proc;
 }
 
 void TPanelNahledu::resizeEvent(QResizeEvent*) { RozmistiNahledy(); }

@@ -51,6 +51,9 @@ public:
     // Scrolls so that the row of `pozice` is at the top, as far as it goes.
     void Ukaz(int pozice);
     QScrollBar* ScrollBar1() const { return scrollBar_; }
+    // The tooltip of the cell at `pozice`: the file's name, and for a broken
+    // thumbnail why it is broken.
+    QString Napoveda(int pozice) const;
     // How pictures larger than a cell are reduced: averaged (smooth) or by
     // skipping pixels, as the image redraw method says; repaints on a change.
     void NastavPrevzorkovani(Qt::TransformationMode rezim);

@@ -26,8 +26,15 @@ TPanelStavu::TPanelStavu(QWidget* rodic) : QLabel(rodic)
 void TPanelStavu::NastavText(const QString& text)
 {
     text_ = text;
+    popis_.clear();
     Zobraz();
     updateGeometry();
+}
+
+void TPanelStavu::NastavPopis(const QString& popis)
+{
+    popis_ = popis;
+    Zobraz();
 }
 
 int TPanelStavu::Okraje() const
@@ -69,7 +76,9 @@ void TPanelStavu::Zobraz()
 {
     const QString zobrazeny = PlnaSirka() <= width() ? text_ : Zkraceny(std::max(width() - Okraje(), 0));
     setText(zobrazeny);
-    setToolTip(zobrazeny != text_ ? text_ : QString());
+    QString tip = zobrazeny != text_ ? text_ : QString();
+    if (!popis_.isEmpty()) tip = tip.isEmpty() ? popis_ : tip + QLatin1Char('\n') + popis_;
+    setToolTip(tip);
 }
 
 std::vector<int> RozdelSirkyPanelu(const std::vector<int>& plne, const std::vector<int>& prida, int nejmensi,

@@ -16,8 +16,12 @@ class TPanelStavu : public QLabel {
 public:
     explicit TPanelStavu(QWidget* rodic);
 
+    // A new text drops the description of the old one.
     void NastavText(const QString& text);
     const QString& Text() const { return text_; }
+    // More on the text (a failure's reason), shown in the tooltip.
+    void NastavPopis(const QString& popis);
+    const QString& Popis() const { return popis_; }
     // True while the text is shown cut short.
     bool Zkraceno() const { return text() != text_; }
     // The width that shows the whole text, and the least a panel gets (an ellipsis).
@@ -36,6 +40,7 @@ private:
     void Zobraz();
 
     QString text_;
+    QString popis_;
 };
 
 // Widths of the panels in `dostupne` pixels (the gaps between them already

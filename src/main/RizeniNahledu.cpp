@@ -3,6 +3,11 @@
 #include "PosliDoVlakna.h"
 #include "hlavni.h"
 
+#include "formats/NacteniSouboru.h"
+#include "support/jazyk.h"
+
+#include <QStringList>
+
 namespace kveldor {
 
 // Runs on the worker and controller threads: it only posts to the GUI
@@ -14,7 +19,7 @@ public:
     // which keeps its bitmap for the next thumbnail.
     void Hotov(TVysledekNahledu& vysledek) override
     {
-        THotovyNahled n{vysledek.Beh, vysledek.Zaznam, vysledek.Vzorky,
+        THotovyNahled n{vysledek.Beh, vysledek.Zaznam, vysledek.Vzorky, vysledek.Selhani,
                         vysledek.Vzorky ? ObrazBitmapy(vysledek.Obrazek).copy() : QImage()};
         PosliDoVlakna(rizeni_, [r = rizeni_, s = slozka_, n = std::move(n)] { r->Prevezmi(s, n); });
     }
@@ -83,6 +88,18 @@ bool TRizeniNahledu::Chybny(std::int32_t zaznam) const
     return zaznam >= 0 && std::size_t(zaznam) < zaznamy_.size() && zaznamy_[std::size_t(zaznam)].Chybny;
 }
 
+QString TRizeniNahledu::PopisChyby(std::int32_t zaznam) const
+{
+    if (!Chybny(zaznam)) return {};
+    const TSelhaniNahledu& selhani = zaznamy_[std::size_t(zaznam)].Selhani;
+    const Jazyk jazyk = ui::JazykJadra(ui::IndexJazyka);
+    QStringList radky;
+    if (const std::string_view zprava = ZpravaStavu(selhani.Stav, jazyk); !zprava.empty())
+        radky << QString::fromUtf8(zprava.data(), qsizetype(zprava.size()));
+    if (!selhani.Chyba.empty()) radky << QString::fromStdString(PopisDuvodu(selhani.Chyba, jazyk));
+    return radky.join(QLatin1Char('\n'));
+}
+
 void TRizeniNahledu::Prevezmi(std::uint64_t slozka, const THotovyNahled& vysledek)
 {
     if (slozka != slozka_ || vysledek.Zaznam < 0 || std::size_t(vysledek.Zaznam) >= zaznamy_.size()) return;
@@ -93,6 +110,7 @@ void TRizeniNahledu::Prevezmi(std::uint64_t slozka, const THotovyNahled& vyslede
     if (vysledek.Beh < z.BehObrazku) return;
     z.BehObrazku = vysledek.Beh;
     z.Chybny = !vysledek.Vzorky;
+    z.Selhani = vysledek.Selhani;
     z.Obrazek = vysledek.Obrazek;
     if (vysledek.Beh == posledniBeh_) emit Prubeh(++hotovo_, celkem_);
     emit NahledHotov(vysledek.Zaznam);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,9 @@ public:
     const QImage* Obrazek(std::int32_t zaznam) const;
     // The record's file gives no thumbnail (the broken-file picture).
     bool Chybny(std::int32_t zaznam) const;
+    // Why, in the current language: the load's status and the reader's
+    // reason, a line each; empty for a record that is not broken.
+    QString PopisChyby(std::int32_t zaznam) const;
 
 signals:
     void NahledHotov(std::int32_t zaznam);
@@ -61,6 +65,7 @@ private:
     struct TZaznam {
         std::shared_ptr<const TVzorkyNahledu> Vzorky;
         bool Chybny = false;
+        TSelhaniNahledu Selhani;
         QImage Obrazek;
         std::uint64_t BehObrazku = 0; // the run that made the picture
         std::uint64_t PlatiOdBehu = 0; // older runs read the file before it was rewritten
@@ -69,6 +74,7 @@ private:
         std::uint64_t Beh = 0;
         std::int32_t Zaznam = 0;
         std::shared_ptr<const TVzorkyNahledu> Vzorky; // null: the file gives no thumbnail
+        TSelhaniNahledu Selhani;
         QImage Obrazek;
     };
     void Prevezmi(std::uint64_t slozka, const THotovyNahled& vysledek);

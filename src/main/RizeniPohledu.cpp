@@ -474,6 +474,12 @@ void TRizeniPohledu::PriKresleni(QPainter& malir)
             const QFontMetrics miry(pismo);
             malir.drawText(plocha_->width() / 2 - miry.horizontalAdvance(text) / 2,
                            plocha_->height() / 2 - miry.height() / 2 + miry.ascent(), text);
+            // The reader's reason under the status, smaller, wrapped to the view.
+            pismo.setPointSize(11);
+            malir.setFont(pismo);
+            const int horni = plocha_->height() / 2 + miry.height() / 2 + miry.height() / 3;
+            malir.drawText(QRect(10, horni, plocha_->width() - 20, plocha_->height() - horni),
+                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, okno_.DuvodChybyObrazu());
         }
         return;
     }

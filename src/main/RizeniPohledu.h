@@ -53,8 +53,10 @@ public:
     // A line of the file list is current.
     virtual bool SouborVybran() const = 0;
     virtual bool Konci() const = 0;
-    // The status text written in red over an empty view.
+    // The status text written in red over an empty view, and the reader's
+    // reason written under it.
     virtual QString TextChybyObrazu() const = 0;
+    virtual QString DuvodChybyObrazu() const = 0;
     // A click on the image: true when playback took it.
     virtual bool KlikNaObraz() = 0;
     // The view took a new redraw time, smoothing mode or redraw method.

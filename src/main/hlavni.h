@@ -57,6 +57,8 @@ class TUkladaniJpeg;
 class TRizeniNahledu;
 class TPracovniVlakna;
 class TSERsoubor;
+class TPocitaniPriNacteni;
+struct NactenySoubor;
 namespace ui {
 class TUkazatelPrubehu;
 class Tfrm_razeni;
@@ -87,7 +89,8 @@ public:
 
     // Loading pipeline.
     void NactiSoubor(const std::string& jmeno);
-    void ZobrazChybuNacteni(std::uint8_t stav);
+    // `duvod`: the reader's own words, shown under the status and logged.
+    void ZobrazChybuNacteni(std::uint8_t stav, const std::string& duvod = {});
     void ZmenTypRawDat(bool nahled);
 
     // File list.
@@ -150,6 +153,7 @@ private:
     bool Superpixel() const override { return urovne_->Superpixel(); }
     bool SouborVybran() const override;
     QString TextChybyObrazu() const override;
+    QString DuvodChybyObrazu() const override { return PopisChybyNacteni(); }
     bool KlikNaObraz() override;
     void ZobrazRezimHlazeni(const QString& text) override;
     void MetodaPrekresleniZmenena() override;
@@ -197,11 +201,14 @@ private:
     bool FormCloseQuery();
 
     // hlavni_nacteni.cpp
-    bool NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    bool NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav);
-    // Installs a successful FITS or RAW load as the current image.
-    void PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh);
+    // The kind is known, the file not read yet: log it, ready the controls.
+    void PripravNaDruh(std::int32_t druh);
+    // Installs a successful load as the current image.
+    void PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& pocitani);
+    // The failed load's status in panel 2, its reason in the tooltips of
+    // the panel and of the view; PopisChybyNacteni: that reason framed.
+    void ZobrazStavChyby();
+    QString PopisChybyNacteni() const;
     void ZobrazRozliseni();
     // A grey frame's own colour-filter pattern, chosen in the menu as its
     // default; the user's choice there overrides it for the file.
@@ -296,6 +303,7 @@ private:
 
     bool nahledRaw_ = true;
     bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
+    std::string duvodChyby_; // the reader's own words for snimek_.ChybaSouboru
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 void Tfrm_hlavni::OtevriEditorHlavicky()
 {
     const int i = SeznamSouboru_->currentRow();
-    if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() || !JeFits(soubory_[std::size_t(i)].Nazev))
+    if (soubory_.empty() || i < 0 || std::size_t(i) >= soubory_.size() ||
+        (!JeFits(soubory_[std::size_t(i)].Nazev) && !JeXisfTiffNeboPng(soubory_[std::size_t(i)].Nazev)))
         return;
     prehravani_->Zastav(); // the editor's files stay as they are under it
     std::vector<std::string> jmena;

@@ -60,11 +60,12 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
 void Tfrm_hlavni::ZmenaJazyka(unsigned index)
 {
     NastavJazyk(index);
-    if (snimek_.DruhSouboru == kDruhZadny) return;
+    // A failure is shown in the new language whether or not a file was shown before it.
     if (snimek_.ChybaSouboru != 0) {
-        NastavPanelStavu(2, TextChyby(snimek_.ChybaSouboru));
+        ZobrazStavChyby();
         return;
     }
+    if (snimek_.DruhSouboru == kDruhZadny) return;
     ZobrazVPaneluDatovyTypSouboru();
     ZobrazRozliseni();
     ZobrazCasy();

@@ -5,6 +5,7 @@
 
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
+#include "PanelStavu.h"
 #include "PanelMedianu.h"
 
 #include "engine/Vlakna.h"
@@ -15,11 +16,10 @@
 #include "engine/Histogram.h"
 #include "engine/VykresleniHistogramu.h"
 #include "engine/VzorFiltruSouboru.h"
-#include "formats/FitsReader.h"
-#include "formats/NactiRaw.h"
+#include "formats/NacteniSouboru.h"
 #include "formats/PoradiKlicu.h"
-#include "formats/SER_format.h"
 #include "formats/pripony.h"
+#include "formats/SouradniceSveta.h"
 #include "formats/runlog.h"
 #include "support/Dialog.h"
 #include "support/Posuvnik.h"
@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace kveldor {
 
@@ -78,6 +77,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
     snimek_.ChybaSouboru = 0;
+    pohled_->Plocha()->setToolTip(QString()); // the last failure's reason
     snimek_.NacitaniBezi = true;
     snimek_.OrientaceExif = 0;
     rawBezNahledu_ = false;
@@ -86,47 +86,50 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
 
     UvolniSnimek(false);
+    pnl_Informace->NastavSouradnice(nullptr); // the new file's header sets them
     urovne_->PredNactenim();
 
-    std::error_code chyba;
-    if (!std::filesystem::exists(cesta, chyba)) {
+    pnl_ukazatel->show();
+    const Stopky nacteni;
+    snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
+    // The histogram is counted while FITS samples are converted: one pass
+    // over the data fewer than counting it afterwards.
+    TPocitaniPriNacteni pocitani(vlakna_.VlaknaPrepoctu);
+    std::int32_t druh = kDruhZadny;
+    VolbyNacteni volby;
+    volby.jazyk = ui::JazykJadra(ui::IndexJazyka);
+    volby.nahledRaw = nahledRaw_;
+    volby.ukazatel = Prubeh;
+    volby.rozdelovac = &vlakna_.VlaknaPrepoctu;
+    volby.sledovac = &pocitani;
+    volby.predCtenim = [this, &druh](std::int32_t zjisteny) {
+        druh = zjisteny;
+        PripravNaDruh(druh);
+    };
+    NactenySoubor soubor;
+    kveldor::NactiSoubor(cesta, volby, soubor);
+    std::uint8_t stav = soubor.obraz.Stav;
+    if (stav == kNeexistuje) {
         ZobrazChybuNacteni(kNeexistuje);
         ZapisDoLogu("Soubor neexistuje");
         return;
     }
-
-    pnl_ukazatel->show();
-    const Stopky nacteni;
-    std::uint8_t stav = kPoskozeny;
-    snimek_.SirkaSnimku = snimek_.VyskaSnimku = 0;
-    if (JeFits(jmeno)) {
-        ZapisDoLogu("Je to FITS soubor");
-        if (NactiFitsDoSnimku(cesta, stav)) {
-            urovne_->PrevedNaTridu(snimek_.TridaDat);
-            ZobrazVPaneluDatovyTypSouboru();
-        }
-    } else if (JeSer(jmeno)) {
-        ZapisDoLogu("Je to SER soubor");
-        NactiSerDoSnimku(cesta, stav);
-    } else if (JeRaw(jmeno)) {
-        ZapisDoLogu("Je to RAW soubor");
-        if (NactiRawDoSnimku(cesta, stav)) {
-            urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
-            ZobrazVPaneluDatovyTypSouboru();
-        }
-    } else {
-        snimek_.DruhSouboru = kDruhZadny;
-        ZapisDoLogu("Neznámý typ souboru");
-    }
+    if (stav == kNacteno) PrevezmiNacteny(soubor, pocitani);
+    // LibRaw's own words say more than the status line can.
+    else if (druh == kDruhRaw && !soubor.obraz.Chyba.empty())
+        ui::ZobrazDialog(ui::Text(153) + QLatin1Char('\n') + QString::fromStdString(soubor.obraz.Chyba), ui::Text(76),
+                         ui::TypDialogu::Varovani, this);
 
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
     pohled_->PrizpusobPriblizeni(sirka, vyska);
     casNacteni_ = nacteni.Ms();
 
-    if (stav == kNacteno && !zobrazeni_.VystupniBitmapa.NastavVelikost(sirka, vyska))
-        stav = kPoskozeny; // no memory for the display bitmap
+    if (stav == kNacteno && !zobrazeni_.VystupniBitmapa.NastavVelikost(sirka, vyska)) {
+        stav = kPoskozeny;
+        soubor.obraz.Chyba = "no memory for the display bitmap";
+    }
     if (stav != kNacteno) {
-        ZobrazChybuNacteni(stav);
+        ZobrazChybuNacteni(stav, soubor.obraz.Chyba);
         return;
     }
 
@@ -153,91 +156,63 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     PovolUlozeni();
 }
 
-bool Tfrm_hlavni::NactiFitsDoSnimku(const std::string& cesta, std::uint8_t& stav)
+void Tfrm_hlavni::PripravNaDruh(std::int32_t druh)
 {
-    ZobrazPanelyProDruh(false);
-    snimek_.PocetSnimku = 0;
-    TVysledekNacteni vysledek;
-    // The histogram is counted while the samples are converted: one pass
-    // over the data fewer than counting it afterwards.
-    TPocitaniPriNacteni pocitani(vlakna_.VlaknaPrepoctu);
-    kveldor::NactiFits(vysledek, cesta, Prubeh, &parametry_, &vlakna_.VlaknaPrepoctu, &pocitani);
-    stav = vysledek.Stav;
-    if (stav != kNacteno) return false;
-    PrevezmiSnimek(vysledek, kDruhFits);
-    // ZjistiHistogram then draws and logs these counts without a second pass.
-    pocitani.Dokonci(snimek_, histogramSnimku_);
-    mi_Editor->setEnabled(true);
-    mi_HromadneMazani->setEnabled(true);
-    return true;
-}
-
-void Tfrm_hlavni::PrevezmiSnimek(TVysledekNacteni& vysledek, std::int32_t druh)
-{
-    snimek_.Prevezmi(vysledek);
-    snimek_.DruhSouboru = druh;
-    snimek_.HistogramZjisten = false;
-    ZobrazRozliseni();
-}
-
-bool Tfrm_hlavni::NactiRawDoSnimku(const std::string& cesta, std::uint8_t& stav)
-{
-    ZobrazPanelyProDruh(false);
-    snimek_.PocetSnimku = 0;
-    TVysledekNacteni vysledek;
-    kveldor::NactiRaw(vysledek, cesta, nahledRaw_, Prubeh, &parametry_, &snimek_.OrientaceExif);
-    stav = vysledek.Stav;
-    rawBezNahledu_ = vysledek.BezNahledu;
-    if (stav != kNacteno) {
-        // LibRaw's own words say more than the status line can.
-        if (!vysledek.Chyba.empty())
-            ui::ZobrazDialog(ui::Text(153) + QLatin1Char('\n') + QString::fromStdString(vysledek.Chyba), ui::Text(76),
-                             ui::TypDialogu::Varovani, this);
-        return false;
+    switch (druh) {
+    case kDruhFits: ZapisDoLogu("Je to FITS soubor"); break;
+    case kDruhSer: ZapisDoLogu("Je to SER soubor"); break;
+    case kDruhRaw: ZapisDoLogu("Je to RAW soubor"); break;
+    case kDruhXisf: ZapisDoLogu("Je to XISF soubor"); break;
+    case kDruhTiff: ZapisDoLogu("Je to TIFF soubor"); break;
+    case kDruhPng: ZapisDoLogu("Je to PNG soubor"); break;
+    default:
+        snimek_.DruhSouboru = kDruhZadny;
+        ZapisDoLogu("Neznámý typ souboru");
+        return;
     }
-    PrevezmiSnimek(vysledek, kDruhRaw);
-    mi_Editor->setEnabled(false);
-    mi_HromadneMazani->setEnabled(true);
-    return true;
-}
-
-bool Tfrm_hlavni::NactiSerDoSnimku(const std::string& cesta, std::uint8_t& stav)
-{
-    stav = kPoskozeny;
+    if (druh != kDruhSer) {
+        ZobrazPanelyProDruh(false);
+        snimek_.PocetSnimku = 0;
+        return;
+    }
     // Sequence playback and SER videos exclude each other.
     if (RezimPrehravani()) mi_RezimPrehravani->trigger();
-    serSoubor_ = std::make_unique<TSERsoubor>();
-    std::int64_t snimku = 0;
-    try {
-        snimku = serSoubor_->Otevri(cesta, &parametry_, ui::JazykJadra(ui::IndexJazyka));
-    } catch (const std::exception&) {
-        snimku = 0; // a file that cannot be opened counts as one without frames
-    }
     mi_Editor->setEnabled(false);
     mi_HromadneMazani->setEnabled(false);
-    if (snimku <= 0) return false;
-    snimek_.PocetSnimku = std::uint64_t(snimku);
-    snimek_.SirkaSnimku = serSoubor_->Sirka;
-    snimek_.VyskaSnimku = serSoubor_->Vyska;
-    snimek_.TypDatSnimku = serSoubor_->TypDat;
-    snimek_.PocetPrvku = std::uint64_t(serSoubor_->PixeluNaSnimek);
-    snimek_.DruhSouboru = kDruhSer;
+}
+
+void Tfrm_hlavni::PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& pocitani)
+{
+    rawBezNahledu_ = soubor.obraz.BezNahledu;
+    snimek_.Prevezmi(soubor.obraz);
+    snimek_.DruhSouboru = soubor.druh;
     snimek_.HistogramZjisten = false;
-    snimek_.TridaDat = TridaDatKodu(serSoubor_->TypDat);
-    snimek_.Hodnoty = {}; // SER frames hold the values as stored
+    snimek_.OrientaceExif = soubor.orientaceExif;
+    parametry_ = std::move(soubor.tabulka);
     ZobrazVPaneluDatovyTypSouboru();
-    urovne_->PrevedNaTridu(snimek_.TridaDat);
-    urovne_->NastavMaximum();
-    ZobrazRozliseni();
-    snimek_.AktualniSnimek = 1;
-    if (!snimek_.SurovaData.Reserve(std::size_t(serSoubor_->VelikostSnimku)) ||
-        !serSoubor_->CtiSnimek(0, snimek_.SurovaData.data())) {
-        snimek_.PocetPrvku = 0;
-        return false;
+    if (soubor.druh == kDruhSer) {
+        serSoubor_ = std::move(soubor.ser);
+        snimek_.PocetSnimku = soubor.pocetSnimku;
+        snimek_.AktualniSnimek = 1;
+        urovne_->PrevedNaTridu(snimek_.TridaDat);
+        urovne_->NastavMaximum();
+        ZobrazRozliseni();
+        ZobrazPanelyProDruh(true);
+        return;
     }
-    ZobrazPanelyProDruh(true);
-    stav = kNacteno;
-    return true;
+    ZobrazRozliseni();
+    pnl_Informace->NastavSouradnice(TSouradniceSveta::ZHlavicky(parametry_, snimek_.SirkaSnimku, snimek_.VyskaSnimku));
+    if (soubor.druh == kDruhRaw) {
+        urovne_->PrevedNaTridu(snimek_.TypDatSnimku == kRawDekodovany ? 1 : 0);
+    } else {
+        // ZjistiHistogram then draws and logs the counts of the samples
+        // the loader saw without a second pass.
+        pocitani.Dokonci(snimek_, histogramSnimku_);
+        urovne_->PrevedNaTridu(snimek_.TridaDat);
+    }
+    // XISF, TIFF and PNG headers are shown read-only, with the reason.
+    mi_Editor->setEnabled(soubor.druh != kDruhRaw);
+    mi_HromadneMazani->setEnabled(true);
 }
 
 void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
@@ -248,28 +223,45 @@ void Tfrm_hlavni::ZobrazPanelyProDruh(bool ser)
     SerZobrazeno(ser);
 }
 
-void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav)
+void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav, const std::string& duvod)
 {
     ZapisDoLogu("Surová data nelze načíst");
+    if (!duvod.empty()) ZapisDoLogu(PopisDuvodu(duvod, Jazyk::Cestina));
     SerZobrazeno(false);
     prehravani_->Sekvence()->setEnabled(true);
     UvolniSnimek(true);
     pohled_->Vycisti();
     pohled_->Plocha()->unsetCursor();
-    NastavPanelStavu(2, TextChyby(stav));
+    snimek_.ChybaSouboru = stav;
+    duvodChyby_ = duvod;
+    ZobrazStavChyby();
     NastavPanelStavu(3, QString());
     NastavPanelStavu(5, QString());
     parametry_.clear();
     VyplnTabulkuParametru();
     pnl_median->hide();
     mi_HromadneMazani->setEnabled(false); // nothing to measure the folder against
-    snimek_.ChybaSouboru = stav;
     snimek_.NacitaniBezi = false;
     pohled_->Prekresli();
     pohled_->ZrusLupu();
     pnl_Informace->Obnov();
     pnl_ukazatel->hide();
     PovolUlozeni();
+}
+
+void Tfrm_hlavni::ZobrazStavChyby()
+{
+    const QString zprava = TextChyby(snimek_.ChybaSouboru);
+    const QString duvod = PopisChybyNacteni();
+    NastavPanelStavu(2, zprava);
+    stavovyRadek_->Panel(2)->NastavPopis(duvod);
+    pohled_->Plocha()->setToolTip(duvod.isEmpty() ? QString() : zprava + QLatin1Char('\n') + duvod);
+}
+
+QString Tfrm_hlavni::PopisChybyNacteni() const
+{
+    if (snimek_.ChybaSouboru == 0) return {};
+    return QString::fromStdString(PopisDuvodu(duvodChyby_, ui::JazykJadra(ui::IndexJazyka)));
 }
 
 void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)

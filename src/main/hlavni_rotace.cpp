@@ -3,6 +3,7 @@
 // applies to a new file (the remembered orientation or the EXIF turn).
 #include "hlavni.h"
 
+#include "PanelInformaci.h"
 #include "PlochaObrazu.h"
 
 #include "engine/Rotace.h"
@@ -86,7 +87,9 @@ bool Tfrm_hlavni::RotujObraz(int smer)
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
+    const std::uint32_t w = snimek_.SirkaSnimku, h = snimek_.VyskaSnimku;
     if (!kveldor::RotujObraz(snimek_, smer, vlakna_.VlaknaPrepoctu)) return false;
+    pnl_Informace->PixelSouboru().PoOtoceni(smer, w, h);
     // The bitmap takes the turned size; a failure here leaves it empty, and
     // every drawing routine then does nothing.
     zobrazeni_.VystupniBitmapa.NastavVelikost(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
@@ -98,21 +101,27 @@ bool Tfrm_hlavni::RotujObraz180()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
-    return kveldor::RotujObraz180(snimek_, vlakna_.VlaknaPrepoctu);
+    if (!kveldor::RotujObraz180(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    pnl_Informace->PixelSouboru().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
+    return true;
 }
 
 bool Tfrm_hlavni::PrevratHorizontalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
-    return kveldor::PrevratHorizontalne(snimek_, vlakna_.VlaknaPrepoctu);
+    if (!kveldor::PrevratHorizontalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    pnl_Informace->PixelSouboru().PoPrevraceniHorizontalne(snimek_.SirkaSnimku);
+    return true;
 }
 
 bool Tfrm_hlavni::PrevratVertikalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(*straz_);
-    return kveldor::PrevratVertikalne(snimek_, vlakna_.VlaknaPrepoctu);
+    if (!kveldor::PrevratVertikalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    pnl_Informace->PixelSouboru().PoPrevraceniVertikalne(snimek_.VyskaSnimku);
+    return true;
 }
 
 void Tfrm_hlavni::OtocPoNacteni()

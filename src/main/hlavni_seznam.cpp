@@ -273,6 +273,7 @@ void Tfrm_hlavni::VycistiZobrazeni()
     NastavPanelStavu(3, QString());
     NastavPanelStavu(5, QString());
     snimek_.ChybaSouboru = 0;
+    pohled_->Plocha()->setToolTip(QString());
     pohled_->Prekresli();
     parametry_.clear();
     VyplnTabulkuParametru();

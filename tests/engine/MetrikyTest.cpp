@@ -94,27 +94,53 @@ TEST(Metriky, MezniSnimky)
     for (std::size_t i = 0; i < dlouhy.size(); ++i) dlouhy[i] = static_cast<std::uint16_t>(1000 + (i * 7919) % 61);
     TStavSnimku bezHodnot = test::Snimek<float>(kF32Sedy, 64, 64, std::vector<float>(64 * 64, 0.0f));
     bezHodnot.Hodnoty.Nekonecnych[0] = 64 * 64;
+    // Values in one pixel of three: no mesh holds enough of them for the sky.
+    std::vector<float> ridke(128 * 128, -1.0f);
+    for (std::size_t i = 0; i < ridke.size(); i += 3) ridke[i] = 100.0f + float(i % 7);
+    TStavSnimku ridkeHodnoty = test::Snimek<float>(kF32Sedy, 128, 128, ridke);
+    ridkeHodnoty.Hodnoty.Nekonecnych[0] = ridke.size() - (ridke.size() + 2) / 3;
+    // One star in values beyond single precision's range, and below its
+    // normal numbers: the same star, found and measured.
+    const auto prevedeny = [&](double a) {
+        const std::vector<std::uint16_t> v = jedna.Vzorky();
+        TStavSnimku s = test::Snimek<std::uint32_t>(kU32Sedy, jedna.sirka, jedna.vyska,
+                                                    std::vector<std::uint32_t>(v.begin(), v.end()));
+        s.Hodnoty.A = a;
+        return s;
+    };
 
     std::vector<Pripad> pripady;
     pripady.push_back({"constant", test::Snimek<std::uint16_t>(kU16Sedy, 300, 200, std::vector<std::uint16_t>(60000, 1234)),
                        TDuvodMetrik::Zadny, 0});
     pripady.push_back({"all NaN", std::move(bezHodnot), TDuvodMetrik::BezHodnot, 0});
+    pripady.push_back({"two thirds NaN", std::move(ridkeHodnoty), TDuvodMetrik::MaloHodnot, 0});
     pripady.push_back({"1 x 1", test::Snimek<std::uint16_t>(kU16Sedy, 1, 1, {7}), TDuvodMetrik::Zadny, 0});
     pripady.push_back({"100000 x 1", test::Snimek<std::uint16_t>(kU16Sedy, 100000, 1, dlouhy), TDuvodMetrik::Zadny, 0});
     pripady.push_back({"1 x 100000", test::Snimek<std::uint16_t>(kU16Sedy, 1, 100000, dlouhy), TDuvodMetrik::Zadny, 0});
     pripady.push_back({"one star", Snimek(jedna), TDuvodMetrik::Zadny, 1});
+    pripady.push_back({"values beyond float", prevedeny(1e36), TDuvodMetrik::Zadny, 1});
+    pripady.push_back({"values below float's normals", prevedeny(1e-50), TDuvodMetrik::Zadny, 1});
     pripady.push_back({"saturated", test::Snimek<std::uint16_t>(kU16Sedy, 200, 100, saturovany), TDuvodMetrik::Zadny, 0});
     pripady.push_back({"no samples", test::Snimek<std::uint64_t>(kU64Sedy, 4, 4, std::vector<std::uint64_t>(16, 1)),
                        TDuvodMetrik::BezVzorku, 0});
     for (Pripad& p : pripady) {
         SCOPED_TRACE(p.nazev);
-        const TMetrikySnimku m = Zmer(p.snimek);
+        std::vector<THvezda> hvezdy;
+        const TMetrikySnimku m = Zmer(p.snimek, &hvezdy);
         EXPECT_EQ(m.Duvod, p.duvod);
         if (!m.Zmereno()) continue;
         EXPECT_EQ(m.Hvezd, p.hvezd);
         EXPECT_TRUE(std::isfinite(m.Pozadi));
         EXPECT_TRUE(std::isfinite(m.Sum));
         EXPECT_EQ(std::isfinite(m.Fwhm), m.HvezdTvaru > 0);
+        for (const THvezda& h : hvezdy) EXPECT_TRUE(std::isfinite(h.X) && std::isfinite(h.Y) && std::isfinite(h.Tok));
+        if (p.hvezd == 1) {
+            // The sky in the file's values, the star's shape whatever their scale.
+            const double a = p.snimek.Hodnoty.A;
+            EXPECT_NEAR(m.Pozadi, a * jedna.obloha, 0.005 * a * jedna.obloha);
+            EXPECT_NEAR(m.Fwhm, jedna.fwhm, 0.05 * jedna.fwhm);
+            EXPECT_NEAR(hvezdy[0].Tok, a * 50000, 0.05 * a * 50000);
+        }
     }
     // A dense cluster is all sky to the meshes: measured, with finite figures.
     const TMetrikySnimku m = Zmer(Snimek(hvezdokupa));

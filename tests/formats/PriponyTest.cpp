@@ -9,6 +9,7 @@ namespace {
 struct PripadDruhu {
     const char* jmeno;
     bool fits, raw, ser;
+    bool xisf = false, tiff = false, png = false;
 };
 
 class DruhSouboru : public ::testing::TestWithParam<PripadDruhu> {};
@@ -19,7 +20,10 @@ TEST_P(DruhSouboru, PodlePriponyPoVelkychPismenech)
     EXPECT_EQ(JeFits(p.jmeno), p.fits) << p.jmeno;
     EXPECT_EQ(JeRaw(p.jmeno), p.raw) << p.jmeno;
     EXPECT_EQ(JeSer(p.jmeno), p.ser) << p.jmeno;
-    EXPECT_EQ(JePodporovany(p.jmeno), p.fits || p.raw || p.ser) << p.jmeno;
+    EXPECT_EQ(JeXisf(p.jmeno), p.xisf) << p.jmeno;
+    EXPECT_EQ(JeTiff(p.jmeno), p.tiff) << p.jmeno;
+    EXPECT_EQ(JePng(p.jmeno), p.png) << p.jmeno;
+    EXPECT_EQ(JePodporovany(p.jmeno), p.fits || p.raw || p.ser || p.xisf || p.tiff || p.png) << p.jmeno;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabulka, DruhSouboru,
@@ -40,19 +44,28 @@ INSTANTIATE_TEST_SUITE_P(Tabulka, DruhSouboru,
                                            PripadDruhu{"bezpripony", false, false, false},
                                            PripadDruhu{"konci.", false, false, false},
                                            PripadDruhu{"slozka.fit/soubor", false, false, false},
-                                           PripadDruhu{"obraz.jpg", false, false, false}),
+                                           PripadDruhu{"obraz.jpg", false, false, false},
+                                           PripadDruhu{"m42.xisf", false, false, false, true},
+                                           PripadDruhu{"M42.XISH", false, false, false, true},
+                                           PripadDruhu{"stack.tif", false, false, false, false, true},
+                                           PripadDruhu{"stack.TIFF", false, false, false, false, true},
+                                           PripadDruhu{"export.png", false, false, false, false, false, true},
+                                           PripadDruhu{"m42.fits.png", false, false, false, false, false, true}),
                          [](const auto& info) { return test::NazevPripadu(info.param.jmeno); });
 
 TEST(Pripony, TabulkaMaSpravnyPocetARozdeleni)
 {
-    ASSERT_EQ(Pripony.size(), 43u);
+    ASSERT_EQ(Pripony.size(), 48u);
     EXPECT_EQ(Pripony[0], "FIT");
     EXPECT_EQ(Pripony[3], "3FR");
     EXPECT_EQ(Pripony[41], "X3F");
     EXPECT_EQ(Pripony[42], "SER");
+    EXPECT_EQ(Pripony[kPrvniXisf], "XISF");
+    EXPECT_EQ(Pripony[kPrvniTiff], "TIF");
+    EXPECT_EQ(Pripony[kIndexPng], "PNG");
 }
 
-TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
+TEST(Pripony, FiltrOtevreniMaPetSkupin)
 {
     const std::string filtr = FiltrOtevreni(Jazyk::Cestina);
     std::vector<std::string> casti;
@@ -60,7 +73,7 @@ TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
     for (std::size_t kde; (kde = filtr.find('|', od)) != std::string::npos; od = kde + 1)
         casti.push_back(filtr.substr(od, kde - od));
     casti.push_back(filtr.substr(od));
-    ASSERT_EQ(casti.size(), 8u);
+    ASSERT_EQ(casti.size(), 10u);
     EXPECT_EQ(casti[0], "FITS");
     EXPECT_EQ(casti[1], "*.FIT;*.FITS;*.FTS;*.FITS.GZ;*.FIT.GZ;*.FTS.GZ;*.FZ");
     EXPECT_EQ(casti[2], "RAW");
@@ -68,12 +81,14 @@ TEST(Pripony, FiltrOtevreniMaCtyriSkupiny)
     EXPECT_EQ(casti[3].substr(0, 14), "*.3FR;*.ARI;*.");
     EXPECT_EQ(casti[4], "SER");
     EXPECT_EQ(casti[5], "*.SER");
-    EXPECT_EQ(casti[6], "Podporované");
-    EXPECT_EQ(std::count(casti[7].begin(), casti[7].end(), ';'), 46);
-    EXPECT_EQ(casti[7].substr(0, 6), "*.FIT;");
-    EXPECT_EQ(casti[7].substr(casti[7].size() - 6), ";*.SER");
+    EXPECT_EQ(casti[6], "XISF, TIFF, PNG");
+    EXPECT_EQ(casti[7], "*.XISF;*.XISH;*.TIF;*.TIFF;*.PNG");
+    EXPECT_EQ(casti[2 * kIndexFiltruOtevreni - 2], "Podporované");
+    EXPECT_EQ(std::count(casti[9].begin(), casti[9].end(), ';'), 51);
+    EXPECT_EQ(casti[9].substr(0, 6), "*.FIT;");
+    EXPECT_EQ(casti[9].substr(casti[9].size() - 6), ";*.PNG");
     // Only the group of every supported name speaks the interface's language.
-    EXPECT_EQ(FiltrOtevreni(Jazyk::Anglictina), filtr.substr(0, filtr.rfind("|Podporované|")) + "|Supported|" + casti[7]);
+    EXPECT_EQ(FiltrOtevreni(Jazyk::Anglictina), filtr.substr(0, filtr.rfind("|Podporované|")) + "|Supported|" + casti[9]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/Vlakna.h"
 #include "formats/HodnotaPixelu.h"
 #include "formats/NacteniSouboru.h"
+#include "formats/SouradniceSveta.h"
 #include "formats/jpeg.h"
 #include "support/Dialog.h"
 
@@ -14,6 +15,7 @@
 #include "SpusteneOkno.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -256,6 +258,45 @@ TEST_F(PanelInformaci, ZvetseniLupyZNabidky)
     Pohyb(Box(), {5, 1});
     EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535");
     EXPECT_EQ(panel_->SouradniceHodnoty(), QPointF(1, 0));
+}
+
+// An XISF frame with a TAN system: the loupe names the sky position of the
+// file's own pixel, also after a turn; the panel shows the scale and field.
+TEST_F(PanelInformaci, LupaCteSouradniceNebe)
+{
+    const fs::path xisf = test::SdilenaData("xisf/gray_u16_zstd_shuffle.xisf");
+    if (!fs::exists(xisf)) GTEST_SKIP() << "shared sample files are not available";
+    fs::copy_file(xisf, slozka_ / "a_m42.xisf");
+    ZapisRampu(slozka_ / "b_rampa.fit", 40, 30);
+    NactenySoubor m42;
+    NactiSoubor(xisf.string(), VolbyNacteni{}, m42);
+    const auto wcs = TSouradniceSveta::ZHlavicky(m42.tabulka, m42.obraz.Sirka, m42.obraz.Vyska);
+    ASSERT_TRUE(wcs);
+    const auto nebe = [&](double x, double y) { return QString::fromStdString(SouradniceText(*wcs->NaNebe(x, y))); };
+
+    Otevri("a_m42.xisf");
+    UkazPanel(kLupa);
+    ASSERT_EQ(okno_->Snimek().DruhSouboru, kDruhXisf);
+    okno_->NastavVyrezLupy(0, 0);
+    Pohyb(Box(), {1, 1});
+    EXPECT_EQ(panel_->NebeLupy(), nebe(0, 0));
+    EXPECT_TRUE(panel_->PopisNebe()->isVisible());
+    EXPECT_TRUE(panel_->PopisNebe()->text().contains(QStringLiteral("TAN: 1.485\u2033/pixel"))) << panel_->PopisNebe()->text().toStdString();
+
+    // A right turn: the pixel held at (0, 0) is the file's bottom-left one.
+    okno_->findChild<QAction*>(QStringLiteral("mi_doprava"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(okno_->Snimek().SirkaSnimku, 480u);
+    okno_->NastavVyrezLupy(0, 0);
+    Pohyb(Box(), {1, 1});
+    EXPECT_EQ(panel_->NebeLupy(), nebe(0, 479));
+
+    Vyber("b_rampa.fit");
+    okno_->NastavVyrezLupy(0, 0);
+    Pohyb(Box(), {1, 1});
+    EXPECT_FALSE(panel_->HodnotaLupy().isEmpty());
+    EXPECT_TRUE(panel_->NebeLupy().isEmpty());
+    EXPECT_FALSE(panel_->PopisNebe()->isVisible());
 }
 
 TEST_F(PanelInformaci, SachovnicePetDlazdicAMalyNahled)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -145,6 +146,37 @@ bool PythonMa(const std::vector<std::string>& moduly)
     std::string import;
     for (const std::string& m : moduly) import += "import " + m + ";";
     return Spust(Uvozovky(Python()) + " -c " + Uvozovky(import) + " >/dev/null 2>&1").kod == 0;
+}
+
+std::pair<long, int> SpickaPametiCli(const std::vector<std::string>& argumenty)
+{
+    if (Python().empty()) return {-1, -1};
+    std::string prikaz = Uvozovky(Python()) + " " + Uvozovky(SkriptTestu("spicka_pameti.py")) + " " + Uvozovky(KVELDOR_CLI);
+    for (const std::string& a : argumenty) prikaz += " " + Uvozovky(a);
+    std::istringstream vstup(Spust(prikaz).vystup);
+    long kb = -1;
+    int stav = -1;
+    vstup >> kb >> stav;
+    return {kb, stav};
+}
+
+double HodnotaVzorku(const TVysledekNacteni& o, std::uint64_t i)
+{
+    const std::uint8_t* d = o.Data.data();
+    double v = 0;
+    switch (BajtuNaVzorek(o.TypDat)) {
+    case 1: v = d[i]; break;
+    case 2: v = reinterpret_cast<const std::uint16_t*>(d)[i]; break;
+    case 4:
+        v = Popis(o.TypDat).desetinny ? double(reinterpret_cast<const float*>(d)[i])
+                                      : double(reinterpret_cast<const std::uint32_t*>(d)[i]);
+        break;
+    case 8:
+        v = o.TypDat == kF64Sedy ? reinterpret_cast<const double*>(d)[i]
+                                 : double(reinterpret_cast<const std::int64_t*>(d)[i]);
+        break;
+    }
+    return HodnotaSouboru(o.Hodnoty, v);
 }
 
 std::string NazevPripadu(std::string_view popis)

@@ -2,10 +2,13 @@
 // written byte by byte, running the command-line tool and Python checks.
 #pragma once
 
+#include "formats/definice.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kveldor::test {
@@ -75,6 +78,10 @@ VysledekProcesu Spust(const std::string& prikaz);
 VysledekProcesu SpustCli(const std::vector<std::string>& argumenty);
 std::string Uvozovky(const std::string& slovo);
 
+// Runs kveldor-cli with the arguments and returns its peak resident memory
+// in kilobytes and its exit status (through python3; -1, -1 without it).
+std::pair<long, int> SpickaPametiCli(const std::vector<std::string>& argumenty);
+
 // True when /usr/bin/python3 can import every named module.
 bool PythonMa(const std::vector<std::string>& moduly);
 // A program on PATH.
@@ -92,6 +99,10 @@ bool VCi();
     } while (false)
 std::string Python();
 std::string SkriptTestu(const std::string& jmeno);
+
+// The file's value of sample i of a load (samples counted across channels),
+// through the load's map from held samples to the file's values.
+double HodnotaVzorku(const TVysledekNacteni& obraz, std::uint64_t i);
 
 // A parameterised case's readable name from its description.
 std::string NazevPripadu(std::string_view popis);
