@@ -348,6 +348,7 @@ TEST(Nahledy, CompressedCopiesGiveThePlainFilesThumbnail)
     }
 }
 
+// A DNG without an embedded preview is decoded, as the viewer shows it.
 TEST(Nahledy, RealFilesOfOtherPrograms)
 {
     struct Pripad {
@@ -359,7 +360,7 @@ TEST(Nahledy, RealFilesOfOtherPrograms)
                                                {"fits/comp.fits", {440, 300}},
                                                {"fits/test0.fits", {40, 40}},
                                                {"fits/table.fits", {}},
-                                               {"raw/colorchart.dng", {}},
+                                               {"raw/colorchart.dng", {400, 266}},
                                                {"raw/CanonRaw.cr2", {}},
                                                {"raw/CanonRaw.crw", {}},
                                                {"raw/DNG.dng", {}},
