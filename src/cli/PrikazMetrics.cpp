@@ -3,6 +3,7 @@
 #include "engine/DvaProudy.h"
 #include "engine/MereniMetrik.h"
 #include "engine/StatistikySouboru.h"
+#include "engine/VysledekMetrik.h"
 #include "formats/BezpecnyZapis.h"
 
 #include <charconv>
@@ -20,22 +21,6 @@ namespace fs = std::filesystem;
 
 enum class TFormat { Tsv, Csv, Json };
 
-std::string Desetinne(double v, int desetin)
-{
-    if (!std::isfinite(v)) return {};
-    char text[64];
-    const auto [konec, chyba] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, desetin);
-    return chyba == std::errc() ? std::string(text, konec) : std::string();
-}
-
-std::string Platne(double v)
-{
-    if (!std::isfinite(v)) return {};
-    char text[64];
-    const auto [konec, chyba] = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
-    return chyba == std::errc() ? std::string(text, konec) : std::string();
-}
-
 std::string JsonText(const std::string& s)
 {
     std::string v = "\"";
@@ -51,14 +36,6 @@ std::string JsonText(const std::string& s)
             v += c;
         }
     }
-    return v + "\"";
-}
-
-std::string CsvPole(const std::string& s)
-{
-    if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
-    std::string v = "\"";
-    for (const char c : s) v += c == '"' ? std::string("\"\"") : std::string(1, c);
     return v + "\"";
 }
 

@@ -145,6 +145,7 @@ void TPanelNahledu::KresliBunku(QPainter& malir, int pozice, const QRect& bunka)
     const std::int32_t zaznam = zaznamy_[std::size_t(pozice)];
     const QImage* obrazek = rizeni_.Obrazek(zaznam);
     if (!obrazek && rizeni_.Chybny(zaznam)) obrazek = &chybny_;
+    KresliPopisek(malir, zaznam, bunka);
     if (!obrazek) {
         malir.drawImage(plocha.center() - QPoint(hodiny_.width() / 2, hodiny_.height() / 2), hodiny_);
         return;
@@ -156,6 +157,29 @@ void TPanelNahledu::KresliBunku(QPainter& malir, int pozice, const QRect& bunka)
                                  ? *obrazek
                                  : Zmenseny(obrazek == &chybny_ ? -1 - zaznam : zaznam, *obrazek, QSize(mez, mez));
     malir.drawImage(plocha.center() - QPoint(kresleny.width() / 2, kresleny.height() / 2) + QPoint(1, 1), kresleny);
+}
+
+void TPanelNahledu::NastavPopisky(std::function<QString(std::int32_t)> popisek,
+                                  std::function<bool(std::int32_t)> oznaceny)
+{
+    popisek_ = std::move(popisek);
+    oznaceny_ = std::move(oznaceny);
+}
+
+void TPanelNahledu::KresliPopisek(QPainter& malir, std::int32_t zaznam, const QRect& bunka)
+{
+    if (oznaceny_ && oznaceny_(zaznam)) {
+        malir.setPen(QPen(QColor(220, 30, 30), 4));
+        malir.setBrush(Qt::NoBrush);
+        malir.drawRect(bunka.adjusted(2, 2, -2, -2));
+    }
+    const QString text = popisek_ ? popisek_(zaznam) : QString();
+    if (text.isEmpty()) return;
+    const int vyska = malir.fontMetrics().height() + 2;
+    const QRect pruh(bunka.left() + 4, bunka.bottom() - vyska - 3, bunka.width() - 8, vyska);
+    malir.fillRect(pruh, QColor(0, 0, 0, 150));
+    malir.setPen(Qt::white);
+    malir.drawText(pruh, Qt::AlignCenter, text);
 }
 
 void TPanelNahledu::paintEvent(QPaintEvent* udalost)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,9 @@ public:
     // How pictures larger than a cell are reduced: averaged (smooth) or by
     // skipping pixels, as the image redraw method says; repaints on a change.
     void NastavPrevzorkovani(Qt::TransformationMode rezim);
+    // Per record: a line drawn at the cell's foot (empty for none) and
+    // whether the frame breaks a culling rule (a red border).
+    void NastavPopisky(std::function<QString(std::int32_t)> popisek, std::function<bool(std::int32_t)> oznaceny);
 
 signals:
     void Klik(int pozice, Qt::KeyboardModifiers modifikatory);
@@ -77,6 +82,7 @@ private:
     int BunkaNa(QPoint bod) const;
     void NastavPodMysi(int pozice);
     void KresliBunku(QPainter& malir, int pozice, const QRect& bunka);
+    void KresliPopisek(QPainter& malir, std::int32_t zaznam, const QRect& bunka);
     // The picture fitted to a cell, kept while neither changes.
     const QImage& Zmenseny(std::int32_t zaznam, const QImage& obrazek, QSize rozmer);
 
@@ -85,6 +91,8 @@ private:
     std::vector<std::int32_t> zaznamy_;
     QStringList nazvy_;
     std::vector<bool> vybrane_;
+    std::function<QString(std::int32_t)> popisek_;
+    std::function<bool(std::int32_t)> oznaceny_;
     int velikost_ = kNejmensi;
     int sloupcu_ = 1;
     int celkovaVyska_ = 0;

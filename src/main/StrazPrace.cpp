@@ -66,12 +66,15 @@ void TStrazPrace::Zacni()
 {
     // Installed last, the filter sees every event before the windows' own
     // filters (the main window's key preview among them).
-    if (hloubka_++ == 0) QCoreApplication::instance()->installEventFilter(this);
+    if (hloubka_++ > 0) return;
+    QCoreApplication::instance()->installEventFilter(this);
+    for (const auto& sledovatel : sledovatele_) sledovatel(true);
 }
 
 void TStrazPrace::Skonci()
 {
     if (--hloubka_ > 0) return;
+    for (const auto& sledovatel : sledovatele_) sledovatel(false);
     QCoreApplication::instance()->removeEventFilter(this);
     // Everything that waited goes back into the event queue in its order: the
     // event loop carries it out once the code that ran the work has returned,

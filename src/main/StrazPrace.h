@@ -47,6 +47,10 @@ public:
 
     bool Bezi() const { return hloubka_ > 0; }
 
+    // Told with true when the outermost piece of work begins, with false
+    // when it ends (before the held-back input is replayed).
+    void SledujPraci(std::function<void(bool bezi)> sledovatel) { sledovatele_.push_back(std::move(sledovatel)); }
+
     // Lets pending events run in the middle of work (the only way work
     // should do so); input to the guarded windows waits.
     void ZpracujUdalosti();
@@ -81,6 +85,7 @@ private:
     std::uint64_t poradi_ = 0;
     std::vector<QPointer<QWidget>> okna_;
     std::deque<TCekajici> cekajici_;
+    std::vector<std::function<void(bool)>> sledovatele_;
 };
 
 } // namespace kveldor

@@ -10,6 +10,7 @@
 #include "RezimNahledu.h"
 #include "RizeniPohledu.h"
 #include "RizeniPrehravani.h"
+#include "RizeniMetrik.h"
 #include "RizeniPresunu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
@@ -38,6 +39,7 @@
 class QActionGroup;
 class QAction;
 class QBoxLayout;
+class QDockWidget;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -74,6 +76,7 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoPrehravani,
                     private TOknoUrovni,
                     private TOknoPohledu,
+                    private TOknoMetrik,
                     private TOknoPresunu {
     Q_OBJECT
 public:
@@ -133,6 +136,7 @@ public:
     bool RezimNahledu() const override { return nahledy_->RezimNahledu(); }
     TPanelNahledu* PanelNahledu() const { return nahledy_->Panel(); }
     const TRizeniNahledu& RizeniNahledu() const { return nahledy_->Rizeni(); }
+    TRizeniMetrik& Metriky() const { return *metriky_; }
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;
@@ -175,6 +179,14 @@ private:
     TNastaveniNahledu NastaveniNahledu() const override;
     // The grid's reduction of large pictures by the image redraw method.
     Qt::TransformationMode PrevzorkovaniNahledu() const override;
+
+    // hlavni_metriky.cpp: the culling table's dock, its marks in the file
+    // list, and the rejection of the shown frame.
+    void VytvorTabulkuMetrik();
+    void PrepniTabulkuMetrik(bool zobrazit);
+    void PresunRadky(const std::vector<int>& radky) override;
+    void OznaceniZmeneno() override;
+    void OdmitniZobrazeny();
 
     // hlavni_rotace.cpp: turning and mirroring the samples.
     QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
@@ -346,6 +358,10 @@ private:
 
     // Thumbnail mode.
     TRezimNahledu* nahledy_ = nullptr;
+    // The culling table in its dock, and the menu item that shows it.
+    TRizeniMetrik* metriky_ = nullptr;
+    QDockWidget* dok_metriky = nullptr;
+    QAction* mi_TabulkaMetrik = nullptr;
 
     QMenu *kont_vystup = nullptr, *kont_nastaveni = nullptr;
     QMenu* MenuItem12 = nullptr;

@@ -44,6 +44,7 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
     std::error_code chyba;
     const fs::path slozka = fs::weakly_canonical(adresar_, chyba);
     bool znovuNacist = false, novySoubor = false, zapomenuto = false;
+    std::vector<std::int32_t> prepsane;
     for (const QString& text : cesty) {
         const fs::path cesta = fs::weakly_canonical(text.toStdString(), chyba);
         bool vSeznamu = false;
@@ -54,11 +55,13 @@ void Tfrm_hlavni::PoZapisuHlavicek(const QStringList& cesty)
             // (BZERO and BSCALE map the samples to the file's values).
             statistiky_->Zapomen(soubory_[i].IndexStruktury);
             nahledy_->Rizeni().Zapomen(soubory_[i].IndexStruktury);
+            prepsane.push_back(soubory_[i].IndexStruktury);
             zapomenuto = true;
             znovuNacist = znovuNacist || int(i) == aktualniIndex_;
         }
         novySoubor = novySoubor || (!vSeznamu && cesta.parent_path() == slozka);
     }
+    metriky_->Zapomen(prepsane);
     const int i = aktualniIndex_;
     const std::string jmeno = i >= 0 && std::size_t(i) < soubory_.size() ? soubory_[std::size_t(i)].Nazev : std::string();
     if (novySoubor) {

@@ -74,6 +74,8 @@ void Tfrm_hlavni::VytvorOvladace()
 
     VytvorStavovyRadek();
     VytvorNabidky();
+    VytvorTabulkuMetrik();
+    kont_vystup->addAction(mi_TabulkaMetrik);
 }
 
 void Tfrm_hlavni::VytvorLevyPanel()

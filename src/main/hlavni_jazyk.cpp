@@ -2,6 +2,9 @@
 // depend on the file shown when the user switches the language.
 #include "hlavni.h"
 
+#include <QAction>
+#include <QDockWidget>
+
 #include "PanelPrehravani.h"
 #include "PanelSer.h"
 
@@ -54,6 +57,10 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     pohled_->NastavPopisky();
     prehravani_->Sekvence()->NastavPopisky();
     nahledy_->PopiskyNahledu();
+    metriky_->PrelozPopisky();
+    const bool cesky = ui::IndexJazyka == ui::kCestina;
+    dok_metriky->setWindowTitle(cesky ? QStringLiteral("Tabulka metrik") : QStringLiteral("Metrics table"));
+    mi_TabulkaMetrik->setText(cesky ? QStringLiteral("Tabulka metrik (M)") : QStringLiteral("Metrics table (M)"));
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
 }
 

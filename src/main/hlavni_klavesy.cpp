@@ -78,6 +78,15 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         if (!(modifikatory & Qt::ControlModifier) || vPoli() || prehravani_->PrehravaniSerBezi()) return false;
         presuny_->Vrat();
         return true;
+    case Qt::Key_X:
+        if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (vPoli() || n == 0 || i < 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
+        OdmitniZobrazeny();
+        return true;
+    case Qt::Key_M:
+        if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        mi_TabulkaMetrik->toggle();
+        return false;
     case Qt::Key_A:
     case Qt::Key_N:
     case Qt::Key_P:
@@ -134,7 +143,8 @@ bool Tfrm_hlavni::eventFilter(QObject* objekt, QEvent* udalost)
     if (FormKeyDown(klavesa->key(), klavesa->modifiers())) return true;
     // The list would jump to a name beginning with the letter the window used.
     const int k = klavesa->key();
-    return widget == SeznamSouboru_ && (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S);
+    return widget == SeznamSouboru_ &&
+           (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S || k == Qt::Key_M);
 }
 
 } // namespace kveldor

@@ -72,6 +72,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
         return;
     }
     const TStrazPrace::TPrace prace(*straz_);
+    metriky_->ZobrazenyZmenen();
     NastavTitulek();
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");

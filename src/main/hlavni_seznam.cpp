@@ -72,6 +72,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     NastavTitulek();
 
     nahledy_->PredNovouSlozkou();
+    metriky_->PredNovouSlozkou();
     {
         const QSignalBlocker blokace(SeznamSouboru_);
         SeznamSouboru_->clear();
@@ -88,6 +89,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
         nahledy_->SeznamDoNahledu();
     }
     NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(soubory_.size()));
+    metriky_->NovaSlozka();
     pohled_->ScrollBox()->setFocus();
 }
 
@@ -116,6 +118,7 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
         }
     }
     if (!jmeno.empty()) aktualniIndex_ = vyber;
+    metriky_->SeznamZmenen();
     {
         const QSignalBlocker blokace(SeznamSouboru_);
         SeznamSouboru_->clear();
@@ -212,6 +215,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
         for (int c : presunute) delete SeznamSouboru_->takeItem(c);
     }
     nahledy_->SeznamDoNahledu();
+    metriky_->SeznamZmenen();
     if (soubory_.empty()) {
         VycistiZobrazeni();
         NastavPanelStavu(1, QStringLiteral("%1: %2").arg(ui::Texty[26]).arg(0));

@@ -156,6 +156,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     // then does nothing.
     pohled_->Ukonci();
     prehravani_->Zastav();
+    metriky_->Zavri();
 
     nahledy_->Rizeni().ZastavNahledy();
     soubory_.clear();
