@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: samples/starfield_rgb.fits
 # stretched automatically, also in a window at its default size,
+# samples/starfield.fits as a fresh install first shows it and at 400 %,
 # samples/starfield_bayer_rggb.fits with the RGGB pattern chosen in the
 # image's menu, and the thumbnail grid of samples/ with each thumbnail
 # stretched by its own levels; frame 17 of a SER video with its bar and the
@@ -106,6 +107,22 @@ uprav_hlavicku() {
   xdotool mousemove 240 114
 }
 snimek "$KVELDOR_ROOT/samples/starfield_rgb.fits" "$docs/screenshot-auto-stretch.png"
+# A fresh install (no settings file): the first frame stretched automatically,
+# the window at its default place and size.
+mkdir -p "$config/prvni"
+XDG_CONFIG_HOME="$config/prvni" OREZ=1000x650+100+100 \
+  snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-first-view.png"
+# Zoom 400 %: a click gives the view the keyboard, then five steps of + from
+# 100 % around the view's centre.
+priblizeni_400() {
+  xdotool mousemove 780 380 click 1
+  sleep 1
+  xdotool key equal equal equal equal equal
+}
+mkdir -p "$config/priblizeni/kveldor"
+sed 's/^skalovat=.*/skalovat=0/' "$config/kveldor/nastaveni.ini" > "$config/priblizeni/kveldor/nastaveni.ini"
+XDG_CONFIG_HOME="$config/priblizeni" snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-zoom-400.png" \
+  priblizeni_400
 snimek "$KVELDOR_ROOT/samples/starfield.fits" "$docs/screenshot-thumbnails.png" nahledy
 snimek "$KVELDOR_ROOT/samples/starfield_bayer_rggb.fits" "$docs/screenshot-bayer.png" vyber_rggb
 # The default size puts the window at (100, 100), 1000 x 650: cropped to it.

@@ -1,5 +1,6 @@
 #include "Prikazy.h"
 
+#include "engine/VzorFiltruSouboru.h"
 #include "formats/PoradiKlicu.h"
 #include "formats/SouradniceSveta.h"
 
@@ -37,6 +38,11 @@ int PrikazInfo(Argumenty& argumenty)
             std::cout << "hdu: " << obraz.Puvod.hdu << "\n";
             std::cout << "compression: " << obraz.Puvod.TextKomprese() << "\n";
         }
+        // The colour-filter pattern the file names, and where.
+        const TVzorFiltruSouboru vzor = VzorFiltruNacteneho(soubor);
+        std::cout << "bayer: " << NazevMasky(vzor.Maska);
+        if (!vzor.Zdroj.empty()) std::cout << " (" << vzor.Zdroj << ")";
+        std::cout << "\n";
     }
     // The header table as the viewer shows it under the preferred order.
     const TabulkaHlavicky tabulka =

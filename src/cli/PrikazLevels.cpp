@@ -1,6 +1,7 @@
 #include "Prikazy.h"
 #include "ZpracovaniObrazu.h"
 
+
 #include <cstdio>
 
 namespace kveldor::cli {
@@ -11,7 +12,10 @@ int PrikazLevels(Argumenty& argumenty)
     ZpracovaniObrazu z;
     if (!z.Nacti(a.cesta, a.volby)) return 1;
     const TUrovne urovne = z.AutomatickeUrovne(a.minimum, a.maximum);
-    std::printf("lower: %.0f\nupper: %.0f\n", urovne.Spodni, urovne.Horni);
+    // In the file's values, exactly enough to be given back to --levels.
+    const HodnotySouboru& h = z.snimek.Hodnoty;
+    std::printf("lower: %s\nupper: %s\n", KratkeCislo(HodnotaSouboru(h, urovne.Spodni)).c_str(),
+                KratkeCislo(HodnotaSouboru(h, urovne.Horni)).c_str());
     return 0;
 }
 

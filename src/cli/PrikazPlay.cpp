@@ -7,6 +7,7 @@
 #include "engine/KrokPrehravani.h"
 #include "engine/PrehravacSer.h"
 #include "engine/SeznamSouboru.h"
+#include "engine/UrovneSouboru.h"
 #include "engine/VykresleniHistogramu.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <tuple>
 
 namespace kveldor::cli {
 
@@ -28,7 +28,8 @@ void VypisRychlost(const char* co, std::uint64_t pocet, double ms)
                 ms / 1000, co, ms > 0 ? pocet * 1000.0 / ms : 0.0);
 }
 
-int PrehrajVideo(const std::string& cesta, TNastaveniZobrazeni nastaveni, bool sUrovnemi, long long uhel)
+int PrehrajVideo(const std::string& cesta, TNastaveniZobrazeni nastaveni, std::optional<std::pair<double, double>> urovne,
+                 std::optional<std::int32_t> maska, long long uhel)
 {
     TPracovniVlakna vlakna;
     vlakna.VytvorVlakna();
@@ -43,7 +44,13 @@ int PrehrajVideo(const std::string& cesta, TNastaveniZobrazeni nastaveni, bool s
         std::cerr << cesta << ": " << ZpravaStavu(kPoskozeny, Jazyk::Anglictina) << "\n";
         return 1;
     }
-    if (!sUrovnemi) nastaveni.HorniMez = static_cast<std::uint64_t>(PlnyRozsahTridy(TridaDatKodu(video.TypDat)));
+    const std::int32_t trida = TridaDatKodu(video.TypDat);
+    nastaveni.TypMasky = maska.value_or(VzorFiltruSer(video.ColorId).Maska);
+    if (urovne) { // a SER video's samples are its values
+        nastaveni.SpodniMez = static_cast<std::uint64_t>(UrovenZHodnoty({}, trida, urovne->first));
+        nastaveni.HorniMez = static_cast<std::uint64_t>(UrovenZHodnoty({}, trida, urovne->second));
+    } else
+        nastaveni.HorniMez = static_cast<std::uint64_t>(PlnyRozsahTridy(trida));
     TPrehravacSer prehravac(vlakna.VlaknaPrepoctu);
     prehravac.Zacni(video);
     if (uhel != 0) prehravac.Otoc(static_cast<std::int16_t>(uhel == 270 ? -90 : uhel), kBezZrcadleni);
@@ -64,7 +71,8 @@ int PrehrajVideo(const std::string& cesta, TNastaveniZobrazeni nastaveni, bool s
     return 0;
 }
 
-int PrehrajSlozku(const fs::path& slozka, const TNastaveniZobrazeni& zadane, bool sUrovnemi)
+int PrehrajSlozku(const fs::path& slozka, const TNastaveniZobrazeni& zadane,
+                  std::optional<std::pair<double, double>> urovne)
 {
     std::vector<TSoubor> soubory = PrectiAdresar(slozka);
     SeradSoubory(soubory, true, true);
@@ -82,7 +90,11 @@ int PrehrajSlozku(const fs::path& slozka, const TNastaveniZobrazeni& zadane, boo
         }
         z.ZajistiHistogram();
         TNastaveniZobrazeni nastaveni = zadane;
-        if (!sUrovnemi) nastaveni.HorniMez = static_cast<std::uint64_t>(PlnyRozsahTridy(z.snimek.TridaDat));
+        if (urovne)
+            NastavUrovne(nastaveni, z.snimek, *urovne);
+        else
+            nastaveni.HorniMez = static_cast<std::uint64_t>(PlnyRozsahTridy(z.snimek.TridaDat));
+        nastaveni.TypMasky = z.MaskaSouboru();
         z.Prekresli(nastaveni);
         ++nacteno;
     }
@@ -102,23 +114,22 @@ int PrikazPlay(Argumenty& argumenty)
 {
     TNastaveniZobrazeni nastaveni;
     const auto urovne = CtiUrovne(argumenty);
-    if (urovne) std::tie(nastaveni.SpodniMez, nastaveni.HorniMez) = *urovne;
-    nastaveni.TypMasky = CtiMasku(argumenty);
+    const std::optional<std::int32_t> maska = CtiMasku(argumenty);
     const long long uhel = CtiUhel(argumenty);
     const std::string cesta = argumenty.Dalsi("VIDEO.ser or FOLDER");
     argumenty.Dokonceno();
     std::error_code chyba;
     if (fs::is_directory(cesta, chyba)) {
-        if (nastaveni.TypMasky != 0 || uhel != 0)
+        if (maska || uhel != 0)
             throw ChybaPouziti("--bayer and --rotate apply to a SER video only");
-        return PrehrajSlozku(cesta, nastaveni, urovne.has_value());
+        return PrehrajSlozku(cesta, nastaveni, urovne);
     }
     if (!JeSer(cesta)) throw ChybaPouziti("play takes a SER video or a folder");
     if (!fs::exists(cesta, chyba)) {
         std::cerr << cesta << ": " << ZpravaStavu(kNeexistuje, Jazyk::Anglictina) << "\n";
         return 1;
     }
-    return PrehrajVideo(cesta, nastaveni, urovne.has_value(), uhel);
+    return PrehrajVideo(cesta, nastaveni, urovne, maska, uhel);
 }
 
 } // namespace kveldor::cli

@@ -41,7 +41,7 @@ void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
         nastaveni.Gamma = &volby.gamma;
     }
     nastaveni.Inverze = argumenty.Prepinac("invert");
-    nastaveni.TypMasky = CtiMasku(argumenty);
+    volby.maska = CtiMasku(argumenty);
     nastaveni.Superpixel = argumenty.Prepinac("superpixel");
     volby.uhel = CtiUhel(argumenty);
     if (const auto f = argumenty.Volba("flip", 1)) {
@@ -52,17 +52,19 @@ void CtiVolbyVykresleni(Argumenty& argumenty, VolbyVykresleni& volby)
         volby.kvalita = static_cast<int>(Argumenty::CeleCislo((*q)[0], "--quality"));
         if (volby.kvalita < 1 || volby.kvalita > 100) throw ChybaPouziti("--quality takes 1 .. 100");
     }
-    if (volby.urovne) std::tie(nastaveni.SpodniMez, nastaveni.HorniMez) = *volby.urovne;
 }
 
 bool Vykresli(ZpracovaniObrazu& z, const std::string& cesta, VolbyVykresleni& volby, TBitmapa* bmpHst)
 {
     if (!z.Nacti(cesta, volby.nacteni)) return false;
+    volby.nastaveni.TypMasky = volby.maska.value_or(z.MaskaSouboru());
     if (!Otoc(z, volby.nastaveni, volby.uhel, volby.zrcadlo)) {
         std::cerr << cesta << ": cannot turn the image\n";
         return false;
     }
-    if (!volby.urovne) {
+    if (volby.urovne) {
+        NastavUrovne(volby.nastaveni, z.snimek, *volby.urovne);
+    } else {
         const auto [minimum, maximum] = volby.procenta.value_or(std::pair{kVychoziMinimum, kVychoziMaximum});
         const TUrovne u = z.AutomatickeUrovne(minimum, maximum);
         volby.nastaveni.SpodniMez = static_cast<std::uint64_t>(u.Spodni);

@@ -15,8 +15,9 @@ namespace kveldor::cli {
 struct VolbyVykresleni {
     VolbyNacteni nacteni;
     TNastaveniZobrazeni nastaveni;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> urovne; // --levels L U
+    std::optional<std::pair<double, double>> urovne; // --levels L U (file values)
     std::optional<std::pair<double, double>> procenta;   // --auto [MIN MAX]
+    std::optional<std::int32_t> maska;                   // --bayer, else the file's own
     TTabulkaGamma gamma;
     long long uhel = 0;
     std::string zrcadlo;

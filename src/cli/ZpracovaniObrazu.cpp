@@ -2,7 +2,10 @@
 
 #include "engine/Histogram.h"
 #include "engine/MaskaFiltru.h"
+#include "engine/VzorFiltruSouboru.h"
+#include "engine/UrovneSouboru.h"
 
+#include <cmath>
 #include <iostream>
 #include <tuple>
 
@@ -18,6 +21,7 @@ bool ZpracovaniObrazu::Nacti(const std::string& cesta, VolbyNacteni volby)
     volby.sledovac = &pocitani;
     NactenySoubor soubor;
     if (!NactiProPrikaz(cesta, volby, soubor)) return false;
+    vzor = VzorFiltruNacteneho(soubor);
     snimek.Prevezmi(soubor.obraz);
     snimek.DruhSouboru = soubor.druh;
     histogram.VzorkySpocitany = false;
@@ -61,16 +65,14 @@ std::optional<std::pair<double, double>> CtiProcentaAuto(Argumenty& argumenty)
     return std::pair{minimum, maximum};
 }
 
-std::int32_t CtiMasku(Argumenty& argumenty)
+std::optional<std::int32_t> CtiMasku(Argumenty& argumenty)
 {
     const auto volba = argumenty.Volba("bayer", 1);
-    if (!volba) return kMaskaZadna;
+    if (!volba) return std::nullopt;
     const std::string& nazev = (*volba)[0];
-    if (nazev == "RGGB") return kRggb;
-    if (nazev == "GRBG") return kGrbg;
-    if (nazev == "GBRG") return kGbrg;
-    if (nazev == "BGGR") return kBggr;
-    throw ChybaPouziti("--bayer takes RGGB, GRBG, GBRG or BGGR");
+    for (std::int32_t maska = kMaskaZadna; maska <= kBggr; ++maska)
+        if (nazev == NazevMasky(maska)) return maska;
+    throw ChybaPouziti("--bayer takes RGGB, GRBG, GBRG, BGGR or none");
 }
 
 long long CtiUhel(Argumenty& argumenty)
@@ -82,14 +84,20 @@ long long CtiUhel(Argumenty& argumenty)
     return uhel;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> CtiUrovne(Argumenty& argumenty)
+std::optional<std::pair<double, double>> CtiUrovne(Argumenty& argumenty)
 {
     const auto urovne = argumenty.Volba("levels", 2);
     if (!urovne) return std::nullopt;
-    const long long spodni = Argumenty::CeleCislo((*urovne)[0], "--levels L");
-    const long long horni = Argumenty::CeleCislo((*urovne)[1], "--levels U");
-    if (spodni < 0 || horni < 0) throw ChybaPouziti("--levels takes non-negative integers");
-    return std::pair{static_cast<std::uint64_t>(spodni), static_cast<std::uint64_t>(horni)};
+    const double spodni = Argumenty::Cislo((*urovne)[0], "--levels L");
+    const double horni = Argumenty::Cislo((*urovne)[1], "--levels U");
+    if (!std::isfinite(spodni) || !std::isfinite(horni)) throw ChybaPouziti("--levels takes finite numbers");
+    return std::pair{spodni, horni};
+}
+
+void NastavUrovne(TNastaveniZobrazeni& nastaveni, const TStavSnimku& snimek, std::pair<double, double> urovne)
+{
+    nastaveni.SpodniMez = static_cast<std::uint64_t>(UrovenZHodnoty(snimek.Hodnoty, snimek.TridaDat, urovne.first));
+    nastaveni.HorniMez = static_cast<std::uint64_t>(UrovenZHodnoty(snimek.Hodnoty, snimek.TridaDat, urovne.second));
 }
 
 std::shared_ptr<TTabulkaGamma> CtiGammu(Argumenty& argumenty)

@@ -22,7 +22,7 @@ void TModelKaret::Obnov() { NastavSoubor(soubor_); }
 void TModelKaret::NastavBarvy(const TBarvyEditoru& barvy)
 {
     barvy_ = barvy;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1), {Qt::BackgroundRole});
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 bool TModelKaret::Upravitelna(int radek) const
@@ -55,11 +55,11 @@ QVariant TModelKaret::data(const QModelIndex& i, int role) const
     const TZaznamHodnot& karta = soubory_[soubor_].Radky.at(i.row());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return QString::fromStdString(i.column() == 0 ? karta.Klic : karta.Hodnota);
-    if (role == Qt::BackgroundRole) {
-        const QColor& barva = karta.Smazat ? barvy_.BarvaMazani : karta.Zmenena() ? barvy_.BarvaZmeny : barvy_.BarvaEditoru;
-        return barva.isValid() ? QVariant(barva) : QVariant();
-    }
-    return {};
+    const QColor& barva = karta.Smazat ? barvy_.BarvaMazani : karta.Zmenena() ? barvy_.BarvaZmeny : barvy_.BarvaEditoru;
+    if (!barva.isValid() || (role != Qt::BackgroundRole && role != Qt::ForegroundRole)) return {};
+    if (role == Qt::BackgroundRole) return QVariant(barva);
+    // Black or white, whichever reads on the cell's colour under any scheme.
+    return QVariant(QColor(qGray(barva.rgb()) >= 128 ? Qt::black : Qt::white));
 }
 
 QVariant TModelKaret::headerData(int sekce, Qt::Orientation smer, int role) const

@@ -1,5 +1,7 @@
 #include "DataNahledu.h"
 
+#include "PrumerBloku.h"
+
 #include "formats/CteniSouboru.h"
 #include "formats/FitsKonverze.h"
 #include "formats/FitsReader.h"
@@ -23,42 +25,6 @@ namespace kveldor {
 namespace {
 
 constexpr double kNejvyssi32 = 4294967295.0;
-
-using TSloupce = std::vector<std::uint32_t>;
-
-// The pixels of `radek` at the given columns, back to back at `kam`.
-void VyberSloupce(const std::uint8_t* radek, const TSloupce& sloupce, std::size_t naPixel, std::uint8_t* kam)
-{
-    for (std::uint32_t sloupec : sloupce) {
-        std::memcpy(kam, radek + sloupec * naPixel, naPixel);
-        kam += naPixel;
-    }
-}
-
-// The thumbnail's pixels in the in-memory layout of the code, row by row at
-// `kam`. `dejRadek(y, sloupce, kam)` puts source row y's pixels at those
-// columns there; false when the row cannot be had.
-template <typename DejRadek>
-bool Seber(std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil, DejRadek&& dejRadek, std::uint8_t* kam,
-           std::size_t naPixel)
-{
-    TSloupce sloupce(cil.Sirka);
-    for (std::uint32_t c = 0; c < cil.Sirka; ++c) sloupce[c] = ZdrojovyIndex(c, sirka, cil.Sirka);
-    for (std::uint32_t r = 0; r < cil.Vyska; ++r, kam += cil.Sirka * naPixel)
-        if (!dejRadek(ZdrojovyIndex(r, vyska, cil.Vyska), sloupce, kam)) return false;
-    return true;
-}
-
-// A source that gives whole rows in the in-memory layout (null: none).
-template <typename DejPlnyRadek> auto ZPlnychRadku(std::size_t naPixel, DejPlnyRadek&& dejPlnyRadek)
-{
-    return [naPixel, dejPlnyRadek = std::forward<DejPlnyRadek>(dejPlnyRadek)](std::uint32_t y, const TSloupce& sloupce,
-                                                                               std::uint8_t* kam) {
-        const std::uint8_t* radek = dejPlnyRadek(y);
-        if (radek) VyberSloupce(radek, sloupce, naPixel, kam);
-        return radek != nullptr;
-    };
-}
 
 // Integer samples: bytes × 256, words as they are, 32-bit values' upper half
 // (the value is lifted by 8 bits, then dropped by Posun).
@@ -132,9 +98,8 @@ bool JeSestnactibitovy(std::uint32_t kod)
     return kod == kU16Sedy || kod == kS16Sedy || kod == kU16Barva || kod == kS16Barva || kod == kRawDekodovany;
 }
 
-template <typename DejRadek>
 std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska,
-                                             TRozmerNahledu cil, DejRadek&& dejRadek)
+                                             TRozmerNahledu cil, FunkceRadku dejRadek)
 {
     if (!(MaPrevod(kod) || kod == kRawDekodovany || kod == kRawNahled) || sirka == 0 || vyska == 0 ||
         cil.Sirka == 0 || cil.Vyska == 0 || cil.Sirka > sirka || cil.Vyska > vyska)
@@ -144,20 +109,44 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     vzorky->Vyska = cil.Vyska;
     vzorky->Barevny = JeBarevnyKod(kod) || kod == kRawDekodovany || kod == kRawNahled;
     vzorky->Vzorky.resize(std::size_t(cil.Sirka) * cil.Vyska * (vzorky->Barevny ? 3 : 1));
-    const std::size_t naPixel = BajtuNaPixel(kod);
     if (JeSestnactibitovy(kod))
-        return Seber(sirka, vyska, cil, dejRadek, reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()), naPixel)
+        return PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek,
+                             reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()))
                    ? vzorky
                    : nullptr;
-    std::vector<std::uint8_t> sebrane(std::size_t(cil.Sirka) * cil.Vyska * naPixel);
-    if (!Seber(sirka, vyska, cil, dejRadek, sebrane.data(), naPixel) || !PrevedNa16(kod, sebrane, vzorky->Vzorky))
+    std::vector<std::uint8_t> prumery(std::size_t(cil.Sirka) * cil.Vyska * BajtuNaPixel(kod));
+    if (!PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek, prumery.data()) ||
+        !PrevedNa16(kod, prumery, vzorky->Vzorky))
         return nullptr;
     return vzorky;
 }
 
+// Float samples the load put on the 32-bit scale go back to the file's values
+// (its map undone) and those that were NaN or infinite become NaN again, so
+// that the block means and their scale are those of the file read row by row.
+template <typename T> void VratHodnotySouboru(TVysledekNacteni& obraz)
+{
+    T* vzorky = reinterpret_cast<T*>(obraz.Data.data());
+    const HodnotySouboru& h = obraz.Hodnoty;
+    const std::uint64_t n = obraz.PocetPrvku * VzorkuNaPixel(obraz.TypDat);
+    for (std::uint64_t i = 0; i < n; ++i) vzorky[i] = static_cast<T>(h.A * static_cast<double>(vzorky[i]) + h.B);
+    if (h.Mista)
+        for (const TMistaNekonecnych::Beh& beh : h.Mista->Behy())
+            std::fill_n(vzorky + beh.od, beh.pocet, std::numeric_limits<T>::quiet_NaN());
+}
+
+// The thumbnail of a whole load, in the file's values.
+std::shared_ptr<const TVzorkyNahledu> ZmensiNacteny(TVysledekNacteni& obraz)
+{
+    if (obraz.TypDat == kF32Sedy || obraz.TypDat == kF32Barva) VratHodnotySouboru<float>(obraz);
+    if (obraz.TypDat == kF64Sedy) VratHodnotySouboru<double>(obraz);
+    return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
+                          RozmerNahledu(obraz.Sirka, obraz.Vyska));
+}
+
 // An image in an extension (tile-compressed ones among them) is loaded whole,
-// its tiles decompressed, and then subsampled; a failure of that load is
-// the file's, and `selhani` tells it.
+// its tiles decompressed, and then reduced; a failure of that load is the
+// file's, and `selhani` tells it.
 std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, const TFitsReader& primarni,
                                                     TSelhaniNahledu& selhani)
 {
@@ -169,12 +158,11 @@ std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, cons
         selhani = {obraz.Stav, obraz.Chyba};
         return nullptr;
     }
-    return ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
-                          RozmerNahledu(obraz.Sirka, obraz.Vyska));
+    return ZmensiNacteny(obraz);
 }
 
-// A primary image is read by the rows the subsampling takes, from the file
-// or from the inflated copy of a gzip-compressed one.
+// A primary image is read row by row, from the file or from the inflated
+// copy of a gzip-compressed one.
 std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta, TSelhaniNahledu& selhani)
 {
     const ZdrojFits zdroj(cesta);
@@ -197,25 +185,20 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta, TSelha
     const std::size_t bajtuUlozeneho = std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * bajtuUlozeneho;
     const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
-    const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
-    std::vector<std::uint8_t> ulozeny(bajtuRadku);
-    // The stored samples the thumbnail takes, plane after plane: only they
-    // are converted, by the same kernels as a full row.
-    std::vector<std::uint8_t> vybrane(volba.naMiste ? 0 : rovin * cil.Sirka * bajtuUlozeneho);
+    // Every row is read and converted by the load's kernels (in place when
+    // stored and held alike), then averaged into its blocks.
+    std::vector<std::uint8_t> ulozeny(rovin * bajtuRadku);
+    std::vector<std::uint8_t> radek(volba.naMiste ? 0 : std::uint64_t(sirka) * BajtuNaPixel(kod));
     Extremy extremy;
-    auto dejRadek = [&](std::uint32_t y, const TSloupce& sloupce, std::uint8_t* kam) {
-        const std::uint32_t n = cil.Sirka;
-        // In place (grey, stored and held alike) the samples go straight to
-        // `kam`; otherwise they are gathered and converted from there.
-        std::uint8_t* sebrane = volba.naMiste ? kam : vybrane.data();
-        for (std::uint64_t r = 0; r < rovin; ++r) {
-            if (!ctecka.CtiUlozene(ulozeny.data(), r * bajtuRoviny + y * bajtuRadku, bajtuRadku)) return false;
-            VyberSloupce(ulozeny.data(), sloupce, bajtuUlozeneho, sebrane + r * n * bajtuUlozeneho);
-        }
-        if (volba.jadro) volba.jadro({sebrane, kam, n, ctecka.BZero, ctecka.BScale}, 0, n, extremy);
-        return true;
+    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+        for (std::uint64_t r = 0; r < rovin; ++r)
+            if (!ctecka.CtiUlozene(ulozeny.data() + r * bajtuRadku, r * bajtuRoviny + y * bajtuRadku, bajtuRadku))
+                return nullptr;
+        std::uint8_t* kam = volba.naMiste ? ulozeny.data() : radek.data();
+        if (volba.jadro) volba.jadro({ulozeny.data(), kam, sirka, ctecka.BZero, ctecka.BScale}, 0, sirka, extremy);
+        return kam;
     };
-    return Zmensi(kod, sirka, vyska, cil, dejRadek);
+    return Zmensi(kod, sirka, vyska, RozmerNahledu(sirka, vyska), dejRadek);
 }
 
 std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
@@ -231,8 +214,7 @@ std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
         std::memset(radek.data() + n, 0, bajtuRadku - n);
         return radek.data();
     };
-    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska),
-                  ZPlnychRadku(BajtuNaPixel(ser.TypDat), dejRadek));
+    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadek);
 }
 
 // The embedded JPEG decoded at the smallest scale that still holds every
@@ -269,7 +251,7 @@ std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const st
 {
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * BajtuNaPixel(kod);
     auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; };
-    return Zmensi(kod, sirka, vyska, cil, ZPlnychRadku(BajtuNaPixel(kod), dejRadek));
+    return Zmensi(kod, sirka, vyska, cil, dejRadek);
 }
 
 namespace {
@@ -288,10 +270,8 @@ std::shared_ptr<const TVzorkyNahledu> ZCelehoNacteni(const std::string& cesta, T
     }
     selhani = {soubor.obraz.Stav, soubor.obraz.Chyba};
     if (soubor.obraz.Stav != kNacteno) return nullptr;
-    const TVysledekNacteni& obraz = soubor.obraz;
-    auto vzorky = ZmensiNaNahled(obraz.TypDat, obraz.Data.data(), obraz.Sirka, obraz.Vyska,
-                                 RozmerNahledu(obraz.Sirka, obraz.Vyska));
-    if (!vzorky) selhani.Chyba = "no thumbnail for pixel-format code " + std::to_string(obraz.TypDat);
+    auto vzorky = ZmensiNacteny(soubor.obraz);
+    if (!vzorky) selhani.Chyba = "no thumbnail for pixel-format code " + std::to_string(soubor.obraz.TypDat);
     return vzorky;
 }
 

@@ -1,6 +1,6 @@
-// Thumbnail samples: a file subsampled to at most 400 samples on its long
-// side, on the unsigned 16-bit scale. Only the rows the subsampling takes
-// are read: a thumbnail of a large FITS file costs a fraction of its load.
+// Thumbnail samples: a file reduced to at most 400 samples on its long side
+// by the means of the blocks they cover, on the unsigned 16-bit scale. The
+// file is read row by row, never held whole.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,6 @@ struct TRozmerNahledu {
 // The thumbnail of a W × H image: the image itself up to 800 on its long
 // side, otherwise 400 on the long side and the short side scaled, at least 1.
 TRozmerNahledu RozmerNahledu(std::uint32_t sirka, std::uint32_t vyska);
-
-// Thumbnail column c of w takes source column ⌊c·W/w⌋, so that the samples
-// spread over the whole image; the same for rows.
-inline std::uint32_t ZdrojovyIndex(std::uint32_t i, std::uint32_t zdroj, std::uint32_t cil)
-{
-    return static_cast<std::uint32_t>(std::uint64_t(i) * zdroj / cil);
-}
 
 // The levels a thumbnail found on its own samples, with the sample counts
 // (from the percentages) that decided them.
@@ -53,7 +46,7 @@ struct TVzorkyNahledu {
     mutable TVlastniUrovne Urovne;
 };
 
-// `ZmensiNaNahled`: subsamples an image held in the in-memory layout of
+// `ZmensiNaNahled`: reduces an image held in the in-memory layout of
 // pixel-format code `kod` (W × H pixels, rows back to back) to the size
 // `cil`, which may be smaller than RozmerNahledu(W, H) gives when the image
 // was itself reduced. Null for the codes without a conversion (13, 15, 18).
@@ -70,8 +63,8 @@ struct TSelhaniNahledu {
 // `NactiDataNahledu`: the samples of a FITS, SER, RAW, XISF, TIFF or PNG
 // file (by extension);
 // null when the file cannot be made into a thumbnail, with the reason in
-// `selhani`. The rows the subsampling takes are read straight from the
-// file; a file that cannot be read so (XISF, TIFF and PNG, whose blocks,
+// `selhani`. The rows are read straight from the file and averaged into
+// their blocks; a file that cannot be read so (XISF, TIFF and PNG, whose blocks,
 // strips and rows are compressed as one, always) goes through the core
 // loader (RAW as its embedded preview), which the thumbnail is then made from or which
 // tells why there is none.

@@ -76,8 +76,12 @@ TPresun PresunDoSmazanych(const fs::path& adresar, const std::string& nazev, Jaz
         const std::string jmeno = it->path().filename().string();
         if (JeDoprovodny(jmeno, nazev)) doprovodne.push_back(jmeno);
     }
-    for (const std::string& jmeno : doprovodne)
-        if (!PresunBezPrepsani(adresar / jmeno, cil / jmeno, chyba)) presun.zustaly.emplace_back(jmeno, Duvod(chyba, jazyk));
+    for (const std::string& jmeno : doprovodne) {
+        if (PresunBezPrepsani(adresar / jmeno, cil / jmeno, chyba))
+            presun.doprovodne.push_back(jmeno);
+        else
+            presun.zustaly.emplace_back(jmeno, Duvod(chyba, jazyk));
+    }
     return presun;
 }
 

@@ -20,6 +20,7 @@ bool PresunBezPrepsani(const std::filesystem::path& zdroj, const std::filesystem
 struct TPresun {
     bool presunut = false;
     std::string chyba; // why the file stayed
+    std::vector<std::string> doprovodne; // companions moved with it
     std::vector<std::pair<std::string, std::string>> zustaly; // companions that stayed, and why
 };
 

@@ -53,35 +53,40 @@ bool SlozSachovnici(const TBitmapa& zdroj, std::uint32_t sirka, std::uint32_t vy
 }
 
 bool SlozLupu(const TBitmapa& zdroj, std::int32_t vlevo, std::int32_t nahore, std::uint32_t sirka,
-              std::uint32_t vyska, TBitmapa& cil)
+              std::uint32_t vyska, TBitmapa& cil, std::int32_t zvetseni)
 {
-    if (!PripravCerny(cil, sirka, vyska)) return false;
-    const std::int64_t pixeluX = PixeluLupy(std::int32_t(sirka)), pixeluY = PixeluLupy(std::int32_t(vyska));
+    if (zvetseni < 1 || !PripravCerny(cil, sirka, vyska)) return false;
+    const std::int64_t pixeluX = PixeluLupy(std::int32_t(sirka), zvetseni);
+    const std::int64_t pixeluY = PixeluLupy(std::int32_t(vyska), zvetseni);
     for (std::int64_t r = 0; r < pixeluY; ++r) {
         const std::int64_t sy = nahore + r;
         if (sy < 0 || sy >= std::int64_t(zdroj.Vyska)) continue;
         const std::uint32_t* zdrojRadek = zdroj.Radek(std::uint32_t(sy));
-        std::uint32_t* horni = cil.Radek(std::uint32_t(1 + 2 * r));
-        std::uint32_t* dolni = cil.Radek(std::uint32_t(2 + 2 * r));
+        std::uint32_t* prvni = cil.Radek(std::uint32_t(1 + zvetseni * r));
         for (std::int64_t s = 0; s < pixeluX; ++s) {
             const std::int64_t sx = vlevo + s;
             if (sx < 0 || sx >= std::int64_t(zdroj.Sirka)) continue;
-            const std::uint32_t pixel = zdrojRadek[sx];
-            horni[1 + 2 * s] = horni[2 + 2 * s] = dolni[1 + 2 * s] = dolni[2 + 2 * s] = pixel;
+            std::fill_n(prvni + 1 + zvetseni * s, zvetseni, zdrojRadek[sx]);
         }
+        // The square's other rows repeat its first.
+        for (std::int32_t k = 1; k < zvetseni; ++k)
+            std::copy_n(prvni, sirka, cil.Radek(std::uint32_t(1 + zvetseni * r + k)));
     }
     return true;
 }
 
 std::optional<TBodLupy> BodVLupe(std::int32_t x, std::int32_t y, std::int32_t sirka, std::int32_t vyska,
                                  std::int32_t vlevo, std::int32_t nahore, std::uint32_t sirkaObrazu,
-                                 std::uint32_t vyskaObrazu)
+                                 std::uint32_t vyskaObrazu, std::int32_t zvetseni)
 {
-    if (x < 1 || y < 1 || x > 2 * PixeluLupy(sirka) || y > 2 * PixeluLupy(vyska)) return std::nullopt;
+    if (zvetseni < 1 || x < 1 || y < 1 || x > zvetseni * PixeluLupy(sirka, zvetseni) ||
+        y > zvetseni * PixeluLupy(vyska, zvetseni))
+        return std::nullopt;
     TBodLupy bod;
-    bod.X = float(vlevo + (x - 1) * 0.5);
-    bod.Y = float(nahore + (y - 1) * 0.5);
-    const std::int64_t sloupec = std::int64_t(vlevo) + (x - 1) / 2, radek = std::int64_t(nahore) + (y - 1) / 2;
+    bod.X = float(vlevo + double(x - 1) / zvetseni);
+    bod.Y = float(nahore + double(y - 1) / zvetseni);
+    const std::int64_t sloupec = std::int64_t(vlevo) + (x - 1) / zvetseni;
+    const std::int64_t radek = std::int64_t(nahore) + (y - 1) / zvetseni;
     if (sloupec < 0 || radek < 0 || sloupec >= std::int64_t(sirkaObrazu) || radek >= std::int64_t(vyskaObrazu))
         return std::nullopt;
     bod.Sloupec = std::uint32_t(sloupec);

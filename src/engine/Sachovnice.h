@@ -1,6 +1,6 @@
 // The information panel's pictures, made from the full-resolution display
 // bitmap: the checkerboard (four corners and the middle at 1:1), the loupe
-// (a piece at twice the size in a one-pixel black border) and the navigator
+// (a piece enlarged 2, 4 or 8 times in a one-pixel black border) and the navigator
 // (the whole image reduced by averaging).
 #pragma once
 
@@ -16,13 +16,18 @@ namespace kveldor {
 // and the middle of `zdroj`; where the image is smaller, black.
 bool SlozSachovnici(const TBitmapa& zdroj, std::uint32_t sirka, std::uint32_t vyska, TBitmapa& cil);
 
-// Image pixels the loupe shows in a box of `delka` pixels (one side).
-constexpr std::int32_t PixeluLupy(std::int32_t delka) { return delka > 2 ? (delka - 2) / 2 : 0; }
+// Image pixels the loupe shows in a box of `delka` pixels (one side), each
+// drawn `zvetseni` × `zvetseni`.
+constexpr std::int32_t PixeluLupy(std::int32_t delka, std::int32_t zvetseni = 2)
+{
+    return delka > 2 && zvetseni > 0 ? (delka - 2) / zvetseni : 0;
+}
 
 // W × H: a one-pixel black border around PixeluLupy(W) × PixeluLupy(H) image
-// pixels from (vlevo, nahore), each drawn as 2 × 2; black past the image.
+// pixels from (vlevo, nahore), each drawn as `zvetseni` × `zvetseni`; black
+// past the image.
 bool SlozLupu(const TBitmapa& zdroj, std::int32_t vlevo, std::int32_t nahore, std::uint32_t sirka,
-              std::uint32_t vyska, TBitmapa& cil);
+              std::uint32_t vyska, TBitmapa& cil, std::int32_t zvetseni = 2);
 
 // The image point under pointer (x, y) of the loupe box W × H whose first
 // image pixel is (vlevo, nahore): the position with its half pixel and the
@@ -33,7 +38,7 @@ struct TBodLupy {
 };
 std::optional<TBodLupy> BodVLupe(std::int32_t x, std::int32_t y, std::int32_t sirka, std::int32_t vyska,
                                  std::int32_t vlevo, std::int32_t nahore, std::uint32_t sirkaObrazu,
-                                 std::uint32_t vyskaObrazu);
+                                 std::uint32_t vyskaObrazu, std::int32_t zvetseni = 2);
 
 // The navigator picture: `zdroj` reduced to fit sirka × vyska, keeping its
 // proportions, by averaging whole blocks straight into the picture's size.

@@ -1,5 +1,6 @@
 #include "SeznamSouboru.h"
 
+#include "formats/DatumPozorovani.h"
 #include "formats/DoprovodneSoubory.h"
 #include "formats/pripony.h"
 
@@ -62,6 +63,22 @@ void SeradSoubory(std::vector<TSoubor>& soubory, bool podleNazvu, bool vzestupne
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
             if (MimoPoradi(soubory[i], soubory[j], podleNazvu, vzestupne)) std::swap(soubory[i], soubory[j]);
+}
+
+void SeradPodleDataPozorovani(const fs::path& adresar, std::vector<TSoubor>& soubory, bool vzestupne)
+{
+    for (TSoubor& soubor : soubory)
+        if (!soubor.DatumPrecteno) {
+            soubor.DatumPozorovani = DatumPozorovani((adresar / soubor.Nazev).string());
+            soubor.DatumPrecteno = true;
+        }
+    // ISO dates order as text.
+    std::stable_sort(soubory.begin(), soubory.end(), [vzestupne](const TSoubor& a, const TSoubor& b) {
+        if (a.DatumPozorovani.empty() != b.DatumPozorovani.empty()) return b.DatumPozorovani.empty();
+        if (a.DatumPozorovani != b.DatumPozorovani && !a.DatumPozorovani.empty())
+            return vzestupne ? a.DatumPozorovani < b.DatumPozorovani : a.DatumPozorovani > b.DatumPozorovani;
+        return a.Nazev < b.Nazev;
+    });
 }
 
 } // namespace kveldor

@@ -101,7 +101,8 @@ void NactiFits(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, Ukaz
                TabulkaHlavicky* tabulka, RozdelovacPrace* rozdelovac = nullptr, SledovacVzorku* sledovac = nullptr);
 
 // Moves float and 64-bit samples onto the unsigned 32-bit scale that the
-// histogram and the display use. Non-finite samples become the lowest value.
+// histogram and the display use. Non-finite samples become the lowest value;
+// when `maNekonecne`, the map returned records where they were.
 // `sledovac` sees the rescaled samples; it is not called when nothing needs
 // rescaling. `pixelu` counts pixels (three samples each for colour codes).
 // Returns the map back from a rescaled sample to the value it was (its A

@@ -24,19 +24,35 @@ std::string CeleCislo(double ulozeno, const HodnotySouboru& hodnoty)
     return std::to_string(std::llround(v));
 }
 
-std::string Desetinne(double ulozeno, const HodnotySouboru& hodnoty, int desetin)
+const char* TextNekonecna(TNekonecno druh)
 {
+    switch (druh) {
+    case TNekonecno::NaN: return "NaN";
+    case TNekonecno::Plus: return "+inf";
+    case TNekonecno::Minus: return "-inf";
+    }
+    return "???";
+}
+
+// Float codes: the sample's index names a value that was not finite in the
+// file (memory holds it as the lowest sample).
+std::string Desetinne(double ulozeno, std::uint64_t vzorek, const HodnotySouboru& hodnoty, int desetin)
+{
+    if (hodnoty.Mista)
+        if (const auto druh = hodnoty.Mista->Najdi(vzorek)) return TextNekonecna(*druh);
     const double v = HodnotaSouboru(hodnoty, ulozeno);
     char text[400];
     const auto konec = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, desetin);
     return konec.ec == std::errc() ? std::string(text, konec.ptr) : std::string("???");
 }
 
+// format(sample, index of the sample)
 template <typename T, typename Format>
 std::string Barevne(const std::uint8_t* data, std::uint64_t pixel, Format format)
 {
-    return "R = " + format(Vzorek<T>(data, pixel * 3)) + " G = " + format(Vzorek<T>(data, pixel * 3 + 1)) +
-           " B = " + format(Vzorek<T>(data, pixel * 3 + 2));
+    const std::uint64_t r = pixel * 3;
+    return "R = " + format(Vzorek<T>(data, r), r) + " G = " + format(Vzorek<T>(data, r + 1), r + 1) +
+           " B = " + format(Vzorek<T>(data, r + 2), r + 2);
 }
 
 } // namespace
@@ -44,7 +60,7 @@ std::string Barevne(const std::uint8_t* data, std::uint64_t pixel, Format format
 std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64_t pixel,
                         const HodnotySouboru& hodnoty)
 {
-    const auto cele = [&](double s) { return CeleCislo(s, hodnoty); };
+    const auto cele = [&](double s, std::uint64_t = 0) { return CeleCislo(s, hodnoty); };
     switch (kod) {
     case kU8Sedy:
     case kS8Sedy: return cele(Vzorek<std::uint8_t>(data, pixel));
@@ -54,12 +70,12 @@ std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64
     case kS32Sedy: return cele(Vzorek<std::int32_t>(data, pixel));
     case kS64Sedy: return cele(double(Vzorek<std::int64_t>(data, pixel)));
     case kU64Sedy: return std::to_string(Vzorek<std::uint64_t>(data, pixel));
-    case kF32Sedy: return Desetinne(Vzorek<float>(data, pixel), hodnoty, 10);
-    case kF64Sedy: return Desetinne(Vzorek<double>(data, pixel), hodnoty, 10);
+    case kF32Sedy: return Desetinne(Vzorek<float>(data, pixel), pixel, hodnoty, 10);
+    case kF64Sedy: return Desetinne(Vzorek<double>(data, pixel), pixel, hodnoty, 10);
     case kF80Sedy: {
         double prvnichOsm; // the first 8 bytes of the 10-byte slot
         std::memcpy(&prvnichOsm, data + pixel * 10, sizeof prvnichOsm);
-        return Desetinne(prvnichOsm, hodnoty, 10);
+        return Desetinne(prvnichOsm, pixel, hodnoty, 10);
     }
     case kU8Barva:
     case kRawNahled: return Barevne<std::uint8_t>(data, pixel, cele);
@@ -67,7 +83,8 @@ std::string TextHodnoty(const std::uint8_t* data, std::uint32_t kod, std::uint64
     case kS16Barva:
     case kRawDekodovany: return Barevne<std::uint16_t>(data, pixel, cele);
     case kU32Barva: return Barevne<std::uint32_t>(data, pixel, cele);
-    case kF32Barva: return Barevne<float>(data, pixel, [&](double s) { return Desetinne(s, hodnoty, 6); });
+    case kF32Barva:
+        return Barevne<float>(data, pixel, [&](double s, std::uint64_t i) { return Desetinne(s, i, hodnoty, 6); });
     default: return "???";
     }
 }

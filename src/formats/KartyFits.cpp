@@ -1,5 +1,6 @@
 #include "KartyFits.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -130,6 +131,25 @@ TFitHeaderLine RozdelKartu(std::string_view karta)
     while (i < karta.size() && (karta[i] == ' ' || karta[i] == '=')) ++i;
     radek.Hodnota = std::string(Orizni(karta.substr(i)));
     return radek;
+}
+
+std::string HodnotaKarty(std::string_view hodnota)
+{
+    if (hodnota.empty() || hodnota.front() != '\'')
+        return std::string(Orizni(hodnota.substr(0, std::min(hodnota.find('/'), hodnota.size()))));
+    std::string text;
+    for (std::size_t i = 1; i < hodnota.size(); ++i) {
+        if (hodnota[i] != '\'') {
+            text += hodnota[i];
+        } else if (i + 1 < hodnota.size() && hodnota[i + 1] == '\'') {
+            text += '\'';
+            ++i;
+        } else {
+            break;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 bool JeStrukturalniKlic(std::string_view klic)

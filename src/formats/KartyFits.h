@@ -30,6 +30,10 @@ inline bool JeTisknutelna(std::string_view karta)
 // follow it, trimmed: the reader's view of a card.
 TFitHeaderLine RozdelKartu(std::string_view karta);
 
+// The value of a header-table row without its comment: a string's text
+// (quotes undone, trailing blanks dropped) or the bare value, trimmed.
+std::string HodnotaKarty(std::string_view hodnota);
+
 // Cards that describe the data layout: never changed, marked, added or
 // renamed to or from.
 bool JeStrukturalniKlic(std::string_view klic);

@@ -33,6 +33,7 @@ void NactiSer(const std::string& cesta, const VolbyNacteni& volby, NactenySoubor
         obraz.Chyba = ser.Duvod;
         return;
     }
+    soubor.colorId = ser.ColorId;
     if (volby.snimek < 1 || volby.snimek > soubor.pocetSnimku) {
         obraz.Chyba = "frame " + std::to_string(volby.snimek) + " of " + std::to_string(soubor.pocetSnimku);
         return;
@@ -72,6 +73,7 @@ void NactiSoubor(const std::string& cesta, const VolbyNacteni& volby, NactenySou
     soubor.obraz.Chyba.clear();
     soubor.obraz.Hodnoty = {};
     soubor.tabulka.clear();
+    soubor.colorId = 0;
     soubor.orientaceExif = 0;
     soubor.pocetSnimku = 0;
     soubor.ser.reset();

@@ -32,6 +32,7 @@ struct NactenySoubor {
     TVysledekNacteni obraz;
     std::int32_t druh = kDruhZadny;
     std::uint64_t pocetSnimku = 0; // SER only
+    std::int32_t colorId = 0;      // SER only: its ColorID
     std::uint8_t orientaceExif = 0;
     TabulkaHlavicky tabulka;
     std::unique_ptr<TSERsoubor> ser; // SER: the open video, for the frames after the loaded one

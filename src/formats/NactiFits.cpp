@@ -24,28 +24,40 @@ struct Preskalovani {
     double nejnizsi = 0; // what NaN and infinite samples become
 };
 
+// `mista`: where the non-finite samples were, or null when none are expected.
 template <typename T>
-void PreskalujUsek(T* vzorky, std::uint64_t od, std::uint64_t po, const Preskalovani& p)
+void PreskalujUsek(T* vzorky, std::uint64_t od, std::uint64_t po, const Preskalovani& p, TMistaNekonecnych* mista)
 {
     for (std::uint64_t i = od; i < po; ++i) {
         const double v = static_cast<double>(vzorky[i]);
-        if constexpr (std::is_floating_point_v<T>)
-            vzorky[i] = static_cast<T>(std::isfinite(v) ? (v + p.posun) * p.faktor : p.nejnizsi);
-        else
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isfinite(v)) {
+                vzorky[i] = static_cast<T>((v + p.posun) * p.faktor);
+                continue;
+            }
+            if (mista) mista->Pridej(i, *DruhNekonecna(v));
+            vzorky[i] = static_cast<T>(p.nejnizsi);
+        } else {
             vzorky[i] = static_cast<T>(std::llround((v + p.posun) * p.faktor));
+        }
     }
 }
 
-// Slices are whole pixels, so that the observer sees pixels.
+// Slices are whole pixels, so that the observer sees pixels. Returns where
+// the non-finite samples were when `maNekonecne`.
 template <typename T>
-void PreskalujVse(T* vzorky, std::uint32_t kod, std::uint64_t pixelu, const Preskalovani& p,
-                  UkazatelPrubehu* ukazatel, RozdelovacPrace& rozdel, SledovacVzorku* sledovac)
+std::shared_ptr<const TMistaNekonecnych> PreskalujVse(T* vzorky, std::uint32_t kod, std::uint64_t pixelu,
+                                                      const Preskalovani& p, bool maNekonecne,
+                                                      UkazatelPrubehu* ukazatel, RozdelovacPrace& rozdel,
+                                                      SledovacVzorku* sledovac)
 {
     const std::uint64_t naPixel = VzorkuNaPixel(kod);
+    std::vector<TMistaNekonecnych> mistaUseku(maNekonecne ? rozdel.PocetUseku() : 0);
     for (int ctvrtina = 0; ctvrtina < 4; ++ctvrtina) {
         const std::uint64_t od = pixelu * ctvrtina / 4, po = pixelu * (ctvrtina + 1) / 4;
         rozdel.Proved(po - od, [&](unsigned usek, std::uint64_t a, std::uint64_t b) {
-            PreskalujUsek(vzorky, (od + a) * naPixel, (od + b) * naPixel, p);
+            PreskalujUsek(vzorky, (od + a) * naPixel, (od + b) * naPixel, p,
+                          maNekonecne ? &mistaUseku[usek] : nullptr);
             if (sledovac) sledovac->Vzorky(usek, reinterpret_cast<const std::uint8_t*>(vzorky), kod, od + a, od + b);
         });
         if (ukazatel) {
@@ -53,6 +65,10 @@ void PreskalujVse(T* vzorky, std::uint32_t kod, std::uint64_t pixelu, const Pres
             ukazatel->ZpracujZpravy();
         }
     }
+    if (!maNekonecne) return nullptr;
+    auto mista = std::make_shared<TMistaNekonecnych>();
+    mista->Spoj(mistaUseku);
+    return mista;
 }
 
 bool Preskalovany(std::uint32_t kod) { return kod == kF32Sedy || kod == kF32Barva || kod == kS64Sedy || kod == kF64Sedy; }
@@ -97,21 +113,29 @@ HodnotySouboru PreskalujNaRozsah32(void* data, std::uint32_t kod, std::uint64_t 
         // power of two, halved or lifted.
         const double zdvih = std::isinf(mx) ? 0.5 : 0x1p600;
         const Preskalovani predem{0, zdvih, minimum * zdvih};
-        PreskalujVse(static_cast<double*>(data), kod, pixelu, predem, nullptr, rozdel, nullptr);
+        auto mista = PreskalujVse(static_cast<double*>(data), kod, pixelu, predem, maNekonecne, nullptr, rozdel,
+                                  nullptr);
         zpet = PreskalujNaRozsah32(data, kod, pixelu, minimum * zdvih, maximum * zdvih, false, ukazatel, rozdelovac,
                                    sledovac);
         // The power of two is undone exactly.
         zpet.A /= zdvih;
         zpet.B /= zdvih;
+        zpet.Mista = std::move(mista);
         return zpet;
     }
 
     if (ukazatel) ukazatel->Zobraz();
     switch (kod) {
     case kF32Sedy:
-    case kF32Barva: PreskalujVse(static_cast<float*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
-    case kF64Sedy: PreskalujVse(static_cast<double*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
-    case kS64Sedy: PreskalujVse(static_cast<std::int64_t*>(data), kod, pixelu, p, ukazatel, rozdel, sledovac); break;
+    case kF32Barva:
+        zpet.Mista = PreskalujVse(static_cast<float*>(data), kod, pixelu, p, maNekonecne, ukazatel, rozdel, sledovac);
+        break;
+    case kF64Sedy:
+        zpet.Mista = PreskalujVse(static_cast<double*>(data), kod, pixelu, p, maNekonecne, ukazatel, rozdel, sledovac);
+        break;
+    case kS64Sedy:
+        PreskalujVse(static_cast<std::int64_t*>(data), kod, pixelu, p, false, ukazatel, rozdel, sledovac);
+        break;
     default: break;
     }
     return zpet;

@@ -177,14 +177,17 @@ void NactiDekodovany(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekN
     }
 }
 
-void NactiNahled(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekNacteni& vysledek, UkazatelPrubehu* ukazatel,
+// False, with nothing loaded, for a file without an embedded JPEG preview.
+bool NactiNahled(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekNacteni& vysledek, UkazatelPrubehu* ukazatel,
             TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif)
 {
-    raw.Over(f.libraw_unpack_thumb(*raw));
+    const int rozbaleni = f.libraw_unpack_thumb(*raw);
+    if (rozbaleni == LIBRAW_NO_THUMBNAIL) return false;
+    raw.Over(rozbaleni);
     Krok(ukazatel, 20);
     const ObrazRaw nahled = VlozenyNahled(f, raw);
     Krok(ukazatel, 40);
-    if (!JeJpeg(nahled)) throw ChybaRaw("the file has no embedded JPEG preview");
+    if (!JeJpeg(nahled)) return false;
     DekodovanyJpeg popis;
     if (!DekodujJpeg(Data(*nahled), vysledek.Data, popis)) throw ChybaRaw("embedded preview: " + popis.chyba);
     Krok(ukazatel, 60);
@@ -194,6 +197,7 @@ void NactiNahled(const TKnihovnaRaw& f, const ZpracovaniRaw& raw, TVysledekNacte
     vysledek.PocetPrvku = 3ull * popis.sirka * popis.vyska;
     vysledek.TridaDat = 0;
     vysledek.TypDat = kRawNahled;
+    return true;
 }
 
 void Selhani(TVysledekNacteni& vysledek, std::uint8_t stav, std::string chyba)
@@ -230,6 +234,8 @@ void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool 
     const Stopky stopky;
     vysledek.Chyba.clear();
     vysledek.Hodnoty = {};
+    vysledek.BezNahledu = false;
+    if (tabulka) tabulka->clear(); // only this file's EXIF, or nothing
     if (const TKnihovnaRaw* f = KnihovnaLibRaw(); !f) {
         Selhani(vysledek, kChybiLibRaw, {});
     } else {
@@ -238,10 +244,13 @@ void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool 
             const ZpracovaniRaw raw(*f, jmenoSouboru);
             Krok(ukazatel, 10);
             raw.Over(raw.Otevri());
-            if (nahledRaw)
-                NactiNahled(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
-            else
+            // A file without a preview is decoded instead: it is valid, only smaller
+            // than the camera's own files.
+            vysledek.BezNahledu = nahledRaw && !NactiNahled(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
+            if (!nahledRaw || vysledek.BezNahledu) {
+                if (vysledek.BezNahledu) raw.Over(raw.Otevri());
                 NactiDekodovany(*f, raw, vysledek, ukazatel, tabulka, orientaceExif);
+            }
             vysledek.Stav = kNacteno;
         } catch (const std::exception& chyba) {
             Selhani(vysledek, kPoskozeny, chyba.what());

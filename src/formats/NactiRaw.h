@@ -13,7 +13,8 @@ namespace kveldor {
 // Fills `vysledek`: status 0 on success, 2 without LibRaw, 1 for anything
 // else, with LibRaw's or the reader's error text in vysledek.Chyba. When
 // `tabulka` is given it receives the EXIF rows of the embedded preview and
-// `orientaceExif` (if given) its EXIF orientation.
+// `orientaceExif` (if given) its EXIF orientation. In the preview mode a
+// file without an embedded JPEG preview is decoded (vysledek.BezNahledu).
 void NactiRaw(TVysledekNacteni& vysledek, const std::string& jmenoSouboru, bool nahledRaw,
               UkazatelPrubehu* ukazatel, TabulkaHlavicky* tabulka, std::uint8_t* orientaceExif = nullptr);
 

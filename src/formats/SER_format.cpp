@@ -153,6 +153,7 @@ std::int64_t TSERsoubor::Otevri(const std::string& jmenoSouboru, TabulkaHlavicky
     Vyska = rozmeryVPoradku ? static_cast<std::uint32_t>(h.ImageHeight) : 0;
     if (tabulka) VyplnTabulku(h, *tabulka, jazyk);
     TypDat = KodFormatuSer(h.ColorID, h.PixelDepthPerPlane);
+    ColorId = h.ColorID;
 
     // A damaged header must not make anyone allocate more than the file
     // holds: the first frame has to be there whole, and only frames that

@@ -42,6 +42,7 @@ public:
     std::uint32_t Sirka = 0;
     std::uint32_t Vyska = 0;
     std::uint32_t TypDat = kU8Sedy;
+    std::int32_t ColorId = 0; // 8 .. 11: a Bayer mosaic
     std::int64_t PocetSnimku = 0;
     std::int64_t VelikostSnimku = 0;
     std::string Duvod; // why the last Otevri found no frames

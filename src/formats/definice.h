@@ -2,6 +2,7 @@
 // header records shared by every reader and every consumer of samples.
 #pragma once
 
+#include "MistaNekonecnych.h"
 #include "SampleBuffer.h"
 
 #include <array>
@@ -121,6 +122,7 @@ struct HodnotySouboru {
     double B = 0;
     std::array<std::uint64_t, 3> Nekonecnych{}; // R (or grey), G, B
     std::uint64_t NekonecnychCelkem() const { return Nekonecnych[0] + Nekonecnych[1] + Nekonecnych[2]; }
+    std::shared_ptr<const TMistaNekonecnych> Mista; // null when every sample was finite
 };
 
 // The file's value of a sample held in memory: the one place the map is applied.
@@ -140,6 +142,7 @@ struct TVysledekNacteni {
     HodnotySouboru Hodnoty;
     std::string Chyba; // a reader's own error text, when it has one
     PuvodObrazu Puvod;
+    bool BezNahledu = false; // a RAW asked for its preview had none and was decoded
 };
 
 // The current image: one set per owner (the main window, a test, the CLI).

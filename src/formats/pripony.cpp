@@ -76,7 +76,7 @@ bool JeTiff(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kPrvniTiff, 
 bool JePng(std::string_view jmeno) { return PriponaVRozsahu(jmeno, kIndexPng, kIndexPng); }
 bool JePodporovany(std::string_view jmeno) { return PriponaVRozsahu(jmeno, 0, kPocetPripon - 1) || JeFitsKomprimovany(jmeno); }
 
-std::string FiltrOtevreni()
+std::string FiltrOtevreni(Jazyk jazyk)
 {
     auto skupina = [](std::string_view nazev, std::size_t od, std::size_t po) {
         std::string text(nazev);
@@ -90,7 +90,7 @@ std::string FiltrOtevreni()
     };
     return skupina("FITS", 0, kPrvniRaw - 1) + "|" + skupina("RAW", kPrvniRaw, kPosledniRaw) + "|" +
            skupina("SER", kIndexSer, kIndexSer) + "|" + skupina("XISF, TIFF, PNG", kPrvniXisf, kIndexPng) + "|" +
-           skupina("Podporované", 0, kPocetPripon - 1);
+           skupina(jazyk == Jazyk::Cestina ? "Podporované" : "Supported", 0, kPocetPripon - 1);
 }
 
 } // namespace kveldor

@@ -2,6 +2,8 @@
 // open-dialog filter and the kind tests.
 #pragma once
 
+#include "definice.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -37,9 +39,9 @@ inline bool JeXisfTiffNeboPng(std::string_view jmeno) { return JeXisf(jmeno) || 
 // True when the extension is any entry of the table.
 bool JePodporovany(std::string_view jmeno);
 
-// "FITS|*.FIT;...|RAW|...|SER|*.SER|XISF, TIFF, PNG|...|Podporované|..." for
-// the open dialog.
-std::string FiltrOtevreni();
+// "FITS|*.FIT;...|RAW|...|SER|*.SER|XISF, TIFF, PNG|...|Supported|..." for
+// the open dialog (the last group's name in the interface's language).
+std::string FiltrOtevreni(Jazyk jazyk);
 constexpr int kIndexFiltruOtevreni = 5;
 
 } // namespace kveldor

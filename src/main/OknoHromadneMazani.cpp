@@ -260,9 +260,11 @@ void Tfrm_HromadneMazani::Presun()
 {
     const Jazyk jazyk = ui::JazykJadra(ui::IndexJazyka);
     std::size_t nepresunuto = 0;
+    vysledek_.krok.adresar = vstup_.adresar;
     for (std::size_t pozice : kPresunu_) {
         const std::string& nazev = vstup_.nazvy[pozice];
         const TPresun presun = PresunDoSmazanych(vstup_.adresar, nazev, jazyk);
+        vysledek_.krok.Pridej(nazev, presun);
         if (!presun.presunut) {
             ++nepresunuto;
             ListBox1->addItem(QString::fromStdString(nazev + ": " + presun.chyba));
@@ -272,6 +274,7 @@ void Tfrm_HromadneMazani::Presun()
         for (const auto& [doprovodny, duvod] : presun.zustaly)
             ListBox1->addItem(QString::fromStdString(nazev + ": " + doprovodny + " — " + duvod));
     }
+    vysledek_.nepresunuto = nepresunuto;
     UkazatelMazani->NastavPozici(UkazatelMazani->Maximum);
     QString text = ui::Text(ui::kTextPresunuto) + QStringLiteral(": %1").arg(vysledek_.presunute.size());
     if (nepresunuto) text += (Cestina() ? QStringLiteral(", nepřesunuto: %1") : QStringLiteral(", not moved: %1")).arg(nepresunuto);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/MereniSouboru.h"
+#include "engine/VraceniPresunu.h"
 
 #include <QDialog>
 
@@ -37,6 +38,8 @@ struct TVstupHromadnehoMazani {
 
 struct TVysledekHromadnehoMazani {
     std::vector<std::string> presunute;
+    TKrokPresunu krok; // what Ctrl+Z takes back
+    std::size_t nepresunuto = 0;
     // New cache entries the run measured: list position and statistics.
     std::vector<std::pair<std::size_t, TStatistikySouboru>> namerene;
 };

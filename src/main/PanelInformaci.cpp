@@ -11,6 +11,7 @@
 #include "support/Popisky.h"
 #include "support/jazyk.h"
 
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -114,6 +115,16 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
     kont_lupa = new QMenu(this);
     mi_UlozSouradniceDoSouboru = kont_lupa->addAction(QString());
     mi_UlozSouradniceDoSouboru->setCheckable(true);
+    kont_lupa->addSeparator();
+    auto* zvetseni = new QActionGroup(this);
+    for (int nasobek : {2, 4, 8}) {
+        QAction* polozka = kont_lupa->addAction(QStringLiteral("%1 ×").arg(nasobek));
+        polozka->setObjectName(QStringLiteral("mi_Lupa%1x").arg(nasobek));
+        polozka->setCheckable(true);
+        polozka->setChecked(nasobek == zvetseni_);
+        zvetseni->addAction(polozka);
+        connect(polozka, &QAction::triggered, this, [this, nasobek] { NastavZvetseniLupy(nasobek); });
+    }
 
     connect(tl_Sachovnice, &QToolButton::clicked, this,
             [this] { kont_zobraz->popup(tl_Sachovnice->mapToGlobal(QPoint(0, tl_Sachovnice->height()))); });
@@ -133,6 +144,17 @@ TPanelInformaci::TPanelInformaci(const TStavSnimku& snimek, const TZobrazeni& zo
 QWidget* TPanelInformaci::Navigace() const { return pbNavigace; }
 QWidget* TPanelInformaci::Sachovnice() const { return pbSachovnice; }
 bool TPanelInformaci::UkladaSouradnice() const { return mi_UlozSouradniceDoSouboru->isChecked(); }
+
+void TPanelInformaci::NastavZvetseniLupy(int zvetseni)
+{
+    if (zvetseni == zvetseni_ || (zvetseni != 2 && zvetseni != 4 && zvetseni != 8)) return;
+    zvetseni_ = zvetseni;
+    for (QAction* polozka : kont_lupa->actions())
+        if (polozka->objectName() == QStringLiteral("mi_Lupa%1x").arg(zvetseni)) polozka->setChecked(true);
+    hodnotaLupy_.clear();
+    emit ZvetseniZmeneno();
+    pbSachovnice->update();
+}
 
 void TPanelInformaci::NastavPopisky()
 {
@@ -273,7 +295,7 @@ bool TPanelInformaci::SlozObsah(TBitmapa& cil) const
     const auto sirka = std::uint32_t(pbSachovnice->width()), vyska = std::uint32_t(pbSachovnice->height());
     // Always the full-resolution bitmap, also with superpixel.
     return rezim_ == kSachovnice ? SlozSachovnici(zdroj, sirka, vyska, cil)
-                                 : SlozLupu(zdroj, vyrezLupy_.left(), vyrezLupy_.top(), sirka, vyska, cil);
+                                 : SlozLupu(zdroj, vyrezLupy_.left(), vyrezLupy_.top(), sirka, vyska, cil, zvetseni_);
 }
 
 void TPanelInformaci::pbSachovnicePaint(QPainter& malir)
@@ -324,7 +346,7 @@ void TPanelInformaci::pbSachovniceMouseMove(QMouseEvent* udalost)
     // load the samples are not there.
     const auto vLupe = VzorkyPlatne() ? BodVLupe(bod.x(), bod.y(), pbSachovnice->width(), pbSachovnice->height(),
                                                  vyrezLupy_.left(), vyrezLupy_.top(), snimek_.SirkaSnimku,
-                                                 snimek_.VyskaSnimku)
+                                                 snimek_.VyskaSnimku, zvetseni_)
                                       : std::nullopt;
     if (vLupe) {
         const std::uint64_t pixel = std::uint64_t(vLupe->Radek) * snimek_.SirkaSnimku + vLupe->Sloupec;
@@ -343,7 +365,7 @@ void TPanelInformaci::pbSachovniceClick(QMouseEvent* udalost)
     // The point of this click, on the image shown now.
     const QPoint bod = udalost->position().toPoint();
     const auto vLupe = BodVLupe(bod.x(), bod.y(), pbSachovnice->width(), pbSachovnice->height(), vyrezLupy_.left(),
-                                vyrezLupy_.top(), snimek_.SirkaSnimku, snimek_.VyskaSnimku);
+                                vyrezLupy_.top(), snimek_.SirkaSnimku, snimek_.VyskaSnimku, zvetseni_);
     if (vLupe) emit Vybrano(vLupe->X, vLupe->Y);
 }
 

@@ -78,6 +78,9 @@ public:
     const QString& NebeLupy() const { return nebeLupy_; }
     QPointF SouradniceHodnoty() const { return souradniceHodnoty_; }
     bool UkladaSouradnice() const;
+    // The loupe's magnification: 2, 4 or 8 (its right-click menu).
+    int ZvetseniLupy() const { return zvetseni_; }
+    void NastavZvetseniLupy(int zvetseni);
 
     // Hosts the median panel under the header table.
     void UmistiPanelMedianu(QWidget* panel);
@@ -99,6 +102,8 @@ signals:
     void UlozitSachovnici();
     // The box's mode changed: the view redraws (the loupe frame appears or goes).
     void RezimZmenen(int rezim);
+    // The loupe's magnification changed: the window sizes its frame anew.
+    void ZvetseniZmeneno();
     // tl_VlastniRazeni: the custom keyword order.
     void VlastniRazeni();
     // The box took another size: the loupe window is computed again.
@@ -136,6 +141,7 @@ private:
     QPoint bodHodnoty_;                    // BodHodnoty
     QPointF souradniceHodnoty_;            // SouradniceHodnoty
     QRect vyrezLupy_{0, 0, 100, 100};
+    int zvetseni_ = 2;
     mutable TBitmapa obsah_;               // the box's last composed picture
 
     QVBoxLayout* sloupec_ = nullptr;

@@ -130,24 +130,33 @@ const QImage& TPanelNahledu::Zmenseny(std::int32_t zaznam, const QImage& obrazek
 void TPanelNahledu::KresliBunku(QPainter& malir, int pozice, const QRect& bunka)
 {
     const bool vybrana = std::size_t(pozice) < vybrane_.size() && vybrane_[std::size_t(pozice)];
-    malir.fillRect(bunka, vybrana                ? BarvaVybranehoNahledu
-                          : pozice == podMysi_ ? BarvaNahleduPodMysi
-                                               : BarvaNahledu);
+    const QColor& pozadi = vybrana ? BarvaVybranehoNahledu : pozice == podMysi_ ? BarvaNahleduPodMysi : BarvaNahledu;
+    malir.fillRect(bunka, pozadi);
+    // The file's name on the cell's last line, cut short with "…" when long,
+    // in black or white, whichever reads on the cell's colour.
+    const int radek = fontMetrics().height();
+    const QRect popisek(bunka.left() + 4, bunka.bottom() - radek - 1, bunka.width() - 8, radek);
+    if (pozice < nazvy_.size()) {
+        malir.setPen(qGray(pozadi.rgb()) >= 128 ? Qt::black : Qt::white);
+        malir.drawText(popisek, Qt::AlignCenter,
+                       fontMetrics().elidedText(nazvy_[pozice], Qt::ElideMiddle, popisek.width()));
+    }
+    const QRect plocha = bunka.adjusted(0, 0, 0, -radek - 2);
     const std::int32_t zaznam = zaznamy_[std::size_t(pozice)];
     const QImage* obrazek = rizeni_.Obrazek(zaznam);
     if (!obrazek && rizeni_.Chybny(zaznam)) obrazek = &chybny_;
     KresliPopisek(malir, zaznam, bunka);
     if (!obrazek) {
-        malir.drawImage(bunka.center() - QPoint(hodiny_.width() / 2, hodiny_.height() / 2), hodiny_);
+        malir.drawImage(plocha.center() - QPoint(hodiny_.width() / 2, hodiny_.height() / 2), hodiny_);
         return;
     }
     // A picture that fits is drawn at its own size, a larger one fitted to
-    // the cell, always with a border of the frame's colour.
-    const int mez = std::max(1, velikost_ - 16);
+    // the space above the name, always with a border of the frame's colour.
+    const int mez = std::max(1, std::min(velikost_ - 16, plocha.height() - 8));
     const QImage& kresleny = obrazek->width() <= mez && obrazek->height() <= mez
                                  ? *obrazek
                                  : Zmenseny(obrazek == &chybny_ ? -1 - zaznam : zaznam, *obrazek, QSize(mez, mez));
-    malir.drawImage(bunka.center() - QPoint(kresleny.width() / 2, kresleny.height() / 2) + QPoint(1, 1), kresleny);
+    malir.drawImage(plocha.center() - QPoint(kresleny.width() / 2, kresleny.height() / 2) + QPoint(1, 1), kresleny);
 }
 
 void TPanelNahledu::NastavPopisky(std::function<QString(std::int32_t)> popisek,

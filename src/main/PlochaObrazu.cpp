@@ -48,7 +48,7 @@ THlavniScrollBox::THlavniScrollBox(QWidget* rodic) : QScrollArea(rodic)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAlignment(Qt::AlignCenter); // an image smaller than the view sits in its middle
     horizontalScrollBar()->setSingleStep(15);
     verticalScrollBar()->setSingleStep(11);
     setFocusPolicy(Qt::StrongFocus);

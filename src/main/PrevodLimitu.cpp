@@ -1,6 +1,7 @@
 #include "PrevodLimitu.h"
 
 #include "engine/AutomatickeRoztazeni.h"
+#include "engine/UrovneSouboru.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,14 @@ void PrevedLimity(TLimity& limity, std::int32_t predchoziTrida, std::int32_t nov
     limity.SpodniMaximum = limity.HorniMaximum - 1;
     limity.SpodniPozice = std::min(limity.SpodniPozice, limity.SpodniMaximum);
     limity.HorniPozice = std::min(limity.HorniPozice, limity.HorniMaximum);
+}
+
+void PrenesHodnotyLimitu(TLimity& limity, const HodnotySouboru& puvodni, const HodnotySouboru& nove,
+                         std::int32_t trida)
+{
+    const auto prenes = [&](double pozice) { return UrovenZHodnoty(nove, trida, HodnotaSouboru(puvodni, pozice)); };
+    limity.HorniPozice = std::clamp(prenes(limity.HorniPozice), 1.0, limity.HorniMaximum);
+    limity.SpodniPozice = std::min({prenes(limity.SpodniPozice), limity.SpodniMaximum, limity.HorniPozice - 1});
 }
 
 } // namespace kveldor

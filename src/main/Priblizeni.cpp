@@ -7,6 +7,9 @@ namespace kveldor {
 
 namespace {
 
+// The steps above 100 %.
+constexpr std::int16_t kKrokyNad100[] = {125, 150, 200, 300, 400, 600, kNejvetsiPriblizeni};
+
 bool KratsiStranaMala(std::int16_t priblizeni, std::uint32_t mensiStrana)
 {
     return std::trunc(priblizeni * 0.01 * mensiStrana) <= 100;
@@ -23,6 +26,12 @@ std::int16_t PriblizeniProKratsiStranu(std::int16_t priblizeni, std::uint32_t me
 
 std::int16_t PriblizeniKolecekDolu(std::int16_t priblizeni, std::uint32_t mensiStrana)
 {
+    if (priblizeni > 100) {
+        std::int16_t nizsi = 100;
+        for (std::int16_t krok : kKrokyNad100)
+            if (krok < priblizeni) nizsi = krok;
+        return KratsiStranaMala(nizsi, mensiStrana) ? priblizeni : nizsi;
+    }
     if (priblizeni < 5) return priblizeni;
     int p = priblizeni % 5 != 0 ? priblizeni / 5 * 5 : priblizeni - 5;
     if (KratsiStranaMala(static_cast<std::int16_t>(p), mensiStrana)) p = p < 5 ? 5 : p + 5;
@@ -31,8 +40,10 @@ std::int16_t PriblizeniKolecekDolu(std::int16_t priblizeni, std::uint32_t mensiS
 
 std::int16_t PriblizeniKolecekNahoru(std::int16_t priblizeni)
 {
-    if (priblizeni >= 100) return priblizeni;
-    return static_cast<std::int16_t>(priblizeni / 5 * 5 + 5);
+    if (priblizeni < 100) return static_cast<std::int16_t>(priblizeni / 5 * 5 + 5);
+    for (std::int16_t krok : kKrokyNad100)
+        if (krok > priblizeni) return krok;
+    return priblizeni;
 }
 
 std::int16_t PriblizeniDoOkna(int sirka, int vyska, int klientSirka, int klientVyska)

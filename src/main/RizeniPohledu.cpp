@@ -117,8 +117,9 @@ void TRizeniPohledu::VytvorRadekSkalovani(QVBoxLayout& sloupec, QWidget* rodic)
     radek->addWidget(tl_Priblizeni);
 
     kont_priblizeni = new QMenu(&rodic_);
-    for (int procent : {100, 75, 50, 25, 10}) {
+    for (int procent : {800, 400, 200, 100, 75, 50, 25, 10}) {
         QAction* polozka = kont_priblizeni->addAction(QString::number(procent) + QLatin1Char('%'));
+        polozka->setData(procent);
         connect(polozka, &QAction::triggered, this, [this, procent] { NastavPriblizeni(procent); });
     }
     connect(tl_Priblizeni, &QPushButton::clicked, this,
@@ -315,12 +316,59 @@ void TRizeniPohledu::PoZmenePriblizeni()
 
 void TRizeniPohledu::NastavPriblizeni(int procent)
 {
-    priblizeni_ = static_cast<std::int16_t>(procent);
-    if (snimek_.SirkaSnimku != 0 && snimek_.VyskaSnimku != 0) {
-        priblizeni_ = PriblizeniProKratsiStranu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
-        PoZmenePriblizeni();
+    auto nove = static_cast<std::int16_t>(procent);
+    if (snimek_.SirkaSnimku == 0 || snimek_.VyskaSnimku == 0) {
+        priblizeni_ = nove;
+        AktualizujTlacitkoPriblizeni();
+        return;
     }
+    nove = PriblizeniProKratsiStranu(nove, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
+    ZmenPriblizeni(nove, scrollBox_->viewport()->rect().center());
+}
+
+void TRizeniPohledu::PriblizOKrok(bool dovnitr) { PriblizKolem(dovnitr, scrollBox_->viewport()->rect().center()); }
+
+void TRizeniPohledu::PriblizKolem(bool dovnitr, QPoint bodPohledu)
+{
+    if (zobrazeni_.VystupniBitmapa.Prazdna()) return;
+    ZmenPriblizeni(dovnitr ? PriblizeniKolecekNahoru(priblizeni_)
+                           : PriblizeniKolecekDolu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku)),
+                   bodPohledu);
+}
+
+QPointF TRizeniPohledu::MeritkoKresleni() const
+{
+    if (priblizeni_ > 100) return {priblizeni_ * 0.01, priblizeni_ * 0.01};
+    const QImage zdroj = ZdrojovaBitmapa();
+    if (priblizeni_ == 100 || zdroj.isNull()) return {1, 1};
+    // As the reduced view is built: one factor for the box, whole pixels per side.
+    if (plocha_->width() >= zdroj.width() && plocha_->height() >= zdroj.height()) return {1, 1};
+    const double e = std::min(double(plocha_->width()) / zdroj.width(), double(plocha_->height()) / zdroj.height());
+    return {std::max(1.0, std::trunc(zdroj.width() * e)) / zdroj.width(),
+            std::max(1.0, std::trunc(zdroj.height() * e)) / zdroj.height()};
+}
+
+void TRizeniPohledu::ZmenPriblizeni(std::int16_t nove, QPoint bodPohledu)
+{
+    if (nove == priblizeni_ && !skalovat_) return;
+    QScrollBar* vodorovny = scrollBox_->horizontalScrollBar();
+    QScrollBar* svisly = scrollBox_->verticalScrollBar();
+    const QPoint posun(vodorovny->value(), svisly->value());
+    QPointF bodObrazu = kotva_.BodObrazu;
+    if (!kotva_.Plati || kotva_.Bod != bodPohledu || kotva_.Posun != posun) {
+        // Where the image is drawn now: the paint box's place in the viewport.
+        const QPointF meritko = MeritkoKresleni();
+        const QPointF naPlose(bodPohledu - plocha_->pos());
+        bodObrazu = QPointF(naPlose.x() / meritko.x(), naPlose.y() / meritko.y());
+    }
+    priblizeni_ = nove;
     AktualizujTlacitkoPriblizeni();
+    PoZmenePriblizeni();
+    // An image narrower than the view is centred by the box; the ranges are 0 then.
+    const QPointF meritko = MeritkoKresleni();
+    vodorovny->setValue(int(std::lround(bodObrazu.x() * meritko.x() - bodPohledu.x())));
+    svisly->setValue(int(std::lround(bodObrazu.y() * meritko.y() - bodPohledu.y())));
+    kotva_ = {bodPohledu, QPoint(vodorovny->value(), svisly->value()), bodObrazu, true};
 }
 
 void TRizeniPohledu::PrizpusobPriblizeni(std::uint32_t sirka, std::uint32_t vyska)
@@ -345,6 +393,15 @@ void TRizeniPohledu::Vycisti()
     lbl_Souradnice->clear();
 }
 
+void TRizeniPohledu::NastavBarvuPozadi(const QColor& barva)
+{
+    QWidget* pozadi = scrollBox_->viewport();
+    QPalette paleta = pozadi->palette();
+    paleta.setColor(pozadi->backgroundRole(), barva);
+    pozadi->setPalette(paleta);
+    plocha_->update();
+}
+
 void TRizeniPohledu::ZrusLupu()
 {
     ramecekLupy_ = vyrezLupy_ = QRect(QPoint(0, 0), QPoint(100, 100));
@@ -355,14 +412,7 @@ bool TRizeniPohledu::PriKolecku(QWheelEvent* udalost)
 {
     if (!(udalost->modifiers() & Qt::ControlModifier) || prepocetBezi_ || kresleniBezi_) return false;
     const int krok = udalost->angleDelta().y();
-    if (krok < 0 && priblizeni_ >= 5) {
-        priblizeni_ = PriblizeniKolecekDolu(priblizeni_, std::min(snimek_.SirkaSnimku, snimek_.VyskaSnimku));
-        PoZmenePriblizeni();
-    } else if (krok > 0 && priblizeni_ < 100) {
-        priblizeni_ = PriblizeniKolecekNahoru(priblizeni_);
-        PoZmenePriblizeni();
-    }
-    AktualizujTlacitkoPriblizeni();
+    if (krok != 0) PriblizKolem(krok > 0, udalost->position().toPoint());
     return true;
 }
 
@@ -415,7 +465,8 @@ void TRizeniPohledu::SpustHlazeniZmenseneho()
 void TRizeniPohledu::PriKresleni(QPainter& malir)
 {
     if (zobrazeni_.VystupniBitmapa.Prazdna()) {
-        malir.fillRect(plocha_->rect(), Qt::black);
+        const QWidget* pozadi = scrollBox_->viewport();
+        malir.fillRect(plocha_->rect(), pozadi->palette().color(pozadi->backgroundRole()));
         if (snimek_.ChybaSouboru != 0) {
             QFont pismo = malir.font();
             pismo.setPointSize(20);
@@ -455,6 +506,28 @@ void TRizeniPohledu::PriKresleni(QPainter& malir)
         for (int radek = 0; radek < vyrez.height(); ++radek)
             std::memcpy(vyrez.scanLine(radek), zdroj.constScanLine(nahore + radek) + std::size_t(vlevo) * 4,
                         bajtuRadku);
+        prekreslit_ = false;
+        casPrekresleni_ = stopky.Ms();
+        okno_.ZobrazCasy();
+        pocatekZobrazene_ = QPoint(vlevo, nahore);
+        malir.drawImage(pocatekZobrazene_, vyrez);
+    } else if (priblizeni_ > 100) {
+        // The visible part only, each image pixel a square (no smoothing).
+        const double z = priblizeni_ * 0.01;
+        const int vlevo = scrollBox_->horizontalScrollBar()->value();
+        const int nahore = scrollBox_->verticalScrollBar()->value();
+        const int sirka = std::max(1, std::min(scrollBox_->viewport()->width(), plocha_->width() - vlevo));
+        const int vyska = std::max(1, std::min(scrollBox_->viewport()->height(), plocha_->height() - nahore));
+        QImage& vyrez = zobrazena_.Obraz(sirka, vyska);
+        const int x0 = int(vlevo / z), y0 = int(nahore / z);
+        const int x1 = std::min(zdroj.width(), int(std::ceil((vlevo + sirka) / z)) + 1);
+        const int y1 = std::min(zdroj.height(), int(std::ceil((nahore + vyska) / z)) + 1);
+        {
+            QPainter kreslic(&vyrez);
+            kreslic.translate(-vlevo, -nahore);
+            kreslic.scale(z, z);
+            kreslic.drawImage(QPointF(x0, y0), zdroj, QRectF(x0, y0, x1 - x0, y1 - y0));
+        }
         prekreslit_ = false;
         casPrekresleni_ = stopky.Ms();
         okno_.ZobrazCasy();
@@ -569,7 +642,7 @@ void TRizeniPohledu::PriUvolneni(QMouseEvent* udalost)
 void TRizeniPohledu::PriKliknuti()
 {
     if (okno_.KlikNaObraz()) return;
-    if (hlazeni_ != kHlazeniNaKliknuti || priblizeni_ == 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
+    if (hlazeni_ != kHlazeniNaKliknuti || priblizeni_ >= 100 || hladkeZobrazeno_ || snimek_.DruhSouboru == kDruhSer ||
         LupaZobrazena())
         return;
     hladkePozadovano_ = true;
@@ -608,7 +681,7 @@ void TRizeniPohledu::NastavVyrezLupy(int x, int y)
     const QImage zdroj = ZdrojovaBitmapa();
     const TVyrezLupy vyrez =
         SpocitejVyrezLupy(QPoint(x, y), panel->Sachovnice()->width(), panel->Sachovnice()->height(), priblizeni_,
-                          okno_.Superpixel(), zdroj.width(), zdroj.height());
+                          okno_.Superpixel(), zdroj.width(), zdroj.height(), panel->ZvetseniLupy());
     ramecekLupy_ = vyrez.Ramecek;
     vyrezLupy_ = vyrez.Vyrez;
     stredLupy_ = QPoint(x, y);

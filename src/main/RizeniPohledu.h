@@ -18,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QColor;
 class QLabel;
 class QMenu;
 class QMouseEvent;
@@ -104,8 +105,11 @@ public:
     // Lays the paint box out for the bitmap shown, the zoom and the mode.
     void Rozvrhni();
     std::int16_t Priblizeni() const { return priblizeni_; }
-    // A zoom step from the menu (percent), kept to what the image allows.
+    // A zoom step from the menu (percent), kept to what the image allows,
+    // around the view's centre.
     void NastavPriblizeni(int procent);
+    // Keys + and -: one zoom step in or out around the view's centre.
+    void PriblizOKrok(bool dovnitr);
     // A new image of this size: the zoom is kept to what it allows.
     void PrizpusobPriblizeni(std::uint32_t sirka, std::uint32_t vyska);
     // Key S: scale-to-window on or off (off goes back to 100 %).
@@ -117,6 +121,8 @@ public:
     void Vycisti();
     void ZrusLupu();
     void ZahodObraz() { zobrazena_.Obraz() = QImage(); }
+    // The view's empty area (around an image smaller than the view).
+    void NastavBarvuPozadi(const QColor& barva);
 
     // The view bitmap is built again, unsmoothed, at the next paint.
     void Zneplatni();
@@ -171,6 +177,12 @@ private:
     void NastavMetodu(TMetoda metoda);
     void AktualizujTlacitkoPriblizeni();
     void PoZmenePriblizeni();
+    // The zoom becomes `nove` keeping the image point under `bodPohledu`
+    // (viewport coordinates) where it is, as far as the scroll range allows.
+    void ZmenPriblizeni(std::int16_t nove, QPoint bodPohledu);
+    void PriblizKolem(bool dovnitr, QPoint bodPohledu);
+    // How many view pixels an image pixel takes, per axis, as painted now.
+    QPointF MeritkoKresleni() const;
     QImage ZdrojovaBitmapa() const;
     bool LupaZobrazena() const;
 
@@ -195,6 +207,13 @@ private:
     TPametObrazu zobrazena_;   // the view bitmap actually painted
     QPoint pocatekZobrazene_;  // where it was last painted
     std::int16_t priblizeni_ = 100;
+    // The last zoom around a point: repeated steps there keep its image
+    // point exactly instead of reading it back from whole scroll positions.
+    struct TKotva {
+        QPoint Bod, Posun;
+        QPointF BodObrazu;
+        bool Plati = false;
+    } kotva_;
     bool skalovat_ = false;
     bool souradnice_ = false;  // the coordinates label follows the pointer
     THlazeni hlazeni_ = kHlazeniNaKliknuti;

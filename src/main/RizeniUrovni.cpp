@@ -8,6 +8,8 @@
 #include "RizeniPohledu.h"
 
 #include "engine/BitmapaNahledu.h"
+#include "engine/StatistikySouboru.h"
+#include "engine/UrovneSouboru.h"
 #include "engine/Zobrazeni.h"
 #include "formats/definice.h"
 #include "support/Nastaveni.h"
@@ -344,6 +346,9 @@ void TRizeniUrovni::PouzijNastaveni(const ui::TNastaveni& n)
     // The positions are on the scale of the last image shown; the first
     // load carries them from there.
     tridaLimitu_ = n.tridalimitu;
+    mapaLimituZnama_ = n.limitA > 0;
+    hodnotyLimitu_.A = mapaLimituZnama_ ? n.limitA : 1;
+    hodnotyLimitu_.B = mapaLimituZnama_ ? n.limitB : 0;
     limity_.HorniMaximum = n.vlastnilimit ? double(n.limit1max) : PlnyRozsahTridy(tridaLimitu_);
     limity_.SpodniMaximum = limity_.HorniMaximum - 1;
     limity_.HorniPozice = std::min(double(n.limit1pozice), limity_.HorniMaximum);
@@ -371,6 +376,8 @@ void TRizeniUrovni::UlozNastaveni(ui::TNastaveni& n) const
     n.limit1pozice = std::int64_t(std::trunc(HorniHranice->Pozice()));
     n.limit2pozice = std::int64_t(std::trunc(SpodniHranice->Pozice()));
     n.tridalimitu = tridaLimitu_;
+    n.limitA = mapaLimituZnama_ ? hodnotyLimitu_.A : 0;
+    n.limitB = mapaLimituZnama_ ? hodnotyLimitu_.B : 0;
     n.vlastnilimit = uzivatelskyLimit_;
     n.gamma_korekce = gamma_;
     n.gamma = fseGamma->value();
@@ -426,10 +433,23 @@ void TRizeniUrovni::PredNactenim()
     vzorMasky_ = 0;
 }
 
+void TRizeniUrovni::NastavVzor(std::int32_t maska)
+{
+    if (maska < 0 || std::size_t(maska) >= miVzory_.size()) return;
+    miVzory_[std::size_t(maska)]->setChecked(true);
+    vzorMasky_ = maska;
+}
+
 void TRizeniUrovni::PrevedNaTridu(std::int32_t trida)
 {
-    PrevedLimity(limity_, tridaLimitu_, trida, rezim_ == kNepamatovat, uzivatelskyLimit_);
+    const HodnotySouboru& hodnoty = okno_.Snimek().Hodnoty;
+    if (trida == tridaLimitu_ && rezim_ == kPamatovat && mapaLimituZnama_)
+        PrenesHodnotyLimitu(limity_, hodnotyLimitu_, hodnoty, trida);
+    else
+        PrevedLimity(limity_, tridaLimitu_, trida, rezim_ == kNepamatovat, uzivatelskyLimit_);
     tridaLimitu_ = trida;
+    hodnotyLimitu_ = hodnoty;
+    mapaLimituZnama_ = true;
     NastavPosuvniky();
 }
 
@@ -437,6 +457,10 @@ void TRizeniUrovni::NastavPosuvniky()
 {
     {
         const QSignalBlocker horni(HorniHranice), spodni(SpodniHranice);
+        // The scales read the file's own values.
+        const TStavSnimku& snimek = okno_.Snimek();
+        for (ui::TPosuvnik* posuvnik : {HorniHranice, SpodniHranice})
+            posuvnik->NastavPopisky(snimek.Hodnoty.A, snimek.Hodnoty.B, CelaCislaKodu(snimek.TypDatSnimku, snimek.Hodnoty));
         HorniHranice->NastavMaximum(limity_.HorniMaximum);
         HorniHranice->NastavPozici(limity_.HorniPozice);
         SpodniHranice->NastavMaximum(limity_.SpodniMaximum);
@@ -459,8 +483,13 @@ void TRizeniUrovni::NastavMaximum()
 
 void TRizeniUrovni::ZobrazPozice()
 {
-    lbl_Horni->setText(QString::number(std::trunc(limity_.HorniPozice), 'f', 0));
-    lbl_Spodni->setText(QString::number(std::trunc(limity_.SpodniPozice), 'f', 0));
+    // In the file's own values; the positions stay on the stored samples' scale.
+    const TStavSnimku& snimek = okno_.Snimek();
+    const auto text = [&snimek](double pozice) {
+        return QString::fromStdString(TextUrovne(snimek.Hodnoty, snimek.TypDatSnimku, std::trunc(pozice)));
+    };
+    lbl_Horni->setText(text(limity_.HorniPozice));
+    lbl_Spodni->setText(text(limity_.SpodniPozice));
 }
 
 void TRizeniUrovni::NastavKrok(double krok)

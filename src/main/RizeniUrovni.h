@@ -98,8 +98,9 @@ public:
     void VycistiHistogramy();
 
     // Loading: the pattern goes back to none before, the levels follow the
-    // data class after.
+    // data class after; a grey frame's own pattern is then its default.
     void PredNactenim();
+    void NastavVzor(std::int32_t maska);
     void PrevedNaTridu(std::int32_t trida);
     void NastavMaximum();
     void ZobrazPozice();
@@ -139,6 +140,8 @@ private:
 
     TLimity limity_;
     std::int32_t tridaLimitu_ = 1; // the data class the level positions are on
+    HodnotySouboru hodnotyLimitu_; // the file-value map the level positions were set under
+    bool mapaLimituZnama_ = false; // false until an image was shown or the settings kept it
     bool uzivatelskyLimit_ = false;
     TRezim rezim_ = kPamatovat;
     bool inverze_ = false, superpixel_ = false, gamma_ = false;

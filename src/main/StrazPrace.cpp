@@ -1,5 +1,6 @@
 #include "StrazPrace.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -31,6 +32,19 @@ bool JeVstup(const QEvent* udalost)
     default:
         return false;
     }
+}
+
+bool JeKlavesa(QEvent::Type typ) { return typ == QEvent::KeyPress || typ == QEvent::KeyRelease; }
+
+// A held-back key to the focused widget of its receiver's window, or to the
+// receiver when the focus is elsewhere.
+void DorucKlavesu(const QPointer<QObject>& prijemce, QEvent& udalost)
+{
+    QObject* cil = prijemce;
+    if (!cil) return;
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus && cil->isWidgetType() && fokus->window() == static_cast<QWidget*>(cil)->window()) cil = fokus;
+    QCoreApplication::sendEvent(cil, &udalost);
 }
 
 } // namespace
@@ -68,6 +82,17 @@ void TStrazPrace::Skonci()
     std::deque<TCekajici> cekajici;
     cekajici.swap(cekajici_);
     for (TCekajici& c : cekajici) {
+        if (c.Udalost && JeKlavesa(c.Udalost->type())) {
+            // The work may have moved the focus: a key goes where it is when
+            // the key is carried out, as if typed then.
+            QMetaObject::invokeMethod(
+                this,
+                [prijemce = c.Prijemce, udalost = std::shared_ptr<QEvent>(c.Udalost.release())] {
+                    DorucKlavesu(prijemce, *udalost);
+                },
+                Qt::QueuedConnection);
+            continue;
+        }
         if (c.Udalost) {
             if (c.Prijemce) QCoreApplication::postEvent(c.Prijemce, c.Udalost.release());
             continue;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <filesystem>
 #include <iterator>
 
 namespace kveldor {
@@ -42,7 +43,7 @@ void TUkladaniJpeg::ZmenaKvality()
         }
 }
 
-void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
+std::string TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
                           std::string_view pripona, const std::string& adresar, const std::string& nazev)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -53,10 +54,11 @@ void TUkladaniJpeg::Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::
     QApplication::restoreOverrideCursor();
     if (vysledek.Stav == StavZapisu::Zapsano) {
         ZapisDoLogu("Uložen JPEG \"" + vysledek.Cesta + "\"");
-        return;
+        return std::filesystem::path(vysledek.Cesta).filename().string();
     }
     ZapisDoLogu("JPEG nelze uložit: " + vysledek.Cesta + ": " + vysledek.Duvod);
     ZobrazChybuZapisu(vysledek.Stav, okno_);
+    return {};
 }
 
 void TUkladaniJpeg::UlozSouradnice(const std::string& adresar, const std::string& nazev, float x, float y)

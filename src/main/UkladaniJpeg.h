@@ -26,8 +26,9 @@ public:
     int Kvalita() const { return kvalita_; }
 
     // Encodes BGRX pixels and writes them as a new file named after `nazev`
-    // with `pripona` in `adresar`, never replacing a file.
-    void Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona,
+    // with `pripona` in `adresar`, never replacing a file. Returns the name
+    // written, empty after a failure (which a dialog has reported).
+    std::string Zapis(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska, std::string_view pripona,
                const std::string& adresar, const std::string& nazev);
     // Appends one line with the point picked on `nazev`.
     void UlozSouradnice(const std::string& adresar, const std::string& nazev, float x, float y);

@@ -8,7 +8,7 @@
 namespace kveldor {
 
 TVyrezLupy SpocitejVyrezLupy(QPoint bod, int sirkaLupy, int vyskaLupy, int priblizeni, bool superpixel,
-                             int zdrojSirka, int zdrojVyska)
+                             int zdrojSirka, int zdrojVyska, int zvetseni)
 {
     TVyrezLupy vysledek;
     vysledek.Priblizeni = priblizeni * 0.01;
@@ -16,7 +16,7 @@ TVyrezLupy SpocitejVyrezLupy(QPoint bod, int sirkaLupy, int vyskaLupy, int pribl
     const double z = superpixel ? vysledek.Priblizeni / 2 : vysledek.Priblizeni;
     const int plnaSirka = superpixel ? 2 * zdrojSirka : zdrojSirka;
     const int plnaVyska = superpixel ? 2 * zdrojVyska : zdrojVyska;
-    const int sirka = PixeluLupy(sirkaLupy), vyska = PixeluLupy(vyskaLupy);
+    const int sirka = PixeluLupy(sirkaLupy, zvetseni), vyska = PixeluLupy(vyskaLupy, zvetseni);
     const auto zacatek = [z](int stred, int pixelu, int obrazu) {
         const int prvni = int(std::floor(stred / z - pixelu / 2.0));
         return std::clamp(prvni, 0, std::max(0, obrazu - pixelu));

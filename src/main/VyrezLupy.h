@@ -15,10 +15,11 @@ struct TVyrezLupy {
 
 // `bod`: the point in view coordinates; `sirkaLupy` x `vyskaLupy`: the loupe
 // paint box; `priblizeni`: zoom in percent; `zdroj...`: the source bitmap
-// (the half-size superpixel bitmap when `superpixel`). The window is centred
+// (the half-size superpixel bitmap when `superpixel`); `zvetseni`: the
+// loupe's magnification. The window is centred
 // on the point and kept inside the image; on an image smaller than the
 // loupe it starts at 0.
 TVyrezLupy SpocitejVyrezLupy(QPoint bod, int sirkaLupy, int vyskaLupy, int priblizeni, bool superpixel,
-                             int zdrojSirka, int zdrojVyska);
+                             int zdrojSirka, int zdrojVyska, int zvetseni = 2);
 
 } // namespace kveldor

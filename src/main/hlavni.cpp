@@ -62,6 +62,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     connect(tl_Razeni, &QToolButton::clicked, this, [this] { tl_RazeniClick(); });
     connect(rbNazev, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
     connect(rbCas, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
+    connect(rbDatum, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
     connect(SeznamSouboru_, &QListWidget::currentRowChanged, this, [this] { SeznamSouboruClick(); });
     connect(mi_Smazat, &QAction::triggered, this, [this] { PresunDoSmazanych(); });
     connect(mi_Editor, &QAction::triggered, this, [this] { OtevriEditorHlavicky(); });

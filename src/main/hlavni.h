@@ -12,6 +12,7 @@
 #include "RizeniPohledu.h"
 #include "RizeniPrehravani.h"
 #include "RizeniMetrik.h"
+#include "RizeniPresunu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
 #include "engine/PrehravacSer.h"
@@ -78,7 +79,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoPrehravani,
                     private TOknoUrovni,
                     private TOknoPohledu,
-                    private TOknoMetrik {
+                    private TOknoMetrik,
+                    private TOknoPresunu {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -224,6 +226,9 @@ private:
     void ZobrazStavChyby();
     QString PopisChybyNacteni() const;
     void ZobrazRozliseni();
+    // A grey frame's own colour-filter pattern, chosen in the menu as its
+    // default; the user's choice there overrides it for the file.
+    void NastavVzorZeSouboru();
     void ZobrazVPaneluDatovyTypSouboru();
     void VyplnTabulkuParametru();
     void UvolniSnimek(bool sBitmapami);
@@ -256,6 +261,13 @@ private:
     void NastavIkonuRazeni();
     void PosunVSeznamu(int radek) override;
     void VyberSoubor(const std::string& jmeno);
+    // The shown file, its place in the list and the folder; the folder alone
+    // with no file shown.
+    void NastavTitulek();
+    // The moves controller's view of the window.
+    void NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat) override;
+    void OznamAkci(const QString& zprava) override;
+    void ZastavCteni() override;
     // The line shown is loaded again (its file was rewritten).
     void NactiZobrazenyZnovu();
 
@@ -307,6 +319,7 @@ private:
     bool noveNactenyAdresar_ = false;
 
     bool nahledRaw_ = true;
+    bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
     std::string duvodChyby_; // the reader's own words for snimek_.ChybaSouboru
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
@@ -330,6 +343,7 @@ private:
     QWidget* pnl_ukazatel = nullptr;
     TPanelMedianu* pnl_median = nullptr;
     TRizeniStatistik* statistiky_ = nullptr; // the median cache behind pnl_median
+    TRizeniPresunu* presuny_ = nullptr;      // Delete's and the bulk move's feedback and undo
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
     QPushButton* tl_Otevri = nullptr;
@@ -337,7 +351,7 @@ private:
     QToolButton* tl_Razeni = nullptr;
     QToolButton* tl_Nastaveni = nullptr;
     QPushButton* tl_Informace = nullptr;
-    QRadioButton *rbNazev = nullptr, *rbCas = nullptr;
+    QRadioButton *rbNazev = nullptr, *rbCas = nullptr, *rbDatum = nullptr;
     QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
     QListWidget* SeznamSouboru_ = nullptr;
     QTableWidget* vlParametry = nullptr;

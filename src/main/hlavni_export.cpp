@@ -8,6 +8,7 @@
 #include "UkladaniJpeg.h"
 
 #include "formats/ZapisExportu.h"
+#include "support/jazyk.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -43,6 +44,7 @@ void Tfrm_hlavni::PripojPanelInformaci()
     };
     connect(pnl_Informace, &TPanelInformaci::RezimZmenen, this, lupaZnovu);
     connect(pnl_Informace, &TPanelInformaci::VelikostZmenena, this, lupaZnovu);
+    connect(pnl_Informace, &TPanelInformaci::ZvetseniZmeneno, this, lupaZnovu);
     connect(pnl_Informace, &TPanelInformaci::UlozitSachovnici, this, [this] { mi_UlozSachovniciClick(); });
     connect(pnl_Informace, &TPanelInformaci::Vybrano, this, [this](float x, float y) { UlozSouradniceZLupy(x, y); });
     PovolUlozeni();
@@ -92,8 +94,12 @@ void Tfrm_hlavni::mi_UlozSachovniciClick()
 void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
                             std::string_view pripona)
 {
-    if (const QListWidgetItem* radek = SeznamSouboru_->currentItem())
-        ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
+    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
+    if (!radek) return;
+    const std::string zapsano = ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
+    if (!zapsano.empty())
+        OznamAkci((ui::IndexJazyka == ui::kCestina ? QStringLiteral("Uloženo %1") : QStringLiteral("Saved %1"))
+                      .arg(QString::fromStdString(zapsano)));
 }
 
 void Tfrm_hlavni::UlozSouradniceZLupy(float x, float y)

@@ -98,14 +98,19 @@ void Tfrm_hlavni::VytvorLevyPanel()
     auto* radekRazeni = Radek(sloupec);
     rbNazev = new QRadioButton(pnl_hlavni);
     rbCas = new QRadioButton(pnl_hlavni);
+    rbDatum = new QRadioButton(QStringLiteral("DATE-OBS"), pnl_hlavni);
+    rbDatum->setObjectName(QStringLiteral("rbDatum"));
     rbNazev->setChecked(true);
     auto* razeni = new QButtonGroup(pnl_hlavni);
     razeni->addButton(rbNazev);
     razeni->addButton(rbCas);
+    razeni->addButton(rbDatum);
     tl_Razeni = new QToolButton(pnl_hlavni);
     tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
+    radekRazeni->setSpacing(2); // three choices and the button within the column's default width
     radekRazeni->addWidget(rbNazev);
     radekRazeni->addWidget(rbCas);
+    radekRazeni->addWidget(rbDatum);
     radekRazeni->addStretch(1);
     radekRazeni->addWidget(tl_Razeni);
 
@@ -168,6 +173,7 @@ void Tfrm_hlavni::VytvorInformacniPanel()
     pnl_median = new TPanelMedianu(meritkoUI_, pnl_Informace);
     pnl_median->hide();
     statistiky_ = new TRizeniStatistik(*this, *pnl_median, *straz_, vlakna_.VlaknaPrepoctu, this);
+    presuny_ = new TRizeniPresunu(*this, *straz_, this);
     pnl_Informace->UmistiPanelMedianu(pnl_median);
     pnl_Informace->hide();
 }

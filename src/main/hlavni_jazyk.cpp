@@ -23,7 +23,7 @@ namespace kveldor {
 void Tfrm_hlavni::NastavJazyk(unsigned index)
 {
     ui::PrepniJazyk(index);
-    setWindowTitle(ui::Text(ui::kTextNazevProgramu) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+    NastavTitulek();
     ui::PouzijPopisky({
         {tl_Otevri, ui::kTextOtevritAdresar},
         {MenuItem12, ui::kTextKvalitaJpg},

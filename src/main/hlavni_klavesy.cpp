@@ -32,6 +32,13 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
 {
     const int i = SeznamSouboru_->currentRow();
     const int n = SeznamSouboru_->count();
+    // Delete and Ctrl+Z in the number fields are theirs.
+    const auto vPoli = [this] {
+        const QWidget* fokus = QApplication::focusWidget();
+        for (const QWidget* pole : urovne_->Pole())
+            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return true;
+        return false;
+    };
     switch (klavesa) {
     case Qt::Key_Backspace:
     case Qt::Key_Left:
@@ -63,23 +70,19 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: return nahledy_->KlavesaNahledu(klavesa);
-    case Qt::Key_Delete: {
-        const QWidget* fokus = QApplication::focusWidget();
-        for (const QWidget* pole : urovne_->Pole())
-            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
-        if (n == 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
+    case Qt::Key_Delete:
+        if (vPoli() || n == 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
         PresunDoSmazanych();
         return true;
-    }
-    case Qt::Key_X: {
+    case Qt::Key_Z:
+        if (!(modifikatory & Qt::ControlModifier) || vPoli() || prehravani_->PrehravaniSerBezi()) return false;
+        presuny_->Vrat();
+        return true;
+    case Qt::Key_X:
         if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        const QWidget* fokus = QApplication::focusWidget();
-        for (const QWidget* pole : urovne_->Pole())
-            if (fokus && (fokus == pole || pole->isAncestorOf(fokus))) return false;
-        if (n == 0 || i < 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
+        if (vPoli() || n == 0 || i < 0 || i >= n || prehravani_->PrehravaniSerBezi()) return false;
         OdmitniZobrazeny();
         return true;
-    }
     case Qt::Key_M:
         if (modifikatory & (Qt::ControlModifier | Qt::AltModifier)) return false;
         mi_TabulkaMetrik->toggle();
@@ -104,6 +107,12 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
     case Qt::Key_S:
         pohled_->PrepniSkalovani();
         return false;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Minus:
+        if (vPoli()) return false;
+        pohled_->PriblizOKrok(klavesa != Qt::Key_Minus);
+        return true;
     case Qt::Key_F1:
         ZobrazOProgramu();
         return false;

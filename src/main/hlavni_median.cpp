@@ -35,6 +35,7 @@ void Tfrm_hlavni::mi_HromadneMazaniClick()
         if (pozice < soubory_.size()) statistiky_->Uloz(soubory_[pozice].IndexStruktury, statistiky);
     // The folder is read again only when a file left it; the reference stays shown.
     if (!vysledek.presunute.empty()) NactiAdresar(adresar_, reference);
+    presuny_->Presunuto(vysledek.krok, vysledek.nepresunuto);
 }
 
 } // namespace kveldor

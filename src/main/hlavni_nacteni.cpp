@@ -15,8 +15,10 @@
 
 #include "engine/Histogram.h"
 #include "engine/VykresleniHistogramu.h"
+#include "engine/VzorFiltruSouboru.h"
 #include "formats/NacteniSouboru.h"
 #include "formats/PoradiKlicu.h"
+#include "formats/pripony.h"
 #include "formats/SouradniceSveta.h"
 #include "formats/runlog.h"
 #include "support/Dialog.h"
@@ -71,6 +73,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
     const TStrazPrace::TPrace prace(*straz_);
     metriky_->ZobrazenyZmenen();
+    NastavTitulek();
     const std::string cesta = adresar_ + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
@@ -78,6 +81,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     pohled_->Plocha()->setToolTip(QString()); // the last failure's reason
     snimek_.NacitaniBezi = true;
     snimek_.OrientaceExif = 0;
+    rawBezNahledu_ = false;
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
     histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
@@ -115,7 +119,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     if (stav == kNacteno) PrevezmiNacteny(soubor, pocitani);
     // LibRaw's own words say more than the status line can.
     else if (druh == kDruhRaw && !soubor.obraz.Chyba.empty())
-        ui::ZobrazDialog(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(soubor.obraz.Chyba), ui::Text(ui::kTextChyba),
+        ui::ZobrazDialog(ui::Text(ui::kTextNastalaChyba) + QLatin1Char('\n') + QString::fromStdString(soubor.obraz.Chyba), ui::Text(ui::kTextChyba),
                          ui::TypDialogu::Varovani, this);
 
     const std::uint32_t sirka = snimek_.SirkaSnimku, vyska = snimek_.VyskaSnimku;
@@ -132,6 +136,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     }
 
     VyplnTabulkuParametru();
+    NastavVzorZeSouboru();
     pohled_->Zneplatni();
     OtocPoNacteni();
 
@@ -180,6 +185,7 @@ void Tfrm_hlavni::PripravNaDruh(std::int32_t druh)
 
 void Tfrm_hlavni::PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& pocitani)
 {
+    rawBezNahledu_ = soubor.obraz.BezNahledu;
     snimek_.Prevezmi(soubor.obraz);
     snimek_.DruhSouboru = soubor.druh;
     snimek_.HistogramZjisten = false;
@@ -276,8 +282,19 @@ void Tfrm_hlavni::UvolniSnimek(bool sBitmapami)
 void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 {
     nahledRaw_ = nahled;
-    if (snimek_.DruhSouboru != kDruhRaw || soubory_.empty() || SeznamSouboru_->currentRow() < 0) return;
-    NactiSoubor(soubory_[std::size_t(SeznamSouboru_->currentRow())].Nazev);
+    // A RAW file shown, or one that failed in the other mode, is loaded again.
+    const int radek = SeznamSouboru_->currentRow();
+    if (radek < 0 || std::size_t(radek) >= soubory_.size() || !JeRaw(soubory_[std::size_t(radek)].Nazev)) return;
+    NactiSoubor(soubory_[std::size_t(radek)].Nazev);
+}
+
+void Tfrm_hlavni::NastavVzorZeSouboru()
+{
+    if (JeBarevnyKod(snimek_.TypDatSnimku) || PocitaVzorky(snimek_.TypDatSnimku)) return;
+    TVzorFiltruSouboru vzor;
+    if (snimek_.DruhSouboru == kDruhFits) vzor = VzorFiltruFits(parametry_);
+    if (snimek_.DruhSouboru == kDruhSer && serSoubor_) vzor = VzorFiltruSer(serSoubor_->ColorId);
+    urovne_->NastavVzor(vzor.Maska);
 }
 
 void Tfrm_hlavni::ZobrazRozliseni()
@@ -289,7 +306,9 @@ void Tfrm_hlavni::ZobrazRozliseni()
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru()
 {
-    NastavPanelStavu(kPanelTypuDat, QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka))));
+    QString text = QString::fromStdString(InfoTextFormatu(snimek_.TypDatSnimku, ui::JazykJadra(ui::IndexJazyka)));
+    if (rawBezNahledu_) text += QStringLiteral(" — ") + ui::Text(ui::kTextBezVlozenehoNahledu);
+    NastavPanelStavu(kPanelTypuDat, text);
 }
 
 // The cards stay in file order; the rows shown are built from them, so an

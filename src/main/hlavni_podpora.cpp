@@ -85,6 +85,7 @@ void Tfrm_hlavni::PoZmeneSchematu()
 {
     const ui::TBarevneSchema& schema = ui::TBarevneSchema::Instance();
     (schema.BarevneSchema() == 1 ? mi_VlastniBarevneSchema : mi_VychoziBarevneSchema)->setChecked(true);
+    pohled_->NastavBarvuPozadi(schema.BarevneSchema() == 1 ? schema.VlastniBarvy()[0] : QColor(Qt::black));
     urovne_->NastavBarvySipek(schema.BarvaSipky(), schema.BarvaSipkyPodMysi());
 }
 

@@ -92,6 +92,7 @@ bool Tfrm_hlavni::RotujObraz(int smer)
     // The bitmap takes the turned size; a failure here leaves it empty, and
     // every drawing routine then does nothing.
     zobrazeni_.VystupniBitmapa.NastavVelikost(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
+    ZobrazRozliseni();
     return true;
 }
 

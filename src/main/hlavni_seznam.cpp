@@ -7,6 +7,7 @@
 #include "RizeniNahledu.h"
 
 #include "engine/PresunSouboru.h"
+#include "engine/VraceniPresunu.h"
 #include "formats/pripony.h"
 #include "formats/runlog.h"
 #include "support/BarevneSchema.h"
@@ -44,7 +45,8 @@ std::string SlozkaSOddelovacem(const std::string& slozka)
 // the case of an extension.
 QStringList FiltrDialogu()
 {
-    const QStringList casti = QString::fromStdString(FiltrOtevreni()).split(QLatin1Char('|'));
+    const QStringList casti =
+        QString::fromStdString(FiltrOtevreni(ui::JazykJadra(ui::IndexJazyka))).split(QLatin1Char('|'));
     QStringList filtry;
     for (qsizetype i = 0; i + 1 < casti.size(); i += 2) {
         QStringList vzory;
@@ -67,7 +69,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     noveNactenyAdresar_ = true;
     aktualniIndex_ = -1;
     adresar_ = SlozkaSOddelovacem(adresar);
-    setWindowTitle(ui::Text(ui::kTextNazevProgramu) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+    NastavTitulek();
 
     nahledy_->PredNovouSlozkou();
     metriky_->PredNovouSlozkou();
@@ -98,7 +100,10 @@ void Tfrm_hlavni::SeradSeznam(const std::string& jmeno)
     const Stopky stopky;
     if (soubory_.size() >= 2) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        SeradSoubory(soubory_, rbNazev->isChecked(), raditVzestupne_);
+        if (rbDatum->isChecked())
+            SeradPodleDataPozorovani(adresar_, soubory_, raditVzestupne_);
+        else
+            SeradSoubory(soubory_, rbNazev->isChecked(), raditVzestupne_);
         QApplication::restoreOverrideCursor();
     }
     QStringList nazvy;
@@ -187,15 +192,20 @@ void Tfrm_hlavni::PresunDoSmazanych()
 
     int vybrat = -1;
     std::vector<int> presunute;
+    TKrokPresunu krok{slozka, {}, {}};
+    std::size_t nepresunuto = 0;
     for (int c = SeznamSouboru_->count() - 1; c >= 0; --c) {
         QListWidgetItem* polozka = SeznamSouboru_->item(c);
         if (!polozka->isSelected()) continue;
         const std::string nazev = soubory_[std::size_t(c)].Nazev;
-        if (kveldor::PresunDoSmazanych(slozka, nazev, ui::JazykJadra(ui::IndexJazyka)).presunut) {
+        const TPresun presun = kveldor::PresunDoSmazanych(slozka, nazev, ui::JazykJadra(ui::IndexJazyka));
+        krok.Pridej(nazev, presun);
+        if (presun.presunut) {
             soubory_.erase(soubory_.begin() + c);
             presunute.push_back(c);
             vybrat = c;
         } else {
+            ++nepresunuto;
             ui::ZobrazDialog(ui::Texty[ui::kSlotSouborSeNepodariloPresunout], ui::Texty[ui::kSlotVarovani], ui::TypDialogu::Varovani, this);
             polozka->setSelected(false);
         }
@@ -209,6 +219,7 @@ void Tfrm_hlavni::PresunDoSmazanych()
     if (soubory_.empty()) {
         VycistiZobrazeni();
         NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(0));
+        presuny_->Presunuto(std::move(krok), nepresunuto);
         return;
     }
     NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
@@ -220,7 +231,41 @@ void Tfrm_hlavni::PresunDoSmazanych()
     }
     SeznamSouboruClick();
     if (nahledyBezely) nahledy_->ObnovNahledy(-1);
+    presuny_->Presunuto(std::move(krok), nepresunuto);
 }
+
+void Tfrm_hlavni::NastavTitulek()
+{
+    if (aktualniIndex_ < 0 || std::size_t(aktualniIndex_) >= soubory_.size()) {
+        setWindowTitle(ui::Text(ui::kTextNazevProgramu) + QStringLiteral(" - ") + QString::fromStdString(adresar_));
+        return;
+    }
+    // "M101_L_120s_017.fits — 17 / 40 — night": the file, its place, its folder.
+    const std::string slozka = fs::path(adresar_).parent_path().filename().string();
+    setWindowTitle(QStringLiteral("%1 — %2 / %3 — %4")
+                       .arg(QString::fromStdString(soubory_[std::size_t(aktualniIndex_)].Nazev))
+                       .arg(aktualniIndex_ + 1)
+                       .arg(soubory_.size())
+                       .arg(QString::fromStdString(slozka)));
+}
+
+void Tfrm_hlavni::NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat)
+{
+    NactiAdresar(adresar, vybrat.empty() ? std::string() : vybrat.front());
+    const QSignalBlocker blokace(SeznamSouboru_);
+    for (int c = 0; c < SeznamSouboru_->count(); ++c)
+        if (std::find(vybrat.begin(), vybrat.end(), soubory_[std::size_t(c)].Nazev) != vybrat.end())
+            SeznamSouboru_->item(c)->setSelected(true);
+}
+
+void Tfrm_hlavni::OznamAkci(const QString& zprava)
+{
+    ZapisDoLogu(zprava.toStdString());
+    // Beside the number of files, which only a change of the list rewrites.
+    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2  %3").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()).arg(zprava));
+}
+
+void Tfrm_hlavni::ZastavCteni() { nahledy_->Rizeni().ZastavNahledy(); }
 
 void Tfrm_hlavni::VycistiZobrazeni()
 {
@@ -241,16 +286,18 @@ void Tfrm_hlavni::VycistiZobrazeni()
 
 void Tfrm_hlavni::tl_OtevriClick()
 {
+    // A folder chooser: the folder is what is opened (an empty one too); its
+    // images are shown greyed under the filter for orientation.
     QFileDialog dialog(this, ui::Text(ui::kTextVybratAdresar), QString::fromStdString(adresar_));
     ui::TBarevneSchema::Instance().Chran(&dialog); // the chooser keeps the start-up colours
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setObjectName(QStringLiteral("VyberSlozky"));
+    dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ReadOnly);
     const QStringList filtry = FiltrDialogu();
     dialog.setNameFilters(filtry);
     dialog.selectNameFilter(filtry.value(kIndexFiltruOtevreni - 1));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const fs::path vybrany(dialog.selectedFiles().front().toStdString());
-    NactiAdresar(SlozkaSOddelovacem(vybrany.parent_path().string()), vybrany.filename().string());
+    NactiAdresar(dialog.selectedFiles().front().toStdString(), std::string());
 }
 
 void Tfrm_hlavni::tl_obnovitClick()

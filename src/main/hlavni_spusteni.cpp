@@ -99,8 +99,9 @@ void Tfrm_hlavni::PouzijNastaveni()
     urovne_->PouzijNastaveni(n);
     pohled_->PouzijNastaveni(n);
     pnl_Informace->setVisible(n.ukazinformace);
-    rbNazev->setChecked(n.razeni);
-    rbCas->setChecked(!n.razeni);
+    rbNazev->setChecked(n.razeni && !n.razenidatum);
+    rbCas->setChecked(!n.razeni && !n.razenidatum);
+    rbDatum->setChecked(n.razenidatum);
     raditVzestupne_ = n.vzestupne;
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
@@ -119,9 +120,12 @@ void Tfrm_hlavni::OtevriPrvniAdresar(const std::string& parametr)
 {
     std::error_code chyba;
     if (parametr.empty()) {
-        // An installed program's own folder holds no images: the home folder does.
-        const QString slozka = BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath();
-        NactiAdresar(slozka.toStdString(), std::string());
+        // The folder shown last; without one (or when it is gone) an installed
+        // program's home folder, since its own folder holds no images.
+        std::string slozka = nastaveni_.slozka;
+        if (slozka.empty() || !fs::is_directory(slozka, chyba))
+            slozka = (BeziZInstalace() ? QDir::homePath() : QCoreApplication::applicationDirPath()).toStdString();
+        NactiAdresar(slozka, std::string());
     } else {
         const fs::path cesta = fs::absolute(parametr, chyba);
         // A folder is opened on its first file, a file on itself.
@@ -183,12 +187,14 @@ void Tfrm_hlavni::UlozNastaveni()
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
     n.zobrazeni = pnl_Informace->RezimSachovnice();
     n.razeni = rbNazev->isChecked();
+    n.razenidatum = rbDatum->isChecked();
     n.vzestupne = raditVzestupne_;
     n.kvalita_kom = 6;
     for (std::size_t i = 0; i < 6; ++i)
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    n.slozka = adresar_;
     UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }

@@ -107,6 +107,7 @@ TNastaveni TNastaveni::Vychozi(bool ceskySystem)
 {
     TNastaveni n;
     n.jazyk = KodJazyka(ceskySystem ? kCestina : kAnglictina);
+    n.pamatovat = 3; // a fresh install stretches its first frame, not black
     return n;
 }
 
@@ -134,6 +135,12 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     nast.Cti("limit2pozice", n.limit2pozice);
     nast.Cti("tridalimitu", n.tridalimitu);
     if (!VRozsahu(n.tridalimitu, 0, 2)) n.tridalimitu = 1;
+    nast.Cti("limitA", n.limitA);
+    nast.Cti("limitB", n.limitB);
+    if (!(n.limitA > 0 && std::isfinite(n.limitA)) || !std::isfinite(n.limitB)) {
+        n.limitA = 0;
+        n.limitB = 0;
+    }
     nast.Cti("gamma", n.gamma);
     if (!(n.gamma >= 0.1 && n.gamma <= 9.9)) n.gamma = 2.2;
     nast.Cti("gamma_korekce", n.gamma_korekce);
@@ -149,6 +156,7 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
     nast.Cti("ukazinformace", n.ukazinformace);
     nast.Cti("sirkainformaci", n.sirkainformaci);
     nast.Cti("razeni", n.razeni);
+    nast.Cti("razenidatum", n.razenidatum);
     nast.Cti("vzestupne", n.vzestupne);
     nast.Cti("kvalita_kom", n.kvalita_kom);
     if (!VRozsahu(n.kvalita_kom, 0, 6)) n.kvalita_kom = 0; // the form's 70 %
@@ -167,6 +175,7 @@ TNastaveni TNastaveni::Nacti(const std::filesystem::path& cesta, bool ceskySyste
         nast.Cti(klic, *barva);
         if (!VRozsahu(*barva, 0, 0xFFFFFF)) *barva = vychoziBarva;
     }
+    nast.Cti("slozka", n.slozka);
     return n;
 }
 
@@ -189,6 +198,8 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("limit1pozice", limit1pozice);
     nast.Pis("limit2pozice", limit2pozice);
     nast.Pis("tridalimitu", tridalimitu);
+    nast.Pis("limitA", limitA);
+    nast.Pis("limitB", limitB);
     nast.Pis("vlastnilimit", vlastnilimit);
     nast.Pis("gamma_korekce", gamma_korekce);
     nast.Pis("gamma", gamma);
@@ -201,6 +212,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("sirkainformaci", sirkainformaci);
     nast.Pis("zobrazeni", zobrazeni);
     nast.Pis("razeni", razeni);
+    nast.Pis("razenidatum", razenidatum);
     nast.Pis("vzestupne", vzestupne);
     nast.Pis("kvalita_kom", kvalita_kom);
     nast.Pis("interpolace", interpolace);
@@ -212,6 +224,7 @@ bool TNastaveni::Zapis(const std::filesystem::path& cesta) const
     nast.Pis("b2", b2);
     nast.Pis("b3", b3);
     nast.Pis("b4", b4);
+    if (!slozka.empty()) nast.Pis("slozka", slozka);
     return ini.Uloz(cesta);
 }
 

@@ -26,6 +26,8 @@ struct TNastaveni {
     std::int64_t limit1pozice = 65535;
     std::int64_t limit2pozice = 0;
     int tridalimitu = 1;                // data class (0..2) of the two positions; 1 when the file has no key
+    double limitA = 0;                  // the file-value map (A × position + B) the positions were taken
+    double limitB = 0;                  // under; A = 0: not known (positions kept before the map was)
     double gamma = 2.2;                 // 0.1 .. 9.9
     bool gamma_korekce = false;
     int pamatovat = 2;                  // 1 nepamatovat, 2 pamatovat, 3 automaticky
@@ -36,6 +38,7 @@ struct TNastaveni {
     bool ukazinformace = false;
     int sirkainformaci = 270;
     bool razeni = true;                 // true by name, false by time
+    bool razenidatum = false;           // by DATE-OBS (razeni then unused)
     bool vzestupne = true;
     int kvalita_kom = 4;                // 0..6: 70 % .. 100 %
     int interpolace = 1;                // kept as read; see ZaskrtnutaInterpolace
@@ -47,6 +50,7 @@ struct TNastaveni {
     int b2 = 90;
     int b3 = 90;
     int b4 = 41160;
+    std::string slozka;                 // the folder shown last, opened at a start without an argument
 
     // The defaults; the language follows the system's.
     static TNastaveni Vychozi(bool ceskySystem);

@@ -59,6 +59,8 @@ QString TextOProgramu(const TInfoLibRaw& libRaw)
         ? QString::fromStdString(libRaw.verze) + QStringLiteral(" (ver. ") + QString::number(libRaw.cislo) + QLatin1Char(')')
         : Text(kTextNenalezenaKnihovnaLibraw);
     return QStringList{
+        Text(kTextNazevProgramu) + mezera + QStringLiteral(KVELDOR_VERZE), // as --version prints it
+        QStringLiteral("GPL-3.0-or-later"),
         Text(kTextAutor) + QStringLiteral(": ") + QString::fromUtf8(kAutor),
         mezera,
         Text(kTextDatumSestaveni) + QStringLiteral(": ") + DatumSestaveni(),
@@ -75,7 +77,7 @@ Tfrm_oprogramu::Tfrm_oprogramu(QWidget* rodic)
     : QDialog(rodic, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
-    setFixedSize(439, 300);
+    setFixedSize(439, 330);
     setWindowTitle(Text(kTextNazevProgramu));
 
     Label1 = new QLabel(Text(kTextNazevProgramu), this);
@@ -86,17 +88,17 @@ Tfrm_oprogramu::Tfrm_oprogramu(QWidget* rodic)
     Label1->setGeometry(0, 8, width(), 64);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(49, 116, 100, 100);
+    Image1->setGeometry(49, 129, 100, 100);
     Image1->setPixmap(LogoProgramu(100));
 
     Label5 = new QLabel(this);
-    Label5->setGeometry(144, 80, 246, 172);
+    Label5->setGeometry(144, 76, 246, 206);
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The window takes every key itself (Enter, Esc, Space and F1 close it).
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(349, 262, 80, 30);
+    Button1->setGeometry(349, 292, 80, 30);
     Button1->setFocusPolicy(Qt::NoFocus);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -160,6 +160,8 @@ enum TPolozkaTextu : std::size_t {
     kTextTolerance = 150, // "Tolerance"
     kTextHodnotaMedianu = 151, // "Median value for "
     kTextPresunuto = 152, // "Moved"
+    kTextNastalaChyba = 153, // "An error occurred: "
+    kTextBezVlozenehoNahledu = 154, // "no embedded preview, decoded"
 };
 
 // Slots hold copies of some entries for texts composed at run time.

@@ -18,13 +18,11 @@ constexpr int kVyskaDrazky = 16;
 constexpr int kDelkaZnacky = 4;
 constexpr int kMezeraPopisku = 4;
 
-QString TextHodnoty(double hodnota) { return QString::number(hodnota, 'f', 0); }
-
 // The smallest 1, 2 or 5 times a power of ten that is at least the given
-// step, never below 1 (the scale shows whole numbers).
-double HezkyKrok(double nejmensi)
+// step, never below `nejmene`.
+double HezkyKrok(double nejmensi, double nejmene)
 {
-    if (!(nejmensi > 1)) return 1;
+    if (!(nejmensi > nejmene)) return nejmene;
     const double rad = std::pow(10.0, std::floor(std::log10(nejmensi)));
     for (double nasobek : {1.0, 2.0, 5.0, 10.0})
         if (nasobek * rad >= nejmensi) return nasobek * rad;
@@ -32,6 +30,20 @@ double HezkyKrok(double nejmensi)
 }
 
 } // namespace
+
+QString TPosuvnik::TextPopisu(double hodnota) const
+{
+    return popisCela_ ? QString::number(hodnota, 'f', 0) : QString::number(hodnota, 'g', 6);
+}
+
+void TPosuvnik::NastavPopisky(double a, double b, bool cela)
+{
+    if (!(a > 0) || (a == popisA_ && b == popisB_ && cela == popisCela_)) return;
+    popisA_ = a;
+    popisB_ = b;
+    popisCela_ = cela;
+    update();
+}
 
 TPosuvnik::TPosuvnik(QWidget* rodic) : QWidget(rodic)
 {
@@ -121,7 +133,7 @@ void TPosuvnik::paintEvent(QPaintEvent*)
     std::vector<QRect> obsazeno;
     auto popis = [&](double hodnota, Qt::Alignment zarovnani) {
         const int x = XPozice(hodnota);
-        const QString text = TextHodnoty(hodnota);
+        const QString text = TextPopisu(Popis(hodnota));
         const int sirka = metriky.horizontalAdvance(text);
         int levy = x - sirka / 2;
         if (zarovnani == Qt::AlignLeft) levy = 0;
@@ -135,11 +147,15 @@ void TPosuvnik::paintEvent(QPaintEvent*)
     };
     popis(minimum_, Qt::AlignLeft);
     popis(maximum_, Qt::AlignRight);
-    // Round values far enough apart for the widest number to fit between them.
-    const int sirkaCisla = metriky.horizontalAdvance(TextHodnoty(maximum_)) + kMezeraPopisku * 2;
-    const double krok = HezkyKrok((maximum_ - minimum_) * sirkaCisla / drazka.width());
-    for (double hodnota = std::ceil(minimum_ / krok) * krok; hodnota < maximum_; hodnota += krok)
-        if (hodnota > minimum_) popis(hodnota, Qt::AlignCenter);
+    // Round values (of what the numbers read) far enough apart for the
+    // widest number to fit between them.
+    const double od = Popis(minimum_), po = Popis(maximum_);
+    const int sirkaCisla =
+        std::max(metriky.horizontalAdvance(TextPopisu(od)), metriky.horizontalAdvance(TextPopisu(po))) +
+        kMezeraPopisku * 2;
+    const double krok = HezkyKrok((po - od) * sirkaCisla / drazka.width(), popisCela_ ? 1 : 1e-300);
+    for (double hodnota = std::ceil(od / krok) * krok; hodnota < po; hodnota += krok)
+        if (hodnota > od) popis((hodnota - popisB_) / popisA_, Qt::AlignCenter);
 
     const QRectF jezdec(XPozice(pozice_) - kSirkaJezdce / 2.0, drazka.top(), kSirkaJezdce, drazka.height());
     p.setPen(QPen(paleta.color(hasFocus() ? QPalette::Highlight : QPalette::Dark), 1));

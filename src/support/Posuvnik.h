@@ -25,6 +25,9 @@ public:
     void NastavMinimum(double minimum);
     void NastavMaximum(double maximum);
     void NastavVelikostStranky(double stranka);
+    // The numbers of the scale: a position p reads a × p + b (a > 0), whole
+    // numbers or, with `cela` false, to 6 significant digits.
+    void NastavPopisky(double a, double b, bool cela);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,11 +53,16 @@ private:
     int XPozice(double pozice) const;
     double PoziceZX(int x) const;
     void Pretahni(int x);
+    double Popis(double pozice) const { return popisA_ * pozice + popisB_; }
+    QString TextPopisu(double hodnota) const;
 
     double pozice_ = 0;
     double minimum_ = 0;
     double maximum_ = 100;
     double stranka_ = 10;
+    double popisA_ = 1;
+    double popisB_ = 0;
+    bool popisCela_ = true;
     bool tahne_ = false;
 };
 

@@ -14,7 +14,7 @@
 
 namespace kveldor::ui {
 
-constexpr std::size_t kPocetPolozek = 153;
+constexpr std::size_t kPocetPolozek = 155;
 constexpr std::size_t kPocetSlotu = 36;
 constexpr unsigned kCestina = 0;
 constexpr unsigned kAnglictina = 1;

@@ -161,6 +161,8 @@ const std::array<const char*, kPocetPolozek> kTabulkaCesky = {
     "Tolerance", // 150
     "Hodnota mediánu", // 151
     "Přesunuto", // 152
+    "Nastala chyba: ", // 153
+    "bez vloženého náhledu, dekódováno", // 154
 };
 
 const std::array<const char*, kPocetPolozek> kTabulkaAnglicky = {
@@ -317,6 +319,8 @@ const std::array<const char*, kPocetPolozek> kTabulkaAnglicky = {
     "Tolerance", // 150
     "Median value for ", // 151
     "Moved", // 152
+    "An error occurred: ", // 153
+    "no embedded preview, decoded", // 154
 };
 
 } // namespace kveldor::ui

@@ -1,6 +1,6 @@
 // Thumbnails in the engine: sizes and sampling, the conversion of every
 // pixel-format code, both kinds of levels against the display mapping, how
-// little of a file is read, and real files of other programs.
+// a frame's stars survive the reduction, and real files of other programs.
 #include "KomprimovaneFits.h"
 #include "ObrazekTestu.h"
 #include "TestSupport.h"
@@ -37,9 +37,10 @@ TEST(Nahledy, SizeKeepsSmallImagesAndGivesLargeOnes400OnTheLongSide)
         EXPECT_EQ(RozmerNahledu(p.w, p.h), p.ocekavany) << p.w << " x " << p.h;
 }
 
-// Red holds the column, green the row: the samples taken spread over the
-// whole image, the last ones near its far edges.
-TEST(Nahledy, SamplesSpreadOverTheWholeImage)
+// Red holds the column, green the row: each thumbnail sample is the mean of
+// its block (7 or 8 columns and rows of 3000 × 2000), the blocks spread over
+// the whole image up to its far edges.
+TEST(Nahledy, EachSampleIsTheMeanOfItsBlock)
 {
     const std::uint32_t w = 3000, h = 2000;
     std::vector<std::uint16_t> rgb(std::size_t(w) * h * 3);
@@ -57,11 +58,21 @@ TEST(Nahledy, SamplesSpreadOverTheWholeImage)
     ASSERT_EQ(vzorky->Vyska, 266u);
     EXPECT_TRUE(vzorky->Barevny);
     const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &vzorky->Vzorky[(std::size_t(y) * 400 + x) * 3]; };
-    EXPECT_EQ(pixel(0, 0)[0], 0);
-    EXPECT_EQ(pixel(1, 0)[0], 7);
-    EXPECT_EQ(pixel(399, 265)[0], 2992);
-    EXPECT_EQ(pixel(399, 265)[1], 1992);
+    EXPECT_EQ(pixel(0, 0)[0], 4);  // columns 0 .. 7: 3.5 rounded up
+    EXPECT_EQ(pixel(1, 0)[0], 11); // columns 8 .. 14
+    EXPECT_EQ(pixel(0, 1)[1], 12); // rows 8 .. 15: 11.5 rounded up
+    EXPECT_EQ(pixel(399, 265)[0], 2996);
+    EXPECT_EQ(pixel(399, 265)[1], 1996);
     EXPECT_EQ(pixel(399, 265)[2], 7);
+
+    // Floats leave NaN and infinities out of the mean; a block of nothing
+    // else becomes the lowest sample. The means 2, 4, lowest (2) and 8 on
+    // the scale of 0 .. 8.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> f{nan, 2, 4, inf, nan, nan, 8, 8};
+    const auto plovouci = ZmensiNaNahled(kF32Sedy, reinterpret_cast<const std::uint8_t*>(f.data()), 8, 1, {4, 1});
+    ASSERT_TRUE(plovouci);
+    EXPECT_EQ(plovouci->Vzorky, (std::vector<std::uint16_t>{16384, 32768, 16384, 65535}));
 }
 
 template <typename T> std::vector<std::uint8_t> Bajty(const std::vector<T>& hodnoty)
@@ -242,41 +253,67 @@ TEST(Nahledy, SharedLevelsMatchTheDisplayMapping)
         }
 }
 
-std::uint64_t PrectenoBajtu()
-{
-    std::ifstream io("/proc/self/io");
-    std::string klic;
-    std::uint64_t hodnota = 0;
-    while (io >> klic >> hodnota)
-        if (klic == "rchar:") return hodnota;
-    return 0;
-}
-
-TEST(Nahledy, LargeFitsReadsOnlyTheRowsItTakes)
+// A night's frame of faint stars on noise, 3000 × 2000 16-bit read from its
+// file: the thumbnail drawn with its own levels follows the block means of
+// the frame (one sample per block would keep hardly a star: about 0.15).
+TEST(Nahledy, FaintStarsSurviveTheReduction)
 {
     DocasnaSlozka slozka;
-    const fs::path cesta = slozka / "velky.fits";
+    const fs::path cesta = slozka / "hvezdy.fits";
     const std::uint32_t w = 3000, h = 2000;
-    std::vector<std::uint16_t> data(std::size_t(w) * h);
-    // Stored as x − 32768 with BZERO 32768: the thumbnail holds x.
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint16_t>(i % w + 32768);
-    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(data)).Zapis(cesta);
-    const std::uint64_t velikost = fs::file_size(cesta);
+    std::vector<double> snimek(std::size_t(w) * h);
+    std::uint64_t stav = 12345;
+    const auto nahodne = [&] { // uniform in [0, 1)
+        stav = stav * 6364136223846793005ull + 1442695040888963407ull;
+        return double(stav >> 11) / double(1ull << 53);
+    };
+    for (double& v : snimek) v = 1000 + 30 * (nahodne() + nahodne() + nahodne() + nahodne() - 2) * 1.73;
+    for (int hvezda = 0; hvezda < 600; ++hvezda) {
+        const double cx = 10 + nahodne() * (w - 20), cy = 10 + nahodne() * (h - 20), vrchol = 40 + 200 * nahodne();
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) {
+                const int x = int(cx) + dx, y = int(cy) + dy;
+                const double r2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                snimek[std::size_t(y) * w + x] += vrchol * std::exp(-r2 / (2 * 1.5 * 1.5));
+            }
+    }
+    std::vector<std::int16_t> ulozene(snimek.size());
+    for (std::size_t i = 0; i < snimek.size(); ++i) ulozene[i] = std::int16_t(std::lround(snimek[i]) - 32768);
+    FitsFixture::Obraz(16, w, h).Karta("BZERO", "32768").Data(BigEndian(ulozene)).Zapis(cesta);
 
-    const std::uint64_t pred = PrectenoBajtu();
     const auto vzorky = NactiDataNahledu(cesta.string());
-    const std::uint64_t precteno = PrectenoBajtu() - pred;
     ASSERT_TRUE(vzorky);
-    EXPECT_EQ(vzorky->Sirka, 400u);
-    EXPECT_EQ(vzorky->Vyska, 266u);
-    EXPECT_EQ(vzorky->Vzorky[399], 2992);
-    EXPECT_GT(precteno, 0u);
-    EXPECT_LE(precteno, velikost / 5);
+    const TRozmerNahledu rozmer = RozmerNahledu(w, h);
+    ASSERT_EQ(vzorky->Sirka, rozmer.Sirka);
+    ASSERT_EQ(vzorky->Vyska, rozmer.Vyska);
+    TNastaveniNahledu nastaveni;
+    nastaveni.Individualne = true;
+    TPametNahledu pamet;
+    pamet.Kumulativni.Priprav();
+    TBitmapa obrazek;
+    PripravBitmapuNahledu(*vzorky, nastaveni, pamet, obrazek);
+
+    // Pearson's correlation of the picture's grey with an independent block
+    // mean of the frame in doubles.
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    const double n = double(rozmer.Sirka) * rozmer.Vyska;
+    for (std::uint32_t r = 0; r < rozmer.Vyska; ++r)
+        for (std::uint32_t c = 0; c < rozmer.Sirka; ++c) {
+            const std::uint32_t x0 = c * w / rozmer.Sirka, x1 = (c + 1) * w / rozmer.Sirka;
+            const std::uint32_t y0 = r * h / rozmer.Vyska, y1 = (r + 1) * h / rozmer.Vyska;
+            double soucet = 0;
+            for (std::uint32_t y = y0; y < y1; ++y)
+                for (std::uint32_t x = x0; x < x1; ++x) soucet += snimek[std::size_t(y) * w + x];
+            const double a = soucet / ((x1 - x0) * (y1 - y0)), b = obrazek.Radek(r)[c] & 0xFF;
+            sx += a, sy += b, sxx += a * a, syy += b * b, sxy += a * b;
+        }
+    const double korelace = (sxy - sx * sy / n) / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
+    EXPECT_GE(korelace, 0.7);
 }
 
 // A tile-compressed or gzip-compressed copy gives the thumbnail and the data
-// class of the plain file: integers exactly, floats (rescaled once more by
-// the whole load) within a step.
+// class of the plain file: integers exactly, floats (put on the 32-bit scale
+// by the whole load and back on their own) within a step.
 TEST(Nahledy, CompressedCopiesGiveThePlainFilesThumbnail)
 {
     DocasnaSlozka slozka;
@@ -311,6 +348,7 @@ TEST(Nahledy, CompressedCopiesGiveThePlainFilesThumbnail)
     }
 }
 
+// A DNG without an embedded preview is decoded, as the viewer shows it.
 TEST(Nahledy, RealFilesOfOtherPrograms)
 {
     struct Pripad {
@@ -322,7 +360,7 @@ TEST(Nahledy, RealFilesOfOtherPrograms)
                                                {"fits/comp.fits", {440, 300}},
                                                {"fits/test0.fits", {40, 40}},
                                                {"fits/table.fits", {}},
-                                               {"raw/colorchart.dng", {}},
+                                               {"raw/colorchart.dng", {400, 266}},
                                                {"raw/CanonRaw.cr2", {}},
                                                {"raw/CanonRaw.crw", {}},
                                                {"raw/DNG.dng", {}},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace kveldor::test {
 namespace {
 
@@ -93,6 +95,67 @@ TEST_F(RenderCli, LevelsAndTimePrintTheirLines)
     ASSERT_EQ(casy.kod, 0);
     for (const char* faze : {"load: ", "histogram: ", "stretch: ", "mapping: ", "total: "})
         EXPECT_NE(casy.vystup.find(faze), std::string::npos) << faze;
+}
+
+// The same sky stored four ways (signed 16-bit as plate scans hold it,
+// unsigned with BZERO, scaled integers, floats): `levels` speaks the file's
+// own values, so all four put the upper level where the unsigned frame does
+// (16-bit exactly, the 32-bit scale's classes within a few of its coarser
+// bins). The lower one is found on the stored samples' scale below the
+// darkest sample, so only that bound holds for every storage. Those values
+// given back to `render --levels` draw what `render --auto` draws.
+TEST_F(RenderCli, LevelsInTheFilesOwnValues)
+{
+    constexpr std::uint32_t w = 40, h = 30;
+    std::vector<std::int32_t> hodnoty(w * h);
+    for (std::size_t i = 0; i < hodnoty.size(); ++i) hodnoty[i] = 2989 + 2 * std::int32_t(i * 7919 % 8574);
+    struct Pripad {
+        const char* jmeno;
+        int bitpix;
+        std::vector<std::pair<const char*, const char*>> karty;
+        double tolerance;
+    };
+    const std::vector<Pripad> pripady{{"u16.fits", 16, {{"BZERO", "32768"}}, 0},
+                                      {"s16.fits", 16, {}, 0},
+                                      {"scaled.fits", 16, {{"BSCALE", "2"}, {"BZERO", "1"}}, 4},
+                                      {"f32.fits", -32, {}, 4}};
+    std::pair<double, double> vzor{};
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        std::vector<std::uint8_t> data;
+        if (p.bitpix == -32) {
+            data = BigEndian(std::vector<float>(hodnoty.begin(), hodnoty.end()));
+        } else {
+            const double bzero = p.karty.empty() ? 0 : std::stod(p.karty.back().second);
+            const double bscale = p.karty.size() == 2 ? std::stod(p.karty.front().second) : 1;
+            std::vector<std::int16_t> ulozene;
+            for (std::int32_t v : hodnoty) ulozene.push_back(std::int16_t((v - bzero) / bscale));
+            data = BigEndian(ulozene);
+        }
+        FitsFixture fixture = FitsFixture::Obraz(p.bitpix, w, h);
+        for (auto [klic, hodnota] : p.karty) fixture.Karta(klic, hodnota);
+        const fs::path cesta = slozka / p.jmeno;
+        fixture.Data(data).Zapis(cesta);
+
+        const VysledekProcesu vystup = SpustCli({"levels", cesta.string(), "--auto", "1", "99"});
+        ASSERT_EQ(vystup.kod, 0);
+        std::pair<double, double> urovne;
+        ASSERT_EQ(std::sscanf(vystup.vystup.c_str(), "lower: %lf\nupper: %lf", &urovne.first, &urovne.second), 2)
+            << vystup.vystup;
+        if (p.tolerance == 0 && vzor == std::pair<double, double>{}) vzor = urovne;
+        EXPECT_NEAR(urovne.second, vzor.second, p.tolerance);
+        EXPECT_LE(urovne.first, 2989) << "the darkest sample";
+        EXPECT_LT(urovne.first, urovne.second);
+
+        const std::string l = vystup.vystup.substr(7, vystup.vystup.find('\n') - 7);
+        const std::string u = vystup.vystup.substr(vystup.vystup.find("upper: ") + 7);
+        ASSERT_EQ(SpustCli({"render", cesta.string(), (slozka / "auto.png").string(), "--auto", "1", "99"}).kod, 0);
+        ASSERT_EQ(SpustCli({"render", cesta.string(), (slozka / "dane.png").string(), "--levels", l,
+                            u.substr(0, u.find('\n'))})
+                      .kod,
+                  0);
+        EXPECT_EQ(CtiSoubor(slozka / "auto.png"), CtiSoubor(slozka / "dane.png"));
+    }
 }
 
 } // namespace

@@ -70,15 +70,18 @@ TEST_F(SachovniceTest, LupaUkazujeCtenyBod)
         std::uint32_t sirka, vyska;
         std::int32_t vlevo, nahore;
     };
-    // Inside, at each edge and corner, and an image smaller than the loupe.
+    // Inside, at each edge and corner, and an image smaller than the loupe,
+    // at each magnification.
+    for (const std::int32_t z : {2, 4, 8})
     for (const Pripad p : {Pripad{400, 300, 50, 60}, Pripad{400, 300, 0, 0}, Pripad{400, 300, 236, 136},
                            Pripad{400, 300, 0, 136}, Pripad{400, 300, 236, 0}, Pripad{30, 40, 0, 0}}) {
+        SCOPED_TRACE(z);
         const TBitmapa zdroj = Rampa(p.sirka, p.vyska);
         TBitmapa cil;
-        ASSERT_TRUE(SlozLupu(zdroj, p.vlevo, p.nahore, 330, 330, cil));
+        ASSERT_TRUE(SlozLupu(zdroj, p.vlevo, p.nahore, 330, 330, cil, z));
         for (std::int32_t y = 0; y < 330; ++y)
             for (std::int32_t x = 0; x < 330; ++x) {
-                const auto bod = BodVLupe(x, y, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska);
+                const auto bod = BodVLupe(x, y, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z);
                 if (!bod) {
                     ASSERT_EQ(Bod(cil, x, y), kNeprusvitna) << x << "," << y;
                     continue;
@@ -88,12 +91,13 @@ TEST_F(SachovniceTest, LupaUkazujeCtenyBod)
                 ASSERT_EQ(bod->Radek, std::uint32_t(bod->Y));
             }
         // The border names nothing; the first inner pixel is the window's first.
-        EXPECT_FALSE(BodVLupe(0, 5, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska));
-        EXPECT_FALSE(BodVLupe(329, 5, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska));
-        const auto prvni = BodVLupe(1, 1, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska);
+        EXPECT_FALSE(BodVLupe(0, 5, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z));
+        EXPECT_FALSE(BodVLupe(329, 5, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z));
+        const auto prvni = BodVLupe(1, 1, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z);
         ASSERT_TRUE(prvni);
         EXPECT_EQ(prvni->X, float(p.vlevo));
-        EXPECT_EQ(BodVLupe(2, 1, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska)->X, float(p.vlevo) + 0.5f);
+        EXPECT_EQ(BodVLupe(2, 1, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z)->X, float(p.vlevo) + 1.0f / z);
+        EXPECT_EQ(BodVLupe(1 + z, 1, 330, 330, p.vlevo, p.nahore, p.sirka, p.vyska, z)->Sloupec, std::uint32_t(p.vlevo + 1));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 namespace kveldor {
@@ -186,6 +187,77 @@ TEST(PixelCli, HodnotySouboruJakoAstropy)
         for (std::size_t k = 0; k < cisla.size(); ++k)
             EXPECT_NEAR(cisla[k], astropy[k], cele ? 0.0 : 2e-4)
                 << dotaz[0] << " (" << dotaz[1] << ", " << dotaz[2] << "): " << nase.vystup;
+    }
+}
+
+// A float frame holding a NaN block, +inf and -inf among finite samples, as
+// a calibrated or stacked frame does: the read-out names them (memory holds
+// them as the lowest sample), finite neighbours keep their values, for
+// single and double precision, grey and colour, through `kveldor-cli pixel`.
+TEST(PixelCli, NeKonecneHodnotyPojmenovane)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    constexpr std::uint32_t sirka = 40, vyska = 30;
+    struct Fixture {
+        const char* jmeno;
+        int bitpix;
+        std::uint32_t rovin;
+    };
+    struct Dotaz {
+        std::uint32_t x, y;
+        std::string sedy;  // the read-out of a grey frame
+        std::string barva; // the read-out of a colour frame (the plane G holds -inf there)
+    };
+    const std::vector<Fixture> fixtures{{"f32.fits", -32, 0}, {"f64.fits", -64, 0}, {"f32rgb.fits", -32, 3}};
+    const std::vector<Dotaz> dotazy{
+        {15, 15, "NaN", "R = NaN G = NaN B = NaN"},
+        {11, 12, "NaN", "R = NaN G = NaN B = NaN"},
+        {3, 2, "+inf", "R = +inf G = -inf B = 2.5"},
+        {39, 29, "-inf", "R = -inf G = -inf B = 2.5"},
+        {0, 0, "2.5", "R = 2.5 G = -inf B = 2.5"},
+        {20, 20, "-4.4885", "R = -4.4885 G = -inf B = 2.5"},
+    };
+    test::DocasnaSlozka slozka;
+    for (const Fixture& f : fixtures) {
+        const std::uint32_t rovin = std::max(1u, f.rovin);
+        std::vector<double> v(std::size_t(sirka) * vyska * rovin, 2.5);
+        const auto nastav = [&](std::uint32_t rovina, std::uint32_t x, std::uint32_t y, double hodnota) {
+            v[(std::size_t(rovina) * vyska + y) * sirka + x] = hodnota;
+        };
+        for (std::uint32_t r = 0; r < rovin; ++r) {
+            for (std::uint32_t y = 10; y < 20; ++y)
+                for (std::uint32_t x = 10; x < 20; ++x) nastav(r, x, y, nan);
+            nastav(r, 3, 2, inf);
+            nastav(r, 39, 29, -inf);
+            nastav(r, 20, 20, -4.4885);
+        }
+        if (rovin == 3) {
+            for (std::uint32_t y = 0; y < vyska; ++y)
+                for (std::uint32_t x = 0; x < sirka; ++x)
+                    if (!(x >= 10 && x < 20 && y >= 10 && y < 20)) nastav(1, x, y, -inf);
+            nastav(2, 3, 2, 2.5);
+            nastav(2, 39, 29, 2.5);
+            nastav(2, 20, 20, 2.5);
+        }
+        const auto data = f.bitpix == -32 ? test::BigEndian(std::vector<float>(v.begin(), v.end())) : test::BigEndian(v);
+        test::FitsFixture::Obraz(f.bitpix, sirka, vyska, f.rovin).Data(data).Zapis(slozka / f.jmeno);
+        for (const Dotaz& d : dotazy) {
+            const auto vystup =
+                test::SpustCli({"pixel", (slozka / f.jmeno).string(), std::to_string(d.x), std::to_string(d.y)});
+            ASSERT_EQ(vystup.kod, 0) << f.jmeno;
+            // Names exactly; numbers within the rescaled range's single precision.
+            std::istringstream nase(vystup.vystup), ocekavane(rovin == 3 ? d.barva : d.sedy);
+            std::string slovo, ocekavaneSlovo;
+            while (ocekavane >> ocekavaneSlovo) {
+                ASSERT_TRUE(nase >> slovo) << vystup.vystup;
+                const bool cislo = ocekavaneSlovo.find('.') != std::string::npos;
+                if (cislo)
+                    EXPECT_NEAR(std::stod(slovo), std::stod(ocekavaneSlovo), 1e-3) << f.jmeno << ": " << vystup.vystup;
+                else
+                    EXPECT_EQ(slovo, ocekavaneSlovo) << f.jmeno << " (" << d.x << ", " << d.y << ")";
+            }
+            EXPECT_FALSE(nase >> slovo) << vystup.vystup;
+        }
     }
 }
 

@@ -67,7 +67,7 @@ TEST(Pripony, TabulkaMaSpravnyPocetARozdeleni)
 
 TEST(Pripony, FiltrOtevreniMaPetSkupin)
 {
-    const std::string filtr = FiltrOtevreni();
+    const std::string filtr = FiltrOtevreni(Jazyk::Cestina);
     std::vector<std::string> casti;
     std::size_t od = 0;
     for (std::size_t kde; (kde = filtr.find('|', od)) != std::string::npos; od = kde + 1)
@@ -87,6 +87,8 @@ TEST(Pripony, FiltrOtevreniMaPetSkupin)
     EXPECT_EQ(std::count(casti[9].begin(), casti[9].end(), ';'), 51);
     EXPECT_EQ(casti[9].substr(0, 6), "*.FIT;");
     EXPECT_EQ(casti[9].substr(casti[9].size() - 6), ";*.PNG");
+    // Only the group of every supported name speaks the interface's language.
+    EXPECT_EQ(FiltrOtevreni(Jazyk::Anglictina), filtr.substr(0, filtr.rfind("|Podporované|")) + "|Supported|" + casti[9]);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace kveldor {
@@ -69,26 +70,32 @@ TEST_F(Raw, NahledPanasonicuSExif)
     EXPECT_EQ(nedotcena, 0);
 }
 
+// A DNG without an embedded preview is valid: the preview mode decodes it
+// (and says so), sample for sample as the decoded mode does. The header
+// table holds this file's rows only: none, whatever it held before.
 TEST_F(Raw, ColorchartBezNahleduAleDekodovany)
 {
     const std::string dng = SdilenaData("raw/colorchart.dng").string();
-    NactenySoubor soubor;
-    NactiSoubor(dng, {.nahledRaw = true}, soubor);
-    EXPECT_EQ(soubor.obraz.Stav, kPoskozeny);
-    EXPECT_FALSE(soubor.obraz.Chyba.empty());
-
-    ZaznamPrubehu prubeh;
-    NactiSoubor(dng, {.nahledRaw = false, .ukazatel = &prubeh}, soubor);
-    ASSERT_EQ(soubor.obraz.Stav, kNacteno) << soubor.obraz.Chyba;
-    EXPECT_EQ(soubor.druh, kDruhRaw);
-    EXPECT_EQ(soubor.obraz.TypDat, kRawDekodovany);
-    EXPECT_EQ(soubor.obraz.TridaDat, 1);
-    EXPECT_EQ(soubor.obraz.PocetPrvku, 3ull * soubor.obraz.Sirka * soubor.obraz.Vyska);
-    EXPECT_EQ(soubor.obraz.Data.size(), 2 * soubor.obraz.PocetPrvku);
-    EXPECT_EQ(prubeh.pozice, (std::vector<int>{10, 20, 60, 80}));
-    // No preview, so no EXIF: the image loads all the same.
-    EXPECT_TRUE(soubor.tabulka.empty());
-    EXPECT_EQ(soubor.orientaceExif, 0);
+    NactenySoubor dekodovany;
+    NactiSoubor(dng, {.nahledRaw = false}, dekodovany);
+    ASSERT_EQ(dekodovany.obraz.Stav, kNacteno) << dekodovany.obraz.Chyba;
+    for (const bool nahledRaw : {false, true}) {
+        TVysledekNacteni obraz;
+        TabulkaHlavicky tabulka{{"NAXIS1", "4"}, {"BAYERPAT", "RGGB"}}; // a FITS file's, shown before
+        std::uint8_t orientace = 0;
+        ZaznamPrubehu prubeh;
+        NactiRaw(obraz, dng, nahledRaw, &prubeh, &tabulka, &orientace);
+        ASSERT_EQ(obraz.Stav, kNacteno) << obraz.Chyba;
+        EXPECT_EQ(obraz.BezNahledu, nahledRaw);
+        EXPECT_EQ(obraz.TypDat, kRawDekodovany);
+        EXPECT_EQ(obraz.TridaDat, 1);
+        EXPECT_EQ(obraz.PocetPrvku, 3ull * obraz.Sirka * obraz.Vyska);
+        ASSERT_EQ(obraz.Data.size(), dekodovany.obraz.Data.size());
+        EXPECT_EQ(std::memcmp(obraz.Data.data(), dekodovany.obraz.Data.data(), obraz.Data.size()), 0);
+        EXPECT_EQ(prubeh.pozice.back(), 80);
+        EXPECT_TRUE(tabulka.empty());
+        EXPECT_EQ(orientace, 0);
+    }
 }
 
 // The decoded samples equal what LibRaw's own dcraw_emu writes with 16 bits,

@@ -192,7 +192,7 @@ TEST(Ser, CliInfoAnglickyASnimky)
     const auto v = test::SpustCli({"info", (slozka / "bayer.ser").string(), "--frame", "3"});
     EXPECT_EQ(v.kod, 0);
     EXPECT_NE(v.vystup.find("status: 0\nmessage: \nkind: SER\ncode: 3\nclass: 1\nwidth: 2\nheight: 2\nvalue: 1 0\nframes: 3\n"
-                            "card: Capture program = LUCAM-RECORDER\ncard: SER ID = 7\n"),
+                            "bayer: RGGB (ColorID 8)\ncard: Capture program = LUCAM-RECORDER\ncard: SER ID = 7\n"),
               std::string::npos)
         << v.vystup;
     EXPECT_NE(v.vystup.find("card: Time (UTC) = -5\n"), std::string::npos);

@@ -267,7 +267,9 @@ TEST_F(SchemaVOkne, VlastniSchemaObrazoveplochyASipky)
     EXPECT_EQ(okno_->findChild<QListWidget*>()->palette().color(QPalette::Base), kVlastni[2]);
     // The areas never recoloured, and what is inside them.
     EXPECT_EQ(box->verticalScrollBar()->palette().color(QPalette::Button), puvodni.color(QPalette::Button));
-    EXPECT_EQ(box->viewport()->palette().color(QPalette::Window), QColor(Qt::black));
+    // The view's empty area follows the custom background (black by default).
+    EXPECT_EQ(box->viewport()->palette().color(QPalette::Window), kVlastni[0]);
+    EXPECT_EQ(box->viewport()->grab().toImage().pixelColor(2, 2), kVlastni[0]);
     EXPECT_EQ(histogram->palette().color(QPalette::Window), puvodni.color(QPalette::Window));
     EXPECT_EQ(ukazatel->palette().color(QPalette::Window), QColor(Qt::black));
     // Arrows: the font colour, the input fields' under the pointer.
@@ -282,6 +284,7 @@ TEST_F(SchemaVOkne, VlastniSchemaObrazoveplochyASipky)
     Polozka("mi_VychoziBarevneSchema")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(okno_->palette().color(QPalette::Window), puvodni.color(QPalette::Window));
+    EXPECT_EQ(box->viewport()->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_EQ(sipka->BarvaSipky(), QColor(Qt::black));
 }
 

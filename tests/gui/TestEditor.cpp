@@ -115,6 +115,17 @@ TEST_F(Editor, DeletePrepinaZnackuUpravaZpetJeBezZmenyNaxisNelze)
     EXPECT_FALSE(Pozadi(objekt).isValid()) << "edited back: the unchanged colour";
     EXPECT_FALSE(editor_.MaZmeny());
 
+    // The text stays legible on the marked and changed colours of any scheme.
+    const auto text = [&](int radek) { return Bunka(radek, 1).data(Qt::ForegroundRole).value<QColor>(); };
+    model->setData(Bunka(objekt, 1), "'M 43'");
+    EXPECT_EQ(text(objekt), QColor(Qt::black)) << "on the default light yellow";
+    TBarvyEditoru tmave = barvy_;
+    tmave.BarvaZmeny = QColor(90, 90, 0);
+    editor_.NastavBarvy(tmave);
+    EXPECT_EQ(text(objekt), QColor(Qt::white)) << "on the custom scheme's dark olive";
+    editor_.NastavBarvy(barvy_);
+    model->setData(Bunka(objekt, 1), "'M 42'");
+
     const int naxis = Radek("NAXIS1");
     editor_.vlParametryEditor->setCurrentIndex(Bunka(naxis, 0));
     QTest::keyClick(editor_.vlParametryEditor, Qt::Key_Delete);

@@ -49,6 +49,23 @@ void ZapisObraz(const fs::path& cesta, int bitpix, int sirka, int vyska, const s
 }
 
 int Sum(int x, int y) { return (x * 7919 + y * 104729) % 251; }
+
+// One sky of values 2989 .. 20136 three ways: a signed 16-bit plate scan
+// (a_s16.fit), an unsigned frame with BZERO (b_u16.fit), and an eighth of it
+// as floats (c_f32.fit).
+void ZapisJednoNebe(const fs::path& slozka)
+{
+    std::vector<std::int16_t> cela, posunute;
+    std::vector<float> plovouci;
+    for (int i = 0; i < 64 * 48; ++i) {
+        cela.push_back(std::int16_t(2989 + i * 7919 % 17148));
+        posunute.push_back(std::int16_t(cela.back() - 32768));
+        plovouci.push_back(float(cela.back()) / 8);
+    }
+    test::FitsFixture::Obraz(16, 64, 48).Data(test::BigEndian(cela)).Zapis(slozka / "a_s16.fit");
+    test::FitsFixture::Obraz(16, 64, 48).Karta("BZERO", "32768").Data(test::BigEndian(posunute)).Zapis(slozka / "b_u16.fit");
+    test::FitsFixture::Obraz(-32, 64, 48).Data(test::BigEndian(plovouci)).Zapis(slozka / "c_f32.fit");
+}
 int Rampa(int x, int y) { return x * 400 + y; }
 
 class PanelUrovni : public ::testing::Test {
@@ -98,6 +115,7 @@ protected:
 TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
 {
     ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Sum);
+    Prvek<QAbstractButton>("rbPamatovat")->click();
     Otevri({"a.fit"});
 
     Horni()->NastavPozici(1000);
@@ -105,9 +123,67 @@ TEST_F(PanelUrovni, PosuvnikyDrziOdstupAPopiskySledujiUrovne)
     EXPECT_EQ(Spodni()->Pozice(), 999) << "the lower slider stops at U - 1";
     Horni()->NastavPozici(500);
     EXPECT_EQ(Horni()->Pozice(), 1000) << "the upper slider stops at L + 1";
-    EXPECT_EQ(Prvek<QLabel>("lbl_Spodni")->text(), QStringLiteral("999"));
-    EXPECT_EQ(Prvek<QLabel>("lbl_Horni")->text(), QStringLiteral("1000"));
+    // The labels read the file's values: BITPIX 16 without BZERO is signed.
+    EXPECT_EQ(Prvek<QLabel>("lbl_Spodni")->text(), QStringLiteral("-31769"));
+    EXPECT_EQ(Prvek<QLabel>("lbl_Horni")->text(), QStringLiteral("-31768"));
     EXPECT_EQ(okno_->Limity().SpodniPozice, 999);
+}
+
+// The level labels in the file's own values: a signed 16-bit plate scan, an
+// unsigned frame of the same values and a float frame stretched
+// automatically read levels inside their data (2989 .. 20136).
+TEST_F(PanelUrovni, PopiskyUrovniVHodnotachSouboru)
+{
+    ZapisJednoNebe(slozka_.cesta());
+    Otevri({"a_s16.fit"});
+    Prvek<QAbstractButton>("rbAutomaticky")->click();
+    QStringList popisky;
+    for (int radek : {0, 1, 2}) {
+        Vyber(radek);
+        const double spodni = Prvek<QLabel>("lbl_Spodni")->text().toDouble(), horni = Prvek<QLabel>("lbl_Horni")->text().toDouble();
+        const double deleni = radek == 2 ? 8 : 1;
+        EXPECT_GE(spodni, 2989 / deleni) << radek;
+        EXPECT_LE(horni, 20136 / deleni) << radek;
+        EXPECT_LT(spodni, horni) << radek;
+        popisky << Prvek<QLabel>("lbl_Spodni")->text() + QLatin1Char(' ') + Prvek<QLabel>("lbl_Horni")->text();
+    }
+    EXPECT_EQ(popisky[0], popisky[1]) << "one sky, stored signed or with BZERO";
+}
+
+// Without a settings file the level mode is Automatic: the first frame is
+// stretched by its own levels, not shown over the class's full range.
+TEST_F(PanelUrovni, CerstvaInstalaceZacinaAutomaticky)
+{
+    ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Rampa); // signed: held 32768 .. 58015
+    EXPECT_TRUE(Prvek<QAbstractButton>("rbAutomaticky")->isChecked());
+    Otevri({"a.fit"});
+    EXPECT_GT(Spodni()->Pozice(), 32768);
+    EXPECT_LT(Horni()->Pozice(), 58015);
+}
+
+// Remember keeps the file's values: from a signed frame to an unsigned one
+// of the same sky, and over a restart.
+TEST_F(PanelUrovni, PamatovatNeseHodnotySouboruIPresRestart)
+{
+    ZapisJednoNebe(slozka_.cesta());
+    Otevri({"a_s16.fit"});
+    Prvek<QAbstractButton>("rbPamatovat")->click();
+    Horni()->NastavPozici(32768 + 15000);
+    Spodni()->NastavPozici(32768 + 4000);
+    const auto popisky = [&] {
+        return Prvek<QLabel>("lbl_Spodni")->text() + QLatin1Char(' ') + Prvek<QLabel>("lbl_Horni")->text();
+    };
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    Vyber(1);
+    ASSERT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kU16Sedy));
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    EXPECT_EQ(Horni()->Pozice(), 15000);
+
+    okno_.Zavri(); // writes the settings
+    okno_.Otevri();
+    okno_->NactiAdresar(slozka_.cesta().string(), "a_s16.fit");
+    EXPECT_EQ(popisky(), QStringLiteral("4000 15000"));
+    EXPECT_EQ(Horni()->Pozice(), 32768 + 15000);
 }
 
 TEST_F(PanelUrovni, SipkyAKlavesyPosouvajiOKrok)
@@ -220,7 +296,7 @@ TEST_P(PrenosMeziTridami, Z8Na16Bitu)
     Otevri({"a8.fit"});
     Horni()->NastavPozici(200);
     Spodni()->NastavPozici(10);
-    QTest::mouseClick(Prvek<QAbstractButton>(GetParam().rezim), Qt::LeftButton);
+    Prvek<QAbstractButton>(GetParam().rezim)->click();
 
     Vyber(1);
     ASSERT_EQ(okno_->Snimek().TridaDat, 1);
@@ -241,7 +317,7 @@ TEST_F(PanelUrovni, ZapamatovaneUrovne8BituPrezijiRestart)
     ZapisObraz(slozka_ / "a8.fit", 8, 64, 48, Sum);
     ZapisObraz(slozka_ / "b8.fit", 8, 64, 48, Sum);
     Otevri({"a8.fit"});
-    QTest::mouseClick(Prvek<QAbstractButton>("rbPamatovat"), Qt::LeftButton);
+    Prvek<QAbstractButton>("rbPamatovat")->click();
     Horni()->NastavPozici(200);
     Spodni()->NastavPozici(10);
     okno_.Zavri(); // writes the settings and stops the pools
@@ -299,11 +375,13 @@ TEST_F(PanelUrovni, RotaceVlevoAVpravoVratiVzorkyIUhel)
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 20u);
     EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 30u);
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 270);
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 20 × 30 (0.0 Mpix)"));
     EXPECT_NE(Vzorky(), puvodni);
     Spust("mi_doprava");
     EXPECT_EQ(Vzorky(), puvodni);
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 0);
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 30u);
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 30 × 20 (0.0 Mpix)"));
 
     // Applied to every file loaded next; without it a new file starts unturned.
     Spust("mi_aplikuj_na_vsechny");
@@ -312,6 +390,7 @@ TEST_F(PanelUrovni, RotaceVlevoAVpravoVratiVzorkyIUhel)
     Spust("mi_horizontalne");
     Vyber(1);
     EXPECT_EQ(okno_->Snimek().SirkaSnimku, 20u);
+    EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 20 × 30 (0.0 Mpix)"));
     EXPECT_EQ(okno_->Orientace().UhelOtoceni, 90);
     EXPECT_TRUE(okno_->Orientace().PrevracenoHorizontalne);
     Spust("mi_aplikuj_na_vsechny");
@@ -339,6 +418,29 @@ TEST_F(PanelUrovni, BayerNaZrcadlenemSnimkuPouzijeUpravenyVzor)
     EXPECT_EQ(zrcadleny, Bitmapa());
     Spust("mi_b_rggb");
     EXPECT_NE(zrcadleny, Bitmapa()) << "the pattern matters for this image";
+}
+
+// A frame that names its pattern (BAYERPAT) is debayered with it by
+// default; a choice in the menu overrides it for that file only.
+TEST_F(PanelUrovni, VzorZeSouboruJeVychozi)
+{
+    std::vector<std::int16_t> vzorky;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) vzorky.push_back(std::int16_t(Sum(x, y)));
+    test::FitsFixture::Obraz(16, 32, 24).Karta("BAYERPAT", "'RGGB'").Data(test::BigEndian(vzorky)).Zapis(slozka_ / "a.fit");
+    ZapisObraz(slozka_ / "b.fit", 16, 32, 24, Sum);
+    Otevri({"a.fit"});
+    EXPECT_TRUE(Prvek<QAction>("mi_b_rggb")->isChecked());
+    const std::vector<std::uint32_t> debayerovany = Bitmapa();
+    Spust("mi_b_zadny");
+    EXPECT_NE(Bitmapa(), debayerovany);
+    Spust("mi_b_rggb");
+    EXPECT_EQ(Bitmapa(), debayerovany);
+
+    Vyber(1);
+    EXPECT_TRUE(Prvek<QAction>("mi_b_zadny")->isChecked());
+    Vyber(0);
+    EXPECT_TRUE(Prvek<QAction>("mi_b_rggb")->isChecked());
 }
 
 TEST_F(PanelUrovni, PrepnutiJazykaPrepiseTextySouboru)
@@ -379,6 +481,7 @@ TEST_F(PanelUrovni, ProcentaSeNepotkajiAEnterRoztahne)
 TEST_F(PanelUrovni, KlavesyAGammaMeniZobrazeni)
 {
     ZapisObraz(slozka_ / "a.fit", 16, 64, 48, Rampa);
+    Prvek<QAbstractButton>("rbPamatovat")->click(); // the load keeps the full range
     Otevri({"a.fit"});
     okno_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));

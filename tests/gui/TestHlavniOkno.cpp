@@ -18,10 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -29,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace kveldor {
@@ -110,6 +115,8 @@ TEST_F(HlavniOkno, NacteFitsVyplniStavAHlavicku)
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
     EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 1"));
     EXPECT_EQ(okno_->TextPanelu(kPanelSouboru), QStringLiteral("Resolution 300 × 200 (0.1 Mpix)"));
+    EXPECT_EQ(okno_->windowTitle(),
+              QStringLiteral("snimek.fit — 1 / 1 — ") + QString::fromStdString(slozka_.cesta().filename().string()));
     EXPECT_FALSE(okno_->TextPanelu(kPanelTypuDat).isEmpty());
     EXPECT_EQ(okno_->VystupniBitmapa().Sirka, 300u);
     EXPECT_EQ(okno_->VystupniBitmapa().Vyska, 200u);
@@ -174,9 +181,93 @@ TEST_F(HlavniOkno, RawKteryLibRawOdmitneUkazeJejiText)
     hlidac.start(20);
     okno_->NactiAdresar(slozka_.cesta().string(), "a.cr2");
 
-    EXPECT_TRUE(texty.contains(QStringLiteral("Nastala chyba: \n") + QString::fromStdString(cteni.Chyba))) << texty.join('|').toStdString();
+    EXPECT_TRUE(texty.contains(QStringLiteral("An error occurred: \n") + QString::fromStdString(cteni.Chyba))) << texty.join('|').toStdString();
     EXPECT_EQ(titulek, QStringLiteral("Error"));
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, kPoskozeny);
+}
+
+// Every caption the English window shows, menus and tool tips included, is
+// free of Czech letters; the language's own name is the one exception.
+TEST_F(HlavniOkno, AnglickeOknoBezCeskychTextu)
+{
+    const QRegularExpression cesky(QStringLiteral("[ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ]"));
+    const auto over = [&](const QString& text, const QObject* co) {
+        if (text == QStringLiteral("Česky")) return;
+        EXPECT_FALSE(text.contains(cesky)) << co->metaObject()->className() << ": " << text.toStdString();
+    };
+    for (const QWidget* w : okno_->findChildren<QWidget*>()) {
+        over(w->windowTitle(), w);
+        over(w->toolTip(), w);
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) over(b->text(), w);
+        if (const auto* l = qobject_cast<const QLabel*>(w)) over(l->text(), w);
+    }
+    for (const QAction* a : okno_->findChildren<QAction*>()) {
+        over(a->text(), a);
+        over(a->toolTip(), a);
+    }
+}
+
+// A DNG without an embedded preview after a FITS frame, in the RAW preview
+// mode: decoded without a dialog, the status bar says so, and the table
+// shows none of the FITS cards; a change of the RAW mode loads it again.
+TEST_F(HlavniOkno, DngBezNahleduPoFitsDekodovanyBezDialogu)
+{
+    if (!KnihovnaRaw()) GTEST_SKIP() << "LibRaw is not loaded";
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    fs::copy_file(test::SdilenaData("raw/colorchart.dng"), slozka_ / "b.dng");
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    ASSERT_FALSE(okno_->Parametry().empty());
+
+    EXPECT_EQ(test::HlaseniDialogu([&] { okno_->NactiAdresar(slozka_.cesta().string(), "b.dng"); }), QString());
+    EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+    EXPECT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kRawDekodovany));
+    EXPECT_TRUE(okno_->Parametry().empty());
+    EXPECT_TRUE(okno_->TextPanelu(kPanelTypuDat).endsWith(QStringLiteral(" — no embedded preview, decoded")))
+        << okno_->TextPanelu(kPanelTypuDat).toStdString();
+
+    okno_->ZmenTypRawDat(false);
+    EXPECT_EQ(okno_->Snimek().TypDatSnimku, std::uint32_t(kRawDekodovany));
+    EXPECT_FALSE(okno_->TextPanelu(kPanelTypuDat).contains(QStringLiteral("preview"))) << okno_->TextPanelu(kPanelTypuDat).toStdString();
+    okno_->ZmenTypRawDat(true);
+    EXPECT_TRUE(okno_->TextPanelu(kPanelTypuDat).endsWith(QStringLiteral("decoded")));
+}
+
+// Open folder chooses a folder, and an empty one opens too.
+TEST_F(HlavniOkno, OtevritSlozkuVybiraSlozku)
+{
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    fs::create_directory(slozka_ / "prazdna");
+    const QString prazdna = QString::fromStdString((slozka_ / "prazdna").string());
+    QFileDialog::FileMode rezim = QFileDialog::AnyFile;
+    QTimer hlidac;
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        hlidac.stop();
+        rezim = dialog->fileMode();
+        dialog->setDirectory(prazdna);
+        dialog->selectFile(prazdna);
+        static_cast<QDialog*>(dialog)->accept(); // through QDialog: the override is protected
+    });
+    hlidac.start(20);
+    okno_->findChild<QPushButton*>(QStringLiteral("tl_Otevri"))->click();
+    EXPECT_EQ(rezim, QFileDialog::Directory);
+    EXPECT_EQ(okno_->Adresar(), prazdna.toStdString() + "/");
+    EXPECT_TRUE(okno_->Soubory().empty());
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 0"));
+}
+
+// Started without an argument, the program opens the folder it showed last.
+TEST_F(HlavniOkno, BezArgumentuOtevrePosledniSlozku)
+{
+    ZapisFits(slozka_ / "a.fit", 30, 20);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    Zavri();
+    Otevri();
+    okno_->OtevriPrvniAdresar(std::string());
+    EXPECT_EQ(okno_->Adresar(), AdresarSOddelovacem(slozka_.cesta()));
+    EXPECT_EQ(okno_->Soubory().size(), 1u);
 }
 
 TEST_F(HlavniOkno, SeznamJeSerazenPoBajtech)
@@ -212,7 +303,50 @@ TEST_F(HlavniOkno, DeletePresuneSouborSDoprovodnymiAVybereDalsi)
     EXPECT_EQ(okno_->SeznamSouboru()->currentRow(), radek);
     EXPECT_EQ(okno_->Snimek().DruhSouboru, kDruhFits);
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
-    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 4"));
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 4  Moved to _smazano_: 1 file — Ctrl+Z to undo"));
+}
+
+// Ctrl+Z takes the moves back, newest first, companions included, byte for
+// byte, and selects what came back; a name taken meanwhile is not replaced:
+// that file stays in _smazano_ and the status bar says why.
+TEST_F(HlavniOkno, CtrlZVratiPresunyOdPoslednihoANicNeprepise)
+{
+    for (const char* jmeno : {"a.fit", "b.fit", "c.fit", "d.fit"}) ZapisFits(slozka_ / jmeno, 40 + int(jmeno[0]), 30);
+    ZapisText(slozka_ / "b.xml", "<b/>");
+    std::map<std::string, std::vector<std::uint8_t>> obsah;
+    for (const char* jmeno : {"a.fit", "b.fit", "b.xml", "c.fit", "d.fit"}) obsah[jmeno] = test::CtiSoubor(slozka_ / jmeno);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    okno_->findChild<QScrollArea*>()->setFocus();
+    const auto vyber = [&](std::initializer_list<const char*> jmena) {
+        okno_->SeznamSouboru()->clearSelection();
+        for (const char* jmeno : jmena)
+            okno_->SeznamSouboru()->findItems(QString::fromLatin1(jmeno), Qt::MatchExactly).front()->setSelected(true);
+    };
+    vyber({"a.fit"});
+    Klavesa(Qt::Key_Delete);
+    vyber({"b.fit", "c.fit"});
+    Klavesa(Qt::Key_Delete);
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"d.fit"}));
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 1  Moved to _smazano_: 2 files — Ctrl+Z to undo"));
+
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    for (const char* jmeno : {"b.fit", "b.xml", "c.fit"}) EXPECT_EQ(test::CtiSoubor(slozka_ / jmeno), obsah[jmeno]) << jmeno;
+    EXPECT_EQ(RadkySeznamu(*okno_), (std::vector<std::string>{"b.fit", "c.fit", "d.fit"}));
+    std::vector<std::string> vybrane;
+    for (const QListWidgetItem* radek : okno_->SeznamSouboru()->selectedItems()) vybrane.push_back(radek->text().toStdString());
+    std::sort(vybrane.begin(), vybrane.end());
+    EXPECT_EQ(vybrane, (std::vector<std::string>{"b.fit", "c.fit"}));
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 3  Back from _smazano_: 2 files"));
+
+    // a.fit's name is taken meanwhile: the new file stays, the old one waits in _smazano_.
+    ZapisText(slozka_ / "a.fit", "new");
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "a.fit"), std::vector<std::uint8_t>({'n', 'e', 'w'}));
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "_smazano_/a.fit"), obsah["a.fit"]);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 4  Back from _smazano_: 0 files; a.fit stays in "
+                                                   "_smazano_: a file of that name is in the folder"));
+    Klavesa(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 4  Nothing to undo"));
 }
 
 TEST_F(HlavniOkno, VideoSeZavreSeSvymSnimkem)
@@ -265,6 +399,56 @@ TEST_F(HlavniOkno, PriblizeniKoleckemMenuAKlavesouS)
     okno_->NastavPriblizeni(10);
     EXPECT_EQ(okno_->Priblizeni(), 30);
 
+}
+
+// Past 100 %: Ctrl + wheel steps up to 800 % keeping the image point under
+// the pointer, each image pixel drawn as a square; + and - step around the
+// view's centre, the zoom menu offers 200, 400 and 800 %.
+TEST_F(HlavniOkno, PriblizeniNad100DrziBodPodUkazatelem)
+{
+    ZapisFits(slozka_ / "a.fit", 600, 400);
+    okno_->NactiAdresar(slozka_.cesta().string(), "a.fit");
+    ASSERT_EQ(okno_->Priblizeni(), 100);
+    auto* box = okno_->findChild<QScrollArea*>();
+    const QPoint bod(box->viewport()->width() / 3, box->viewport()->height() / 3);
+    const auto podUkazatelem = [&] {
+        return QPointF(box->widget()->mapFrom(box->viewport(), bod)) / (okno_->Priblizeni() * 0.01);
+    };
+    const auto kolecko = [&](int krok) {
+        QWheelEvent udalost(bod, box->viewport()->mapToGlobal(bod), QPoint(), QPoint(0, krok), Qt::NoButton,
+                            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &udalost);
+    };
+    const QPointF pred = podUkazatelem();
+    for (int i = 0; i < 5; ++i) kolecko(120); // 125, 150, 200, 300, 400
+    ASSERT_EQ(okno_->Priblizeni(), 400);
+    EXPECT_EQ(TextTlacitkaPriblizeni(), QStringLiteral("400 %"));
+    EXPECT_NEAR(podUkazatelem().x(), pred.x(), 0.5);
+    EXPECT_NEAR(podUkazatelem().y(), pred.y(), 0.5);
+
+    // Squares of 4 × 4: a row of the view changes colour only at whole image pixels.
+    const QImage pohled = box->viewport()->grab().toImage();
+    const int posun = box->horizontalScrollBar()->value() % 4;
+    int zmen = 0, mimo = 0;
+    for (int x = 1; x < pohled.width(); ++x)
+        if (pohled.pixel(x, 50) != pohled.pixel(x - 1, 50)) {
+            ++zmen;
+            mimo += (x + posun) % 4 != 0;
+        }
+    EXPECT_GT(zmen, 0);
+    EXPECT_EQ(mimo, 0);
+
+    kolecko(120);
+    kolecko(120);
+    kolecko(120);
+    EXPECT_EQ(okno_->Priblizeni(), 800);
+    Klavesa(Qt::Key_Minus);
+    EXPECT_EQ(okno_->Priblizeni(), 600);
+    Klavesa(Qt::Key_Plus);
+    EXPECT_EQ(okno_->Priblizeni(), 800);
+    for (QAction* polozka : okno_->findChildren<QAction*>())
+        if (polozka->data() == 200 && polozka->text() == QStringLiteral("200%")) polozka->trigger();
+    EXPECT_EQ(okno_->Priblizeni(), 200);
 }
 
 TEST_F(HlavniOkno, KlavesaSPrepinaSkalovaniDoOkna)
@@ -354,7 +538,7 @@ TEST_F(HlavniOkno, NastaveniSeZapiseSVychozimiHodnotamiAObnoviOkno)
     for (std::string radek; std::getline(soubor, radek);) radky.push_back(radek);
     for (const char* ocekavany :
          {"[okno]", "shora=100", "zleva=100", "sirka=1000", "vyska=650", "maximalizovano=0", "[nastaveni]",
-          "sirkapanelu=275", "vlastnilimit=0", "limit1max=65535", "limit1pozice=65535", "limit2pozice=0", "gamma_korekce=0", "pamatovat=2",
+          "sirkapanelu=275", "vlastnilimit=0", "limit1max=65535", "limit1pozice=65535", "limit2pozice=0", "gamma_korekce=0", "pamatovat=3",
           "skalovat=0", "inverzne=0", "ukazinformace=0", "sirkainformaci=270", "zobrazeni=0", "razeni=1", "vzestupne=1",
           "kvalita_kom=4", "interpolace=1", "metoda_prekresleni=2", "jazyk=ENG", "exif_rotace=0", "barevne_schema=0",
           "b1=30", "b2=90", "b3=90", "b4=41160"})

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,18 @@ TEST_F(Jazyk, OpenWindowsFollowASwitch)
     PrepniJazyk(kAnglictina);
     EXPECT_EQ(limit.windowTitle(), "Histogram limit");
     EXPECT_EQ(limit.Label1->text(), "Histogram limit:");
+}
+
+// The English column speaks English: no entry carries a letter of Czech's
+// own (the error heading composed around LibRaw's text is one of them).
+TEST_F(Jazyk, AnglickySloupecBezCeskychPismen)
+{
+    const QRegularExpression cesky(QStringLiteral("[ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ]"));
+    for (std::size_t i = 0; i < kPocetPolozek; ++i)
+        EXPECT_FALSE(QString::fromUtf8(PolozkaTabulky(kAnglictina, i)).contains(cesky))
+            << i << ": " << PolozkaTabulky(kAnglictina, i);
+    EXPECT_STREQ(PolozkaTabulky(kCestina, 153), "Nastala chyba: ");
+    EXPECT_STREQ(PolozkaTabulky(kAnglictina, 153), "An error occurred: ");
 }
 
 } // namespace

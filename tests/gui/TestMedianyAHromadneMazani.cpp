@@ -183,6 +183,24 @@ TEST_F(MedianyAHromadneMazani, BulkMoveMovesOnlyWhatLiesOutsideAndSaysWhy)
     ASSERT_GE(okno_->SeznamSouboru()->currentRow(), 0);
     EXPECT_EQ(okno_->SeznamSouboru()->currentItem()->text(), "ref.fit");
     EXPECT_EQ(okno_->Soubory().size(), 8u);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru),
+              "Number of files: 8  Moved to _smazano_: 1 file — Ctrl+Z to undo; not moved: 1 file");
+
+    // Ctrl+Z takes the move back, companion included, byte for byte, and
+    // selects what came back.
+    const auto b = test::CtiSoubor(slozka_ / "_smazano_/b.fit");
+    okno_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno_.get()));
+    okno_->findChild<QScrollArea*>()->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : okno_.get(), Qt::Key_Z,
+                    Qt::ControlModifier);
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "b.fit"), b);
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "b.xml"), std::vector<std::uint8_t>({'x'}));
+    EXPECT_FALSE(fs::exists(slozka_ / "_smazano_/b.fit"));
+    EXPECT_EQ(okno_->Soubory().size(), 9u);
+    ASSERT_NE(okno_->SeznamSouboru()->currentItem(), nullptr);
+    EXPECT_EQ(okno_->SeznamSouboru()->currentItem()->text(), "b.fit");
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), "Number of files: 9  Back from _smazano_: 1 file");
 }
 
 TEST_F(MedianyAHromadneMazani, NegativeReferenceKeepsItsEqualsAndCancelMovesNothing)

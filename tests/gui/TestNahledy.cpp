@@ -132,6 +132,20 @@ TEST_F(Nahledy, ModeSwitchesPanelsAndCaptionsAndFillsEveryCell)
     EXPECT_EQ(Tlacitko()->text(), QStringLiteral("Single frame"));
     ASSERT_TRUE(PockejNaNahledy());
     KazdaBunkaSvuj();
+    // Each cell writes its file's name under the picture: white on a cell's
+    // dark grey, black on the chosen cell's yellow.
+    const QImage obraz = Panel()->grab().toImage();
+    const int radek = Panel()->fontMetrics().height();
+    const auto pixelyNazvu = [&](int pozice, auto jePismo) {
+        const QRect bunka = Panel()->ObdelnikBunky(pozice);
+        int pocet = 0;
+        for (int y = bunka.bottom() - radek; y < bunka.bottom(); ++y)
+            for (int x = bunka.left(); x <= bunka.right(); ++x) pocet += jePismo(qGray(obraz.pixel(x, y)));
+        return pocet;
+    };
+    ASSERT_EQ(okno_->SeznamSouboru()->currentRow(), 0);
+    EXPECT_GT(pixelyNazvu(1, [](int seda) { return seda > 200; }), 10) << "white on grey";
+    EXPECT_GT(pixelyNazvu(0, [](int seda) { return seda < 60; }), 10) << "black on the chosen cell";
     Prepni();
     EXPECT_FALSE(okno_->RezimNahledu());
     EXPECT_FALSE(Panel()->isVisible());
@@ -274,6 +288,7 @@ TEST_F(Nahledy, LevelChangeDuringTheFirstRunLeavesNoHourglass)
 TEST_F(Nahledy, LoadInDontRememberModeRenewsTheGrid)
 {
     Slozka(6);
+    okno_->findChild<QRadioButton*>(QStringLiteral("rbPamatovat"))->setChecked(true);
     Prepni();
     ASSERT_TRUE(PockejNaNahledy());
     QSignalSpy konce(&okno_->RizeniNahledu(), &TRizeniNahledu::Konec);

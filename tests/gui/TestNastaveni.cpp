@@ -35,9 +35,9 @@ std::string SNahradou(std::string text, const std::string& co, const std::string
 
 const char* const kVychoziSoubor = "[okno]\nmaximalizovano=0\nshora=100\nzleva=100\nsirka=1000\nvyska=650\n"
                                    "\n[nastaveni]\nsirkapanelu=275\nlimit1max=65535\nlimit1pozice=65535\n"
-                                   "limit2pozice=0\ntridalimitu=1\nvlastnilimit=0\ngamma_korekce=0\ngamma=2.2\npamatovat=2\n"
+                                   "limit2pozice=0\ntridalimitu=1\nlimitA=0\nlimitB=0\nvlastnilimit=0\ngamma_korekce=0\ngamma=2.2\npamatovat=3\n"
                                    "proMinimum=1\nproMaximum=99\nskalovat=0\ninverzne=0\nukazinformace=0\n"
-                                   "sirkainformaci=270\nzobrazeni=0\nrazeni=1\nvzestupne=1\nkvalita_kom=4\n"
+                                   "sirkainformaci=270\nzobrazeni=0\nrazeni=1\nrazenidatum=0\nvzestupne=1\nkvalita_kom=4\n"
                                    "interpolace=1\nmetoda_prekresleni=2\njazyk=ENG\nexif_rotace=0\n"
                                    "barevne_schema=0\nb1=30\nb2=90\nb3=90\nb4=41160\n";
 
@@ -82,9 +82,12 @@ TEST(Nastaveni, EveryKeySurvivesARoundTrip)
     n.limit1pozice = 4000000000LL;
     n.limit2pozice = 12345;
     n.tridalimitu = 2;
+    n.limitA = 0.25;
+    n.limitB = -32768;
     n.gamma = 0.7;
     n.gamma_korekce = true;
     n.pamatovat = 3;
+    n.slozka = "/data/2026-12-16 M101/";
     n.proMinimum = 0.1;
     n.proMaximum = 99.9;
     n.skalovat = true;
@@ -92,6 +95,7 @@ TEST(Nastaveni, EveryKeySurvivesARoundTrip)
     n.ukazinformace = true;
     n.sirkainformaci = 333;
     n.razeni = false;
+    n.razenidatum = true;
     n.vzestupne = false;
     n.kvalita_kom = 6;
     n.interpolace = 2;

@@ -154,19 +154,21 @@ TEST_F(OknaPodpory, MessageBoxReturnsTheButtonOrCancelWhenClosed)
 TEST_F(OknaPodpory, AboutTextNamesTheLibRawOrSaysItIsMissing)
 {
     const QStringList bez = TextOProgramu({}).split('\n');
-    ASSERT_EQ(bez.size(), 9);
-    EXPECT_TRUE(bez[0].startsWith("Author: "));
-    EXPECT_EQ(bez[1], " ");
-    EXPECT_TRUE(QRegularExpression("^Date of build: \\d{1,2}\\. \\d{1,2}\\. \\d{4}$").match(bez[2]).hasMatch()) << bez[2].toStdString();
-    EXPECT_TRUE(bez[4].startsWith("Qt 6."));
-    EXPECT_FALSE(bez[5].isEmpty());
-    EXPECT_EQ(bez[6].count(' '), 1);
-    EXPECT_EQ(bez[8], "LibRAW: Library LibRAW not found");
+    ASSERT_EQ(bez.size(), 11);
+    EXPECT_EQ(bez[0], QStringLiteral("Kveldor " KVELDOR_VERZE));
+    EXPECT_EQ(bez[1], "GPL-3.0-or-later");
+    EXPECT_TRUE(bez[2].startsWith("Author: "));
+    EXPECT_EQ(bez[3], " ");
+    EXPECT_TRUE(QRegularExpression("^Date of build: \\d{1,2}\\. \\d{1,2}\\. \\d{4}$").match(bez[4]).hasMatch()) << bez[4].toStdString();
+    EXPECT_TRUE(bez[6].startsWith("Qt 6."));
+    EXPECT_FALSE(bez[7].isEmpty());
+    EXPECT_EQ(bez[8].count(' '), 1);
+    EXPECT_EQ(bez[10], "LibRAW: Library LibRAW not found");
 
     const QStringList s = TextOProgramu({true, "0.20.2-Release", 5122}).split('\n');
-    EXPECT_EQ(s[8], "LibRAW: 0.20.2-Release (ver. 5122)");
+    EXPECT_EQ(s[10], "LibRAW: 0.20.2-Release (ver. 5122)");
     PrepniJazyk(kCestina);
-    EXPECT_EQ(TextOProgramu({}).split('\n')[8], "LibRAW: Nenalezena knihovna LibRAW");
+    EXPECT_EQ(TextOProgramu({}).split('\n')[10], "LibRAW: Nenalezena knihovna LibRAW");
 }
 
 TEST_F(OknaPodpory, AboutWindowClosesOnItsKeys)

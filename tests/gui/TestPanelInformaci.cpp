@@ -34,6 +34,7 @@
 #include <clocale>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -204,6 +205,11 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
         .Data(test::BigEndian<std::int16_t>({-4, 6})).Zapis(slozka_ / "f_bscale.fit");
     test::FitsFixture::Obraz(16, 2, 1).Karta("BZERO", "1000").Data(test::BigEndian<std::int16_t>({-32768, 5}))
         .Zapis(slozka_ / "g_bzero.fit");
+    // Held as the lowest sample in memory, named by the read-out.
+    test::FitsFixture::Obraz(-32, 3, 1)
+        .Data(test::BigEndian<float>({std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity()}))
+        .Zapis(slozka_ / "h_nan.fit");
     struct Pripad {
         const char* soubor;
         QPoint bod; // loupe point: (1, 1) is image pixel (0, 0); (3, 1) is (1, 0)
@@ -223,7 +229,8 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
     for (const Pripad& p : {Pripad{"a_u16.fit", {3, 1}, "65535"}, Pripad{"b_checksum.fits", {1, 1}, "7"},
                            Pripad{"c_fixed.fits", {50, 50}, "1890"}, Pripad{"d_colorchart.dng", {1, 1}, prvniDng},
                            Pripad{"e_f32.fit", {1, 1}, "-2.5000000000"}, Pripad{"f_bscale.fit", {1, 1}, "-5.0000000000"},
-                           Pripad{"g_bzero.fit", {3, 1}, "1005"}}) {
+                           Pripad{"g_bzero.fit", {3, 1}, "1005"}, Pripad{"h_nan.fit", {1, 1}, "NaN"},
+                           Pripad{"h_nan.fit", {3, 1}, "+inf"}, Pripad{"h_nan.fit", {5, 1}, "-inf"}}) {
         if (std::string(p.soubor).ends_with(".dng")) okno_->ZmenTypRawDat(false); // decoded, not the preview
         Vyber(p.soubor);
         ASSERT_EQ(okno_->Snimek().ChybaSouboru, 0) << p.soubor;
@@ -233,6 +240,26 @@ TEST_F(PanelInformaci, CteniVeHodnotachSouboru)
     }
 }
 
+
+// The loupe's right-click menu sets its magnification: 4 × shows each pixel
+// as 4 × 4, and the read-out names the pixel under the pointer.
+TEST_F(PanelInformaci, ZvetseniLupyZNabidky)
+{
+    test::FitsFixture::Obraz(16, 2, 1).Karta("BZERO", "32768").Data(test::BigEndian<std::int16_t>({-32768, 32767}))
+        .Zapis(slozka_ / "a.fit");
+    Otevri("a.fit");
+    UkazPanel(kLupa);
+    okno_->NastavVyrezLupy(0, 0);
+    Pohyb(Box(), {3, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535") << "2 ×: the second pixel";
+    panel_->findChild<QAction*>(QStringLiteral("mi_Lupa4x"))->trigger();
+    EXPECT_EQ(panel_->ZvetseniLupy(), 4);
+    Pohyb(Box(), {3, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "0") << "4 ×: still the first pixel";
+    Pohyb(Box(), {5, 1});
+    EXPECT_EQ(panel_->HodnotaLupy().toStdString(), "65535");
+    EXPECT_EQ(panel_->SouradniceHodnoty(), QPointF(1, 0));
+}
 
 // An XISF frame with a TAN system: the loupe names the sky position of the
 // file's own pixel, also after a turn; the panel shows the scale and field.

@@ -1,6 +1,7 @@
 // Input that arrives while the window works: a close, navigation and Delete
 // made in the middle of a load or a stretch wait for its end and are then
-// carried out in their order; the list's selection always names the file shown.
+// carried out in their order, keys where the focus is then; the list's
+// selection always names the file shown.
 #include "hlavni.h"
 
 
@@ -130,6 +131,25 @@ TEST_F(PraceAUdalosti, DeleteBehemNacteniPresuneSouborAzPoNacteni)
     EXPECT_EQ(okno_->SeznamSouboru()->currentItem()->text(), QStringLiteral("f2.fit"));
     EXPECT_EQ(JedinyVyber(), 1);
     EXPECT_EQ(okno_->Snimek().ChybaSouboru, 0);
+}
+
+// A key held back goes where the focus is when it is carried out: the work
+// (as opening a folder does) may have moved the focus from its first target.
+TEST_F(PraceAUdalosti, KlavesaBehemPraceJdeTamKdeJeFokusPoNi)
+{
+    OtevriSoubory(3);
+    Automaticky();
+    BehemPrace([&] {
+        QWidget* tlacitko = okno_->findChild<QWidget*>(QStringLiteral("tl_Otevri"));
+        tlacitko->setFocus();
+        QTest::keyClick(tlacitko, Qt::Key_Right);
+        okno_->findChild<QScrollArea*>()->setFocus();
+    });
+    Klavesa(Qt::Key_Right); // f1, stretched automatically
+
+    EXPECT_TRUE(bezelaPrace_);
+    EXPECT_TRUE(Dockej([&] { return okno_->SeznamSouboru()->currentRow() == 2 && !okno_->StrazPrace().Bezi(); }));
+    EXPECT_EQ(okno_->Snimek().SirkaSnimku, 42u);
 }
 
 TEST_F(PraceAUdalosti, VyberZKoduBehemPraceNechaVybranyZobrazenySoubor)

@@ -36,7 +36,9 @@ TEST(Priblizeni, KolecekSeZastaviNaNejmensimCitelnemPriblizeni)
         {100, true, 4000, 3000, 95}, {37, true, 4000, 3000, 35}, {5, true, 4000, 3000, 5},
         {4, true, 4000, 3000, 4},    {30, true, 600, 400, 30},   {27, true, 600, 400, 30},
         {35, true, 600, 400, 30},    {37, false, 600, 400, 40},  {96, false, 600, 400, 100},
-        {100, false, 600, 400, 100}, {95, false, 600, 400, 100},
+        {100, false, 600, 400, 125}, {95, false, 600, 400, 100},  {125, false, 600, 400, 150},
+        {600, false, 600, 400, 800}, {800, false, 600, 400, 800}, {800, true, 600, 400, 600},
+        {205, true, 50, 50, 205},    {125, true, 600, 400, 100},
     };
     for (const KrokKolecka& k : kroky) {
         const auto p = static_cast<std::int16_t>(k.od);
@@ -99,6 +101,34 @@ TEST(PrevodLimitu, NepamatovatAUzivatelskyLimit)
     EXPECT_DOUBLE_EQ(stejna.HorniMaximum, 100); // same class: nothing changes
 }
 
+// Within one data class the remembered levels keep the file's values: a
+// signed frame's levels (held shifted by 32768) on an unsigned frame of the
+// same sky, a float frame's under another rescale, held within the maxima
+// and apart.
+TEST(PrevodLimitu, PamatovatNeseHodnotySouboru)
+{
+    struct Pripad {
+        const char* popis;
+        TLimity limity;
+        HodnotySouboru puvodni, nove;
+        std::int32_t trida;
+        double spodni, horni;
+    };
+    const Pripad pripady[] = {
+        {"signed to unsigned", {36047, 49159, 65534, 65535}, {1, -32768}, {}, 1, 3279, 16391},
+        {"unsigned to signed", {3279, 16391, 65534, 65535}, {}, {1, -32768}, 1, 36047, 49159},
+        {"float under another rescale", {1e9, 3e9, 4294967294.0, 4294967295.0}, {1e-6, -5}, {2e-6, -5}, 2, 5e8, 1.5e9},
+        {"held within the maxima", {100, 60000, 65534, 65535}, {}, {1, -32768}, 1, 32868, 65535},
+        {"kept apart", {0, 10, 65534, 65535}, {1, -32768}, {}, 1, 0, 1},
+    };
+    for (const Pripad& p : pripady) {
+        TLimity limity = p.limity;
+        PrenesHodnotyLimitu(limity, p.puvodni, p.nove, p.trida);
+        EXPECT_DOUBLE_EQ(limity.SpodniPozice, p.spodni) << p.popis;
+        EXPECT_DOUBLE_EQ(limity.HorniPozice, p.horni) << p.popis;
+    }
+}
+
 std::vector<std::string> Nazvy(const std::vector<TSoubor>& soubory)
 {
     std::vector<std::string> nazvy;
@@ -123,6 +153,34 @@ TEST(SeznamSouboru, RadiPoBajtechBezPrirozenehoPoradi)
 }
 
 void Vytvor(const fs::path& cesta) { std::ofstream(cesta) << cesta.filename().string(); }
+
+// By DATE-OBS: the night's order whatever the names and write times say;
+// equal dates by name; files without one (no card, another kind, damaged)
+// last by name, also when the order is turned.
+TEST(SeznamSouboru, RadiPodleDataPozorovani)
+{
+    DocasnaSlozka slozka;
+    const auto snimek = [&](const char* jmeno, const char* datum) {
+        auto fits = test::FitsFixture::Obraz(8, 1, 1);
+        if (datum) fits.Karta("DATE-OBS", datum);
+        fits.Data({1}).Zapis(slozka / jmeno);
+    };
+    snimek("a_3.fit", "'2026-12-16T23:10:00' / start");
+    snimek("b_1.fit", "'2026-12-16T21:00:00'");
+    snimek("c_2.fit", "'2026-12-16T22:00:00'");
+    snimek("d_2.fit", "'2026-12-16T22:00:00'");
+    snimek("e_bez.fit", nullptr);
+    Vytvor(slozka / "f_poskozeny.fits");
+    Vytvor(slozka / "g_video.ser");
+    std::vector<TSoubor> soubory = PrectiAdresar(slozka.cesta());
+    SeradPodleDataPozorovani(slozka.cesta(), soubory, true);
+    EXPECT_EQ(Nazvy(soubory), (std::vector<std::string>{"b_1.fit", "c_2.fit", "d_2.fit", "a_3.fit", "e_bez.fit",
+                                                        "f_poskozeny.fits", "g_video.ser"}));
+    SeradPodleDataPozorovani(slozka.cesta(), soubory, false);
+    EXPECT_EQ(Nazvy(soubory), (std::vector<std::string>{"a_3.fit", "c_2.fit", "d_2.fit", "b_1.fit", "e_bez.fit",
+                                                        "f_poskozeny.fits", "g_video.ser"}));
+    EXPECT_EQ(soubory.front().DatumPozorovani, "2026-12-16T23:10:00");
+}
 
 TEST(SeznamSouboru, CteJenPodporovanePriponyBezOhleduNaVelikostPismen)
 {

@@ -53,6 +53,7 @@ def vzorky(cesta):
         h = hdul[0].header
         raw = np.asarray(hdul[0].data)
     kod, bzero, bscale = kod_formatu(h)
+    mapa = (1.0, -128.0) if kod == 2 else (1.0, bzero - 32768) if kod in (3, 4, 5, 6) else (1.0, 0.0)
     barevny = kod in BAREVNE
     planes = raw if barevny else (raw[0] if raw.ndim == 3 else raw)
     data = np.moveaxis(planes, 0, -1) if barevny else planes
@@ -73,9 +74,10 @@ def vzorky(cesta):
         if not (posun == 0 and faktor == 1):
             s = ((s.astype(np.float64) + float(posun)) * faktor).astype(F32)
         v = s
+        mapa = (1 / faktor, 0.0 - float(posun))
     else:
         raise SystemExit('code %d is not covered by this reference' % kod)
-    return kod, TRIDA.get(kod, 2), v
+    return kod, TRIDA.get(kod, 2), v, mapa
 
 
 # ---- histogram and the automatic stretch ---------------------------------
@@ -343,12 +345,13 @@ def main():
     soubory = sys.argv[3:] + zapis_fixtury(slozka)
     chyb = 0
     for cesta in soubory:
-        kod, trida, v = vzorky(cesta)
+        kod, trida, v, (a, b) = vzorky(cesta)
         h = histogram(kod, v)
         for pro_min, pro_max in ((1.0, 99.0), (0.1, 99.9)):
             ocekavane = urovne(h, trida, pro_min, pro_max)
             vystup = cli(prikaz, 'levels', cesta, '--auto', str(pro_min), str(pro_max)).split('\n')
-            dostane = (int(vystup[0].split(': ')[1]), int(vystup[1].split(': ')[1]))
+            # In the file's values: the stored levels through the load's map.
+            dostane = tuple(round((float(r.split(': ')[1]) - b) / a) for r in vystup[:2])
             if dostane != ocekavane:
                 print('%s levels %s %s: got %s, expected %s' % (cesta, pro_min, pro_max, dostane, ocekavane))
                 chyb += 1
@@ -358,7 +361,7 @@ def main():
             pripady += [(L, U, None, False, 'RGGB'), (L, U, 1.8, True, 'GBRG')]
         for L2, U2, gamma, inverze, vzor in pripady:
             png = os.path.join(slozka, 'render.png')
-            argumenty = ['render', cesta, png, '--levels', str(L2), str(U2)]
+            argumenty = ['render', cesta, png, '--levels', repr(a * L2 + b), repr(a * U2 + b)]
             if gamma:
                 argumenty += ['--gamma', str(gamma)]
             if inverze:
