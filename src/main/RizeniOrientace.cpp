@@ -1,15 +1,15 @@
-// Turning and mirroring the current image from the rotation pop-up menu, the
-// orientation state that records it, and the turns the loading pipeline
-// applies to a new file (the remembered orientation or the EXIF turn).
-#include "hlavni.h"
+#include "RizeniOrientace.h"
 
-#include "PlochaObrazu.h"
+#include "StrazPrace.h"
 
-#include "engine/Rotace.h"
-#include "engine/Vlakna.h"
+#include "formats/NebeSnimku.h"
+#include "support/Nastaveni.h"
+#include "support/Popisky.h"
+#include "support/jazyk.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QToolButton>
 
@@ -35,19 +35,27 @@ private:
 
 } // namespace
 
-QToolButton* Tfrm_hlavni::VytvorTlacitkoRotace(QWidget* rodic)
+TRizeniOrientace::TRizeniOrientace(TOknoOrientace& okno, TStavSnimku& snimek, TNebeSnimku& nebe, TStrazPrace& straz,
+                                   RozdelovacPrace& vlakna, QWidget& rodic)
+    : QObject(&rodic), okno_(okno), snimek_(snimek), nebe_(nebe), straz_(straz), vlakna_(vlakna), rodic_(rodic)
+{
+}
+
+QToolButton* TRizeniOrientace::VytvorTlacitko(QWidget* rodic)
 {
     tl_rotace_obrazu = new QToolButton(rodic);
     tl_rotace_obrazu->setText(QStringLiteral("\u21bb"));
-    kont_rotace_obrazu = new QMenu(this);
+    kont_rotace_obrazu = new QMenu(&rodic_);
     mi_doleva = kont_rotace_obrazu->addAction(QString());
     mi_doprava = kont_rotace_obrazu->addAction(QString());
     mi_otoc_180 = kont_rotace_obrazu->addAction(QString());
     mi_horizontalne = kont_rotace_obrazu->addAction(QString());
     mi_vertikalne = kont_rotace_obrazu->addAction(QString());
     kont_rotace_obrazu->addSeparator();
-    mi_aplikuj_na_vsechny = PridejPolozku(kont_rotace_obrazu, true);
-    mi_ignoruj_otaceni_z_exifu = PridejPolozku(kont_rotace_obrazu, true);
+    mi_aplikuj_na_vsechny = kont_rotace_obrazu->addAction(QString());
+    mi_ignoruj_otaceni_z_exifu = kont_rotace_obrazu->addAction(QString());
+    mi_aplikuj_na_vsechny->setCheckable(true);
+    mi_ignoruj_otaceni_z_exifu->setCheckable(true);
     for (auto [polozka, jmeno] : std::initializer_list<std::pair<QObject*, const char*>>{
              {tl_rotace_obrazu, "tl_rotace_obrazu"}, {mi_doleva, "mi_doleva"}, {mi_doprava, "mi_doprava"},
              {mi_otoc_180, "mi_otoc_180"}, {mi_horizontalne, "mi_horizontalne"}, {mi_vertikalne, "mi_vertikalne"},
@@ -63,9 +71,9 @@ QToolButton* Tfrm_hlavni::VytvorTlacitkoRotace(QWidget* rodic)
         connect(polozka, &QAction::triggered, this,
                 [this, operace, uhel, zrcadleni] { ZmenOrientaci(operace, uhel, zrcadleni); });
     };
-    pripoj(mi_doleva, [this] { return RotujObraz(0); }, -90, kBezZrcadleni);
-    pripoj(mi_doprava, [this] { return RotujObraz(1); }, 90, kBezZrcadleni);
-    pripoj(mi_otoc_180, [this] { return RotujObraz180(); }, 180, kBezZrcadleni);
+    pripoj(mi_doleva, [this] { return Rotuj(0); }, -90, kBezZrcadleni);
+    pripoj(mi_doprava, [this] { return Rotuj(1); }, 90, kBezZrcadleni);
+    pripoj(mi_otoc_180, [this] { return Rotuj180(); }, 180, kBezZrcadleni);
     pripoj(mi_horizontalne, [this] { return PrevratHorizontalne(); }, 0, kZrcadleniHorizontalni);
     pripoj(mi_vertikalne, [this] { return PrevratVertikalne(); }, 0, kZrcadleniVertikalni);
     connect(mi_aplikuj_na_vsechny, &QAction::triggered, this,
@@ -73,63 +81,90 @@ QToolButton* Tfrm_hlavni::VytvorTlacitkoRotace(QWidget* rodic)
     return tl_rotace_obrazu;
 }
 
-void Tfrm_hlavni::ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni)
+void TRizeniOrientace::NastavPopisky()
+{
+    ui::PouzijPopisky({
+        {mi_doprava, ui::kTextOtocDoprava},
+        {mi_doleva, ui::kTextOtocDoleva},
+        {mi_horizontalne, ui::kTextPrevratHorizontalne},
+        {mi_vertikalne, ui::kTextPrevratVertikalne},
+        {mi_otoc_180, ui::kTextOtocO180},
+        {mi_aplikuj_na_vsechny, ui::kTextAplikovatNaVsechnySnimky},
+        {mi_ignoruj_otaceni_z_exifu, ui::kTextIgnorovatOtoceniZExifu},
+    });
+}
+
+void TRizeniOrientace::NastavIkony()
+{
+    for (auto [polozka, jmeno] : std::initializer_list<std::pair<QAction*, const char*>>{
+             {mi_ignoruj_otaceni_z_exifu, "SKRYJ"}, {mi_doleva, "ROT_VLEVO"}, {mi_doprava, "ROT_VPRAVO"},
+             {mi_otoc_180, "ROT_180"}, {mi_horizontalne, "ZRCADLO_H"}, {mi_vertikalne, "ZRCADLO_V"},
+             {mi_aplikuj_na_vsechny, "VSEM"}})
+        polozka->setIcon(QIcon(QStringLiteral(":/ikony/%1.png").arg(QLatin1String(jmeno))));
+}
+
+void TRizeniOrientace::PouzijNastaveni(const ui::TNastaveni& nastaveni)
+{
+    mi_ignoruj_otaceni_z_exifu->setChecked(nastaveni.exif_rotace);
+}
+
+void TRizeniOrientace::UlozNastaveni(ui::TNastaveni& nastaveni) const
+{
+    nastaveni.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+}
+
+void TRizeniOrientace::ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni)
 {
     if (!operace()) return;
     AktualizujOrientaci(orientace_, uhel, zrcadleni);
-    if (snimek_.DruhSouboru == kDruhSer) prehravacSer_.Otoc(uhel, zrcadleni); // later frames turn alike
-    PrekresliObraz();
-    pohled_->Prekresli();
+    okno_.OrientaceZmenena(uhel, zrcadleni);
 }
 
-bool Tfrm_hlavni::RotujObraz(int smer)
+bool TRizeniOrientace::Rotuj(int smer)
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(*straz_);
+    const Hodiny hodiny(straz_);
     const std::uint32_t w = snimek_.SirkaSnimku, h = snimek_.VyskaSnimku;
-    if (!kveldor::RotujObraz(snimek_, smer, vlakna_.VlaknaPrepoctu)) return false;
+    if (!RotujObraz(snimek_, smer, vlakna_)) return false;
     nebe_.Mapa().PoOtoceni(smer, w, h);
-    // The bitmap takes the turned size; a failure here leaves it empty, and
-    // every drawing routine then does nothing.
-    zobrazeni_.VystupniBitmapa.NastavVelikost(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
-    ZobrazRozliseni();
+    okno_.RozmeryZmeneny();
     return true;
 }
 
-bool Tfrm_hlavni::RotujObraz180()
+bool TRizeniOrientace::Rotuj180()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(*straz_);
-    if (!kveldor::RotujObraz180(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    const Hodiny hodiny(straz_);
+    if (!RotujObraz180(snimek_, vlakna_)) return false;
     nebe_.Mapa().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
     return true;
 }
 
-bool Tfrm_hlavni::PrevratHorizontalne()
+bool TRizeniOrientace::PrevratHorizontalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(*straz_);
-    if (!kveldor::PrevratHorizontalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    const Hodiny hodiny(straz_);
+    if (!kveldor::PrevratHorizontalne(snimek_, vlakna_)) return false;
     nebe_.Mapa().PoPrevraceniHorizontalne(snimek_.SirkaSnimku);
     return true;
 }
 
-bool Tfrm_hlavni::PrevratVertikalne()
+bool TRizeniOrientace::PrevratVertikalne()
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(*straz_);
-    if (!kveldor::PrevratVertikalne(snimek_, vlakna_.VlaknaPrepoctu)) return false;
+    const Hodiny hodiny(straz_);
+    if (!kveldor::PrevratVertikalne(snimek_, vlakna_)) return false;
     nebe_.Mapa().PoPrevraceniVertikalne(snimek_.VyskaSnimku);
     return true;
 }
 
-void Tfrm_hlavni::OtocPoNacteni()
+void TRizeniOrientace::PoNacteni()
 {
     if (mi_aplikuj_na_vsechny->isChecked() && snimek_.DruhSouboru != kDruhSer) {
         switch (orientace_.UhelOtoceni) {
-        case 90: RotujObraz(1); break;
-        case 180: RotujObraz180(); break;
-        case 270: RotujObraz(0); break;
+        case 90: Rotuj(1); break;
+        case 180: Rotuj180(); break;
+        case 270: Rotuj(0); break;
         default: break;
         }
         if (orientace_.PrevracenoHorizontalne)
@@ -144,8 +179,8 @@ void Tfrm_hlavni::OtocPoNacteni()
     if (!mi_ignoruj_otaceni_z_exifu->isChecked()) return;
     // LibRaw turns by the camera's orientation; turning back gives the
     // sensor's own. The embedded preview is turned the same way.
-    if (snimek_.OrientaceExif == 6) RotujObraz(0);
-    if (snimek_.OrientaceExif == 8) RotujObraz(1);
+    if (snimek_.OrientaceExif == 6) Rotuj(0);
+    if (snimek_.OrientaceExif == 8) Rotuj(1);
 }
 
 } // namespace kveldor
