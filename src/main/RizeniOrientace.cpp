@@ -120,42 +120,41 @@ void TRizeniOrientace::ZmenOrientaci(const std::function<bool()>& operace, std::
     okno_.OrientaceZmenena(uhel, zrcadleni);
 }
 
-bool TRizeniOrientace::Rotuj(int smer)
+bool TRizeniOrientace::Proved(const std::function<bool()>& vzorky, const std::function<void()>& nebe)
 {
     if (snimek_.DruhSouboru == kDruhZadny) return false;
     const Hodiny hodiny(straz_);
-    const std::uint32_t w = snimek_.SirkaSnimku, h = snimek_.VyskaSnimku;
-    if (!RotujObraz(snimek_, smer, vlakna_)) return false;
-    nebe_.Mapa().PoOtoceni(smer, w, h);
-    okno_.RozmeryZmeneny();
+    if (!vzorky()) return false;
+    nebe();
     return true;
+}
+
+bool TRizeniOrientace::Rotuj(int smer)
+{
+    const std::uint32_t w = snimek_.SirkaSnimku, h = snimek_.VyskaSnimku;
+    return Proved([&] { return RotujObraz(snimek_, smer, vlakna_); },
+                  [&] {
+                      nebe_.Mapa().PoOtoceni(smer, w, h);
+                      okno_.RozmeryZmeneny();
+                  });
 }
 
 bool TRizeniOrientace::Rotuj180()
 {
-    if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(straz_);
-    if (!RotujObraz180(snimek_, vlakna_)) return false;
-    nebe_.Mapa().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
-    return true;
+    return Proved([&] { return RotujObraz180(snimek_, vlakna_); },
+                  [&] { nebe_.Mapa().PoOtoceni180(snimek_.SirkaSnimku, snimek_.VyskaSnimku); });
 }
 
 bool TRizeniOrientace::PrevratHorizontalne()
 {
-    if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(straz_);
-    if (!kveldor::PrevratHorizontalne(snimek_, vlakna_)) return false;
-    nebe_.Mapa().PoPrevraceniHorizontalne(snimek_.SirkaSnimku);
-    return true;
+    return Proved([&] { return kveldor::PrevratHorizontalne(snimek_, vlakna_); },
+                  [&] { nebe_.Mapa().PoPrevraceniHorizontalne(snimek_.SirkaSnimku); });
 }
 
 bool TRizeniOrientace::PrevratVertikalne()
 {
-    if (snimek_.DruhSouboru == kDruhZadny) return false;
-    const Hodiny hodiny(straz_);
-    if (!kveldor::PrevratVertikalne(snimek_, vlakna_)) return false;
-    nebe_.Mapa().PoPrevraceniVertikalne(snimek_.VyskaSnimku);
-    return true;
+    return Proved([&] { return kveldor::PrevratVertikalne(snimek_, vlakna_); },
+                  [&] { nebe_.Mapa().PoPrevraceniVertikalne(snimek_.VyskaSnimku); });
 }
 
 void TRizeniOrientace::PoNacteni()

@@ -63,6 +63,9 @@ public:
 
 private:
     void ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni);
+    // One operation on the samples under the hourglass (false: none made),
+    // then the sky's map follows it.
+    bool Proved(const std::function<bool()>& vzorky, const std::function<void()>& nebe);
     bool Rotuj(int smer);
     bool Rotuj180();
     bool PrevratHorizontalne();
