@@ -39,12 +39,13 @@ template <typename T, bool VelkyEndian> T Vzorek(const std::uint8_t* p, T xorBit
     return v;
 }
 
-// Adds `radku` rows of `n` integer samples each to the column sums. The
-// columns go in runs of 32 whose sums stay in registers over all the rows,
-// so that each sample costs a load, its swap and an add.
+// Adds `radku` rows of `n` integer samples each to the column sums, or
+// with `prvni` (a block's first rows) puts their sums there. The columns go
+// in runs of 32 whose sums stay in registers over all the rows, so that
+// each sample costs a load, its swap and an add.
 template <typename T, typename Sloupec, bool VelkyEndian>
 KVELDOR_AVX2_A_ZAKLAD void SectiCele(const std::uint8_t* radky, std::uint32_t radku, std::size_t n, T xorBitu,
-                                     Sloupec* __restrict soucty)
+                                     bool prvni, Sloupec* __restrict soucty)
 {
     constexpr std::size_t kBeh = 32;
     const std::size_t bajtuRadku = n * sizeof(T);
@@ -55,11 +56,14 @@ KVELDOR_AVX2_A_ZAKLAD void SectiCele(const std::uint8_t* radky, std::uint32_t ra
             const std::uint8_t* p = radky + j * bajtuRadku + x * sizeof(T);
             for (std::size_t i = 0; i < kBeh; ++i) s[i] += Vzorek<T, VelkyEndian>(p + i * sizeof(T), xorBitu);
         }
-        for (std::size_t i = 0; i < kBeh; ++i) soucty[x + i] += s[i];
+        for (std::size_t i = 0; i < kBeh; ++i) soucty[x + i] = prvni ? s[i] : soucty[x + i] + s[i];
     }
-    for (; x < n; ++x)
+    for (; x < n; ++x) {
+        Sloupec s = 0;
         for (std::uint32_t j = 0; j < radku; ++j)
-            soucty[x] += Vzorek<T, VelkyEndian>(radky + j * bajtuRadku + x * sizeof(T), xorBitu);
+            s += Vzorek<T, VelkyEndian>(radky + j * bajtuRadku + x * sizeof(T), xorBitu);
+        soucty[x] = prvni ? s : soucty[x] + s;
+    }
 }
 
 // The same for floats, which also count their finite samples per column:
@@ -91,12 +95,13 @@ public:
         for (std::uint32_t c = 0; c <= cilSirka; ++c) zacatky_[c] = ZacatekBloku(c, sirka, cilSirka);
     }
 
-    // Adds `radku` rows of `n` samples at `radky` to the column sums from `od`.
-    void Pridej(const std::uint8_t* radky, std::uint32_t radku, std::size_t od, std::size_t n)
+    // Adds `radku` rows of `n` samples at `radky` to the column sums from
+    // `od`; `prvni`: the block's first rows.
+    void Pridej(const std::uint8_t* radky, std::uint32_t radku, std::size_t od, std::size_t n, bool prvni)
     {
         if constexpr (kPlovouci) SectiPlovouci<T>(radky, radku, n, sloupce_.data() + od, pocty_.data() + od);
         else if constexpr (std::is_integral_v<Sloupec>)
-            SectiCele<T, Sloupec, VelkyEndian>(radky, radku, n, xor_, sloupce_.data() + od);
+            SectiCele<T, Sloupec, VelkyEndian>(radky, radku, n, xor_, prvni, sloupce_.data() + od);
         else
             for (std::uint32_t j = 0; j < radku; ++j)
                 for (std::size_t x = 0; x < n; ++x)
@@ -104,7 +109,8 @@ public:
     }
 
     // The means of the `radku` rows added, written interleaved at `kam`;
-    // the column sums start again from zero.
+    // the column sums start again from zero (integer ones by the next
+    // block's first rows).
     void Zapis(std::uint32_t radku, T* kam)
     {
         for (unsigned k = 0; k < Kanalu; ++k) {
@@ -112,8 +118,10 @@ public:
             if constexpr (std::is_integral_v<Soucet>) ZapisCele(radku, prvni, krok, kam + k);
             else ZapisPlovouci(radku, prvni, krok, kam + k);
         }
-        std::fill(sloupce_.begin(), sloupce_.end(), Sloupec(0));
-        std::fill(pocty_.begin(), pocty_.end(), 0u);
+        if constexpr (!std::is_integral_v<Sloupec>) {
+            std::fill(sloupce_.begin(), sloupce_.end(), Sloupec(0));
+            std::fill(pocty_.begin(), pocty_.end(), 0u);
+        }
     }
 
 private:
@@ -203,7 +211,8 @@ bool Prumeruj(const TUlozeniRadku& ulozeni, std::uint32_t sirka, std::uint32_t v
             }
             const std::uint32_t doKonce = std::min(po, pasPo);
             for (unsigned rovina = 0; rovina < rovin; ++rovina)
-                bloky.Pridej(radky[rovina] + (y - pasOd) * bajtuRadku, doKonce - y, rovina * vzorkuRadku, vzorkuRadku);
+                bloky.Pridej(radky[rovina] + (y - pasOd) * bajtuRadku, doKonce - y, rovina * vzorkuRadku, vzorkuRadku,
+                             y == od);
             y = doKonce;
         }
         bloky.Zapis(po - od, cil);

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "TestovaciVlakna.h"
 
+#include "engine/AutomatickeRoztazeni.h"
 #include "engine/BitmapaNahledu.h"
 #include "engine/PrumerBloku.h"
 #include "engine/Zobrazeni.h"
@@ -333,6 +334,52 @@ TEST(Nahledy, RememberedLevelsFollowThePercentages)
         EXPECT_EQ(urovne(*kept, pmin, pmax), urovne(*ramp(), pmin, pmax));
     }
     EXPECT_NE(urovne(*kept, 0.1, 99.9), urovne(*kept, 100, 50));
+}
+
+// A thumbnail's own levels, found on the bins up to its highest sample, are
+// those of a search over the whole cumulative histogram with its flat runs
+// filled: samples up to the top bin, a change of the count in the bin right
+// after another at the top, a percentage that takes in every sample.
+TEST(Nahledy, OwnLevelsAreThoseOfTheWholeHistogram)
+{
+    const auto celyHistogram = [](const std::vector<std::uint16_t>& vzorky, double pmin, double pmax) {
+        TKumulativniHistogram kumulativni;
+        auto& kanal = kumulativni.Kanal[0];
+        kanal.assign(kBinuHistogramu, 0);
+        for (std::uint16_t v : vzorky) ++kanal[v];
+        for (unsigned b = 1; b < kBinuHistogramu; ++b) kanal[b] += kanal[b - 1];
+        VyplnRovneUseky(kumulativni);
+        const double t = double(vzorky.size()) * 0.00001;
+        const auto horniPocet = static_cast<std::uint64_t>(std::trunc(pmax * t * 1000));
+        const auto spodniPocet = static_cast<std::uint64_t>(std::nearbyint(pmin * t * 100));
+        unsigned horni = kBinuHistogramu - 1, spodni = 0;
+        while (horni > 0 && kanal[horni] > horniPocet) --horni;
+        horni = std::max(horni, 1u);
+        while (kanal[spodni] < spodniPocet) ++spodni;
+        return std::pair<unsigned, unsigned>{std::min(spodni, horni - 1), horni};
+    };
+    std::vector<std::uint16_t> nebe(5000);
+    for (std::size_t i = 0; i < nebe.size(); ++i) nebe[i] = static_cast<std::uint16_t>(900 + (i * 7919) % 3000);
+    std::vector<std::uint16_t> sNasycenou = nebe;
+    sNasycenou.back() = 65535;
+    std::vector<std::uint16_t> podVrcholem = nebe;
+    podVrcholem.back() = 65534;
+    std::vector<std::uint16_t> dveSousedni(300, 100);
+    dveSousedni.insert(dveSousedni.end(), 200, 101);
+    for (const auto& [co, vzorky] : std::vector<std::pair<const char*, std::vector<std::uint16_t>>>{
+             {"sky", nebe}, {"a saturated block", sNasycenou}, {"one below the top", podVrcholem},
+             {"two neighbouring values", dveSousedni}})
+        for (const auto& [pmin, pmax] :
+             std::vector<std::pair<double, double>>{{0.1, 99.9}, {1, 99}, {0, 100}, {100, 50}, {1000, 100}}) {
+            SCOPED_TRACE(testing::Message() << co << ", " << pmin << " per mille, " << pmax << " %");
+            TVzorkyNahledu v;
+            v.Sirka = static_cast<std::uint32_t>(vzorky.size());
+            v.Vyska = 1;
+            v.Vzorky = vzorky;
+            TPametNahledu pamet;
+            const TUrovneNahledu u = IndividualniUrovneNahledu(v, pmin, pmax, pamet);
+            EXPECT_EQ((std::pair<unsigned, unsigned>{u.Spodni, u.Horni}), celyHistogram(vzorky, pmin, pmax));
+        }
 }
 
 // Shared levels against the display mapping of the same samples (what
