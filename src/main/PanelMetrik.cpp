@@ -94,6 +94,10 @@ void TPanelMetrik::PrelozPopisky()
     tl_zastavit->setText(Cestina() ? QStringLiteral("Zastavit") : QStringLiteral("Stop"));
     tl_poradi_seznamu->setText(Cestina() ? QStringLiteral("Pořadí seznamu") : QStringLiteral("List order"));
     tl_presun_oznacene->setText(Cestina() ? QStringLiteral("Přesunout označené") : QStringLiteral("Move marked"));
+    // Many files at one click: no question asked, the whole move is one step back.
+    tl_presun_oznacene->setToolTip(
+        Cestina() ? QStringLiteral("Přesune označené snímky s jejich doprovodnými soubory do _smazano_; Ctrl+Z je vrátí")
+                  : QStringLiteral("Moves the marked frames and their companions into _smazano_; Ctrl+Z brings them back"));
     tl_uloz_tabulku->setText(Cestina() ? QStringLiteral("Uložit tabulku…") : QStringLiteral("Save table…"));
     // In TPravidlo's order: the metrics the plot can show.
     const int vybrana = std::max(0, cb_metrika->currentIndex());

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace kveldor {
@@ -116,6 +117,10 @@ protected:
         const int i = okno_->SeznamSouboru()->currentRow();
         return i >= 0 ? okno_->Soubory()[std::size_t(i)].Nazev : std::string();
     }
+    void KlavesaOkna(int klavesa, Qt::KeyboardModifiers modifikatory = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(klavesa), modifikatory);
+    }
     std::set<std::string> Smazane() const
     {
         std::set<std::string> v;
@@ -166,33 +171,74 @@ TEST_F(TabulkaMetrik, MereniRazeniPravidloAPresunOznacenych)
 
     PravidloFwhm(5);
     EXPECT_EQ(Oznacene(), kNafouknute);
+    const QString fwhmNafouknuteho = Bunka("noc_021.fits", fwhm);
     EXPECT_EQ(Bunka("noc_007.fits", 0), QStringLiteral("noc_007.fits"));
     const auto* seznam = okno_->SeznamSouboru();
     EXPECT_EQ(seznam->findItems(QStringLiteral("noc_021.fits"), Qt::MatchExactly).front()->toolTip(),
               QStringLiteral("fwhm>5"));
     EXPECT_TRUE(seznam->findItems(QStringLiteral("noc_020.fits"), Qt::MatchExactly).front()->toolTip().isEmpty());
 
+    const std::set<std::string> presunout = {"noc_007.fits", "noc_007.xml", "noc_008.fits",
+                                             "noc_008.xml",  "noc_021.fits", "noc_021.xml"};
+    std::map<std::string, std::vector<std::uint8_t>> obsah;
+    for (const std::string& nazev : presunout) obsah[nazev] = test::CtiSoubor(slozka_ / nazev);
     ASSERT_TRUE(Panel().PresunOznacene()->isEnabled());
+    EXPECT_TRUE(Panel().PresunOznacene()->toolTip().contains(QStringLiteral("Ctrl+Z")));
     Panel().PresunOznacene()->click();
-    EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml", "noc_008.fits", "noc_008.xml",
-                                                "noc_021.fits", "noc_021.xml"}));
+    EXPECT_EQ(Smazane(), presunout);
     EXPECT_EQ(okno_->Soubory().size(), 27u);
     EXPECT_EQ(Radky().size(), 27u);
     EXPECT_TRUE(Oznacene().empty());
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru),
+              QStringLiteral("Number of files: 27  Moved to _smazano_: 3 files — Ctrl+Z to undo"));
+
+    // Ctrl+Z brings them back byte for byte; their rows come back from the
+    // cache with their figures and marks, nothing is measured again.
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Smazane().empty());
+    for (const auto& [nazev, bajty] : obsah) EXPECT_EQ(test::CtiSoubor(slozka_ / nazev), bajty) << nazev;
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 30  Back from _smazano_: 3 files"));
+    EXPECT_EQ(Radky().size(), 30u);
+    EXPECT_EQ(okno_->Metriky().PocetVysledku(), 30u);
+    EXPECT_EQ(Oznacene(), kNafouknute);
+    EXPECT_EQ(Bunka("noc_021.fits", fwhm), fwhmNafouknuteho);
+    PockejNaKonec();
+    EXPECT_EQ(okno_->Metriky().PocetMereni(), 30u);
 }
 
 // X moves the shown frame (and its companion) aside and shows the next.
-TEST_F(TabulkaMetrik, XOdmitneZobrazenyAUkazeDalsi)
+// X and Delete share one undo with the table's other moves: Ctrl+Z takes
+// them back newest first, each time showing the frame that came back.
+TEST_F(TabulkaMetrik, XOdmitneZobrazenyAUkazeDalsiCtrlZHoVrati)
 {
     Otevri();
     okno_->SeznamSouboru()->setCurrentRow(7);
     okno_->SeznamSouboruClick();
     ASSERT_EQ(ZobrazenyNazev(), "noc_007.fits");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    const auto bajty7 = test::CtiSoubor(slozka_ / "noc_007.fits");
+    KlavesaOkna(Qt::Key_X);
     EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml"}));
     EXPECT_EQ(ZobrazenyNazev(), "noc_008.fits");
     EXPECT_EQ(okno_->Snimek().SirkaSnimku, 400u);
-    PockejNaKonec(29);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru),
+              QStringLiteral("Number of files: 29  Moved to _smazano_: 1 file — Ctrl+Z to undo"));
+    KlavesaOkna(Qt::Key_Delete);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_009.fits");
+    EXPECT_EQ(Smazane().size(), 4u);
+    PockejNaKonec(28);
+
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_008.fits");
+    EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml"}));
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_007.fits");
+    EXPECT_TRUE(Smazane().empty());
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "noc_007.fits"), bajty7);
+    EXPECT_EQ(Radky().size(), 30u);
+    // The returned frames are in the table again, measured.
+    PockejNaKonec();
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 30  Nothing to undo"));
 }
 
 // A file rewritten while the run goes gets the values of its new content;
