@@ -241,6 +241,65 @@ TEST_F(TabulkaMetrik, XOdmitneZobrazenyAUkazeDalsiCtrlZHoVrati)
     EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 30  Nothing to undo"));
 }
 
+// "Arcseconds" shows FWHM and HFR of the plate-solved frames at their
+// header's scale (1.2"/px), keeps pixels for the two without a world
+// coordinate system and says why; sorting does not mix the units. The
+// scale comes back from the cache with the figures.
+TEST_F(TabulkaMetrik, ObloukoveVteriny)
+{
+    Otevri();
+    PockejNaKonec();
+    std::map<std::string, double> pixely;
+    for (const std::string& radek : Radky()) pixely[radek] = Bunka(radek, TModelMetrik::Fwhm).toDouble();
+    const QString hfrBez = Bunka("noc_029.fits", TModelMetrik::Hfr);
+    QHeaderView* hlavicka = Panel().Tabulka()->horizontalHeader();
+    hlavicka->sectionClicked(TModelMetrik::Fwhm);
+
+    const auto zapni = [&] {
+        Panel().Obloukove()->setChecked(true);
+        EXPECT_EQ(okno_->Metriky().Model().headerData(TModelMetrik::Fwhm, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("FWHM (″)"));
+    };
+    zapni();
+    const auto& model = okno_->Metriky().Model();
+    const auto tip = [&](const std::string& nazev, int sloupec) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.index(r, 0).data().toString().toStdString() == nazev)
+                return model.index(r, sloupec).data(Qt::ToolTipRole).toString();
+        return QString();
+    };
+    for (const auto& [nazev, px] : pixely) {
+        const QString bunka = Bunka(nazev, TModelMetrik::Fwhm);
+        if (nazev == "noc_028.fits" || nazev == "noc_029.fits") {
+            EXPECT_EQ(bunka, QString::number(px, 'f', 3) + QStringLiteral(" px")) << nazev;
+            EXPECT_EQ(tip(nazev, TModelMetrik::Fwhm), QStringLiteral("The file has no world coordinate system: in pixels"));
+            continue;
+        }
+        ASSERT_TRUE(bunka.endsWith(QStringLiteral("″"))) << nazev << " " << bunka.toStdString();
+        EXPECT_NEAR(bunka.chopped(1).toDouble(), px * 1.2, 0.0051 + 0.0006) << nazev;
+        EXPECT_TRUE(tip(nazev, TModelMetrik::Fwhm).endsWith(QStringLiteral(" px at 1.200″/pixel"))) << nazev;
+    }
+    EXPECT_EQ(Bunka("noc_029.fits", TModelMetrik::Hfr), hfrBez + QStringLiteral(" px"));
+    EXPECT_EQ(tip("noc_020.fits", TModelMetrik::Pozadi), QString());
+    // Sorted by the figures in arcseconds, the bloated frames last among
+    // them; the frames left in pixels after them, either way.
+    std::vector<std::string> radky = Radky();
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 25, radky.begin() + 28), kNafouknute);
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 28, radky.end()), (std::set<std::string>{"noc_028.fits", "noc_029.fits"}));
+    hlavicka->sectionClicked(TModelMetrik::Fwhm);
+    radky = Radky();
+    EXPECT_EQ(std::set<std::string>(radky.begin(), radky.begin() + 3), kNafouknute);
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 28, radky.end()), (std::set<std::string>{"noc_028.fits", "noc_029.fits"}));
+
+    const QString obloukove = Bunka("noc_005.fits", TModelMetrik::Fwhm);
+    okno_.Zavri();
+    okno_.Otevri(QSize(1400, 1000));
+    Otevri();
+    zapni();
+    EXPECT_EQ(Bunka("noc_005.fits", TModelMetrik::Fwhm), obloukove);
+    EXPECT_EQ(okno_->Metriky().PocetMereni(), 0u);
+}
+
 // A file rewritten while the run goes gets the values of its new content;
 // a header save during the run leaves no row of the old header.
 TEST_F(TabulkaMetrik, SouborZmenenyBehemMereni)
