@@ -2,6 +2,7 @@
 
 #include "VerzeProProcesor.h"
 
+#include "formats/PoradiBajtu.h"
 #include "formats/definice.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ namespace kveldor {
 
 namespace {
 
-template <typename T> T Prohod(T v)
-{
-    if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(v));
-    if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(v));
-    return v;
-}
-
 // A test on the exponent's bits, which vector code does without a branch.
 template <typename T> bool Konecne(T v)
 {
@@ -35,7 +29,7 @@ template <typename T, bool VelkyEndian> T Vzorek(const std::uint8_t* p, T xorBit
 {
     T v;
     std::memcpy(&v, p, sizeof v);
-    if constexpr (VelkyEndian) v = static_cast<T>(Prohod(v) ^ xorBitu);
+    if constexpr (VelkyEndian) v = static_cast<T>(ProhodBajty(v) ^ xorBitu);
     return v;
 }
 
