@@ -1,5 +1,6 @@
-// The viewer's main window: it builds the file list, the header table and
-// the status bar, hosts the controllers of the levels (TRizeniUrovni), the
+// The viewer's main window: it builds the header table and the status bar,
+// hosts the controllers of the file list (TRizeniSeznamu), the levels
+// (TRizeniUrovni), the
 // image view (TRizeniPohledu), the turns (TRizeniOrientace), playback,
 // thumbnails and statistics, and wires them. Its routines are split by job over the hlavni_*.cpp files:
 // start-up and shutdown, loading, the file list, the keys, the captions.
@@ -14,12 +15,12 @@
 #include "RizeniMetrik.h"
 #include "RizeniOrientace.h"
 #include "RizeniPresunu.h"
+#include "RizeniSeznamu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
 #include "engine/TypyHistogramu.h"
-#include "engine/SeznamSouboru.h"
 #include "engine/Zobrazeni.h"
 #include "StrazPrace.h"
 #include "formats/NebeSnimku.h"
@@ -81,7 +82,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoPohledu,
                     private TOknoMetrik,
                     private TOknoPresunu,
-                    private TOknoOrientace {
+                    private TOknoOrientace,
+                    private TOknoSeznamu {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -101,9 +103,9 @@ public:
     void ZmenTypRawDat(bool nahled);
 
     // File list.
-    void NactiAdresar(const std::string& adresar, const std::string& jmeno);
-    void SeradSeznam(const std::string& jmeno);
-    void SeznamSouboruClick();
+    void NactiAdresar(const std::string& adresar, const std::string& jmeno) override;
+    // The list's current line is shown, as a click on it does.
+    void SeznamSouboruClick() { seznam_->Klik(); }
     void PresunDoSmazanych();
     void VycistiZobrazeni();
 
@@ -122,11 +124,11 @@ public:
 
     // Read-only views for tests and the status of what is shown.
     const TStavSnimku& Snimek() const override { return snimek_; }
-    const std::vector<TSoubor>& Soubory() const override { return soubory_; }
-    const std::string& Adresar() const override { return adresar_; }
+    const std::vector<TSoubor>& Soubory() const override { return seznam_->Soubory(); }
+    const std::string& Adresar() const override { return seznam_->Adresar(); }
     std::int16_t Priblizeni() const { return pohled_->Priblizeni(); }
     QString TextPanelu(int index) const;
-    QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
+    QListWidget* SeznamSouboru() const { return seznam_->Seznam(); }
     const TLimity& Limity() const { return urovne_->Limity(); }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
@@ -176,8 +178,8 @@ private:
     void mi_HromadneMazaniClick();
     // hlavni_nahledy.cpp: the window's side of thumbnail mode.
     void VytvorNahledy(QBoxLayout* sloupec);
-    std::size_t PocetZaznamu() const override { return pocetZaznamu_; }
-    std::int32_t ZobrazenyRadek() const override { return aktualniIndex_; }
+    std::size_t PocetZaznamu() const override { return seznam_->PocetZaznamu(); }
+    std::int32_t ZobrazenyRadek() const override { return seznam_->Zobrazeny(); }
     void NactiRadek(std::int32_t radek) override;
     bool Konci() const override { return aplikaceKonci_; }
     void MrizkaZobrazena(bool zobrazena) override;
@@ -227,11 +229,14 @@ private:
     void ZobrazPanelyProDruh(bool ser);
     // The stretch runs as a load does: the sliders' handlers stay idle.
     void AutomatickeRoztazeni() override;
-    // Counts the samples' histogram once per image.
-    void ZajistiHistogram();
 
     // hlavni_obraz.cpp: histogram and mapping on the pools.
-    void ZjistiHistogram();
+    // The counts of the samples: forgotten when a load begins, counted once
+    // per image (with the hourglass and the time shown), and for each frame
+    // of a video as it plays.
+    void ZahodHistogram();
+    void ZajistiHistogram();
+    void SpocitejHistogramSnimku();
     void PrekresliObraz();
     TNastaveniZobrazeni NastaveniZobrazeni() const;
     // After a mapping: lay the view out again and repaint the histogram.
@@ -248,23 +253,20 @@ private:
     void PovolUlozeni();
     void PripojPanelInformaci();
 
-    // hlavni_seznam.cpp
-    void tl_OtevriClick();
-    void tl_obnovitClick();
-    void tl_RazeniClick();
-    void ZmenitRazeni();
-    void NastavIkonuRazeni();
-    void PosunVSeznamu(int radek) override;
-    void VyberSoubor(const std::string& jmeno);
+    // hlavni_seznam.cpp: what the file list asks of the window, and the
+    // window's side of reading a folder and of moving files aside.
+    void SouborVybran(const std::string& jmeno) override;
+    void PoradiZmeneno() override;
+    void SeznamNaplnen() override;
+    void PosunVSeznamu(int radek) override { seznam_->Posun(radek); }
     // The shown file, its place in the list and the folder; the folder alone
     // with no file shown.
     void NastavTitulek();
+    void ZobrazPocetSouboru(const QString& zprava = {});
     // The moves controller's view of the window.
     void NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat) override;
     void OznamAkci(const QString& zprava) override;
     void ZastavCteni() override;
-    // The line shown is loaded again (its file was rewritten).
-    void NactiZobrazenyZnovu();
 
     // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
@@ -305,14 +307,6 @@ private:
     TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
     THistogramSnimku histogramSnimku_;
 
-    // File list.
-    std::vector<TSoubor> soubory_;
-    std::size_t pocetZaznamu_ = 0; // records made for the folder read (TSoubor::IndexStruktury)
-    std::string adresar_;
-    std::int32_t aktualniIndex_ = -1;
-    bool raditVzestupne_ = true;
-    bool noveNactenyAdresar_ = false;
-
     bool nahledRaw_ = true;
     bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
     std::string duvodChyby_; // the reader's own words for snimek_.ChybaSouboru
@@ -340,14 +334,10 @@ private:
     TRizeniPresunu* presuny_ = nullptr;      // Delete's and the bulk move's feedback and undo
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
-    QPushButton* tl_Otevri = nullptr;
-    QToolButton* tl_znovu_nacti = nullptr;
-    QToolButton* tl_Razeni = nullptr;
     QToolButton* tl_Nastaveni = nullptr;
     QPushButton* tl_Informace = nullptr;
-    QRadioButton *rbNazev = nullptr, *rbCas = nullptr, *rbDatum = nullptr;
     QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
-    QListWidget* SeznamSouboru_ = nullptr;
+    TRizeniSeznamu* seznam_ = nullptr; // the file list, its sort row and the open row
     QTableWidget* vlParametry = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     TStavovyRadek* stavovyRadek_ = nullptr;

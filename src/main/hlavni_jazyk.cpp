@@ -25,14 +25,11 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     ui::PrepniJazyk(index);
     NastavTitulek();
     ui::PouzijPopisky({
-        {tl_Otevri, ui::kTextOtevritAdresar},
         {MenuItem12, ui::kTextKvalitaJpg},
         {MenuItem8, ui::kTextUlozitSnimek},
         {mi_UlozVyrez, ui::kTextZobrazenyVyrez},
         {mi_UlozCelySnimek, ui::kTextCelySnimek},
         {tl_Informace, ui::kTextZobrazitInformaceZFitu},
-        {rbNazev, ui::kTextPodleNazvu},
-        {rbCas, ui::kTextPodleCasu},
         {mi_Smazat, ui::kTextPresunoutDoSmazanych},
         {rbSurove, ui::kTextSurovaData},
         {rbNahled, ui::kTextNahled},
@@ -43,9 +40,9 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_Upravit_vlastni, ui::kTextUpravitVlastniSchema},
         {mi_RezimPrehravani, ui::kTextPrehravaniSnimku},
         {mi_Editor, ui::kTextEditorFitsHlavicky},
-        {tl_znovu_nacti, ui::kTextZnovuNacistAdresar, "", true},
         {mi_HromadneMazani, ui::kTextHromadneMazani},
     });
+    seznam_->NastavPopisky();
     urovne_->NastavPopisky();
     orientace_->NastavPopisky();
     pohled_->NastavPopisky();
@@ -55,7 +52,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     const bool cesky = ui::IndexJazyka == ui::kCestina;
     dok_metriky->setWindowTitle(cesky ? QStringLiteral("Tabulka metrik") : QStringLiteral("Metrics table"));
     mi_TabulkaMetrik->setText(cesky ? QStringLiteral("Tabulka metrik (M)") : QStringLiteral("Metrics table (M)"));
-    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
+    ZobrazPocetSouboru();
 }
 
 void Tfrm_hlavni::ZmenaJazyka(unsigned index)

@@ -13,13 +13,28 @@
 
 namespace kveldor {
 
-void Tfrm_hlavni::ZjistiHistogram()
+void Tfrm_hlavni::ZahodHistogram()
 {
-    if (snimek_.ChybaSouboru != 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    casPrepoctu_ = kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
-    QApplication::restoreOverrideCursor();
-    urovne_->PanelHistogramu()->update();
+    histogramSnimku_.VzorkySpocitany = false;
+    snimek_.HistogramZjisten = false;
+}
+
+void Tfrm_hlavni::ZajistiHistogram()
+{
+    if (snimek_.HistogramZjisten) return;
+    if (snimek_.ChybaSouboru == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        casPrepoctu_ = kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
+        QApplication::restoreOverrideCursor();
+        urovne_->PanelHistogramu()->update();
+    }
+    snimek_.HistogramZjisten = true;
+}
+
+void Tfrm_hlavni::SpocitejHistogramSnimku()
+{
+    kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
+    snimek_.HistogramZjisten = true;
 }
 
 TNastaveniZobrazeni Tfrm_hlavni::NastaveniZobrazeni() const

@@ -71,10 +71,9 @@ void Tfrm_hlavni::PrvotniSpusteni()
     nastaveni_ = ui::TNastaveni::Nacti(cesta, ui::SystemJeCesky());
     PouzijNastaveni();
 
-    NastavIkonuRazeni();
     poradiKlicu_ = NactiPoradiKlicu(ui::NactiSeznamRazeni(cesta));
 
-    NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
+    seznam_->NastavIkony();
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
     orientace_->NastavIkony();
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
@@ -93,10 +92,7 @@ void Tfrm_hlavni::PouzijNastaveni()
     urovne_->PouzijNastaveni(n);
     pohled_->PouzijNastaveni(n);
     pnl_Informace->setVisible(n.ukazinformace);
-    rbNazev->setChecked(n.razeni && !n.razenidatum);
-    rbCas->setChecked(!n.razeni && !n.razenidatum);
-    rbDatum->setChecked(n.razenidatum);
-    raditVzestupne_ = n.vzestupne;
+    seznam_->PouzijNastaveni(n);
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
     pnl_Informace->NastavRezim(n.zobrazeni);
@@ -153,8 +149,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     metriky_->Zavri();
 
     nahledy_->Rizeni().ZastavNahledy();
-    soubory_.clear();
-    pocetZaznamu_ = 0;
+    seznam_->Vyprazdni();
     UvolniSnimek(true);
     urovne_->PripravHistogramy(false);
     vlakna_.ZastavAUvolniVlakna();
@@ -180,15 +175,12 @@ void Tfrm_hlavni::UlozNastaveni()
     n.ukazinformace = !pnl_Informace->isHidden();
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
     n.zobrazeni = pnl_Informace->RezimSachovnice();
-    n.razeni = rbNazev->isChecked();
-    n.razenidatum = rbDatum->isChecked();
-    n.vzestupne = raditVzestupne_;
+    seznam_->UlozNastaveni(n);
     n.kvalita_kom = 6;
     for (std::size_t i = 0; i < 6; ++i)
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     orientace_->UlozNastaveni(n);
-    n.slozka = adresar_;
     UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);
 }
