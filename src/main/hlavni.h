@@ -15,6 +15,7 @@
 #include "RizeniMetrik.h"
 #include "RizeniOrientace.h"
 #include "RizeniPresunu.h"
+#include "RizeniSchemat.h"
 #include "RizeniSeznamu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
@@ -68,7 +69,6 @@ struct NactenySoubor;
 namespace ui {
 class TUkazatelPrubehu;
 class Tfrm_razeni;
-class Tfrm_barevna_schemata;
 }
 
 // The status-bar text of a load status 1..4 in the current language.
@@ -83,7 +83,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoMetrik,
                     private TOknoPresunu,
                     private TOknoOrientace,
-                    private TOknoSeznamu {
+                    private TOknoSeznamu,
+                    private TOknoSchemat {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -287,12 +288,8 @@ private:
 
     // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
     void tl_VlastniRazeniClick();
-    void VytvorNabidkuSchemat();
     void PripojBarevneSchema();
-    void PouzijUlozeneSchema();
-    void UlozBarevneSchema();
-    void PoZmeneSchematu();
-    void mi_Upravit_vlastniClick();
+    void SchemaZmeneno(const ui::TBarevneSchema& schema) override;
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
@@ -312,7 +309,6 @@ private:
     std::string duvodChyby_; // the reader's own words for snimek_.ChybaSouboru
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
-    ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0;
     bool aplikaceKonci_ = false;
     double meritkoUI_ = 1.0;
@@ -358,8 +354,7 @@ private:
     QMenu* MenuItem12 = nullptr;
     QAction* mi_Smazat = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
-    QMenu* mi_BarevnaSchemata = nullptr;
-    QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
+    TRizeniSchemat* schemata_ = nullptr; // the colour schemes' menu
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
     TUkladaniJpeg* ukladani_ = nullptr;   // JPEG quality and the saves beside the file
     QMenu* MenuItem8 = nullptr;           // "Save image"

@@ -187,7 +187,8 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_JazykAnglicky->setObjectName(QStringLiteral("mi_JazykAnglicky"));
     mi_JazykCesky->setData(ui::kCestina);
     mi_JazykAnglicky->setData(ui::kAnglictina);
-    VytvorNabidkuSchemat();
+    schemata_ = new TRizeniSchemat(*this, *this);
+    schemata_->PridejDoNabidky(*kont_nastaveni);
     pohled_->PridejMetodyPrekresleni(*kont_nastaveni);
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);

@@ -34,15 +34,12 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {rbSurove, ui::kTextSurovaData},
         {rbNahled, ui::kTextNahled},
         {tl_VlastniRazeni, ui::kTextVlastniRazeniHodnot},
-        {mi_BarevnaSchemata, ui::kTextBarevnaSchemata},
-        {mi_VychoziBarevneSchema, ui::kTextVychozi},
-        {mi_VlastniBarevneSchema, ui::kTextVlastniSchema},
-        {mi_Upravit_vlastni, ui::kTextUpravitVlastniSchema},
         {mi_RezimPrehravani, ui::kTextPrehravaniSnimku},
         {mi_Editor, ui::kTextEditorFitsHlavicky},
         {mi_HromadneMazani, ui::kTextHromadneMazani},
     });
     seznam_->NastavPopisky();
+    schemata_->NastavPopisky();
     urovne_->NastavPopisky();
     orientace_->NastavPopisky();
     pohled_->NastavPopisky();

@@ -78,7 +78,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
     orientace_->NastavIkony();
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
-    PouzijUlozeneSchema();
+    schemata_->PouzijNastaveni(nastaveni_);
 }
 
 void Tfrm_hlavni::PouzijNastaveni()
@@ -181,7 +181,7 @@ void Tfrm_hlavni::UlozNastaveni()
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
     orientace_->UlozNastaveni(n);
-    UlozBarevneSchema();
+    schemata_->UlozNastaveni(n);
     n.Zapis(cestaNastaveni_);
 }
 
