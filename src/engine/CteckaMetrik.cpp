@@ -124,10 +124,12 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
     const bool bayer = obraz.Bayer && !barevny && obraz.Sirka >= 2 && obraz.Vyska >= 2;
 
     double maximum = 0;
+    std::uint64_t bajtuVzorku = 0;
     std::pair<double, double> rozsah;
     std::uint64_t vzorku = pixelu * (barevny ? 3 : 1);
     auto vyber = [&]<typename S>(S) {
         maximum = MaximumTypu<S>();
+        bajtuVzorku = sizeof(S);
         rozsah = RozsahVzorku<S>(obraz.Data, vzorku);
         if (obraz.Hodnoty.NekonecnychCelkem() != 0) nanVzorek_ = NejnizsiVzorek<S>(obraz.Data, vzorku);
         if (barevny)
@@ -161,6 +163,8 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
 
     data_ = obraz.Data;
     sirkaVzorku_ = obraz.Sirka;
+    bajtuRadkuVzorku_ = std::uint64_t(obraz.Sirka) * bajtuVzorku * (barevny ? 3 : 1);
+    bajtuPixelu_ = bajtuVzorku * (barevny ? 3 : bayer ? 2 : 1);
     exponentHodnot_ = ExponentHodnot(rozsah, obraz.Hodnoty.A, obraz.Hodnoty.B);
     a_ = std::ldexp(obraz.Hodnoty.A, exponentHodnot_);
     b_ = std::ldexp(obraz.Hodnoty.B, exponentHodnot_);

@@ -17,7 +17,7 @@ constexpr std::size_t kBlok = 512; // values summed in single precision before d
 
 } // namespace
 
-KVELDOR_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, std::size_t n, float stred,
+KVELDOR_AVX512_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, std::size_t n, float stred,
                                                      float dolni, float horni)
 {
     TSouctyHodnot vysledek;
@@ -59,7 +59,7 @@ KVELDOR_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, 
     return vysledek;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t n, float z, float naBin,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t n, float z, float naBin,
                                          std::uint32_t* __restrict pocty)
 {
     // Bins of a piece computed in vector registers, then counted in four
@@ -87,31 +87,33 @@ KVELDOR_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t 
     for (int b = 0; b <= kBinuSite; ++b) pocty[b] = h[0][b] + h[1][b] + h[2][b] + h[3][b];
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Preved(const std::uint8_t* __restrict vzorky, int n, float a, float b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Preved(const std::uint8_t* __restrict vzorky, int n, float a, float b,
                                   float* __restrict hodnoty)
 {
     for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Preved(const std::uint16_t* __restrict vzorky, int n, float a, float b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Preved(const std::uint16_t* __restrict vzorky, int n, float a, float b,
                                   float* __restrict hodnoty)
 {
     for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Primka(float u0, float u1, int x0, int n, float stred, float krok, int i,
-                                  float* __restrict vystup)
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Primky(const float* __restrict radek, const TUsekPrimky* __restrict useky,
+                                         std::size_t n, const float* __restrict podily, float* __restrict vystup)
 {
-    const float rozdil = u1 - u0, fi = float(i);
-    for (int k = 0; k < n; ++k) vystup[k] = u0 + rozdil * ((float(x0 + k) - stred) * krok - fi);
+    for (std::size_t u = 0; u < n; ++u) {
+        const float u0 = radek[useky[u].i], rozdil = radek[useky[u].j] - u0;
+        for (int k = useky[u].od; k < useky[u].po; ++k) vystup[k] = u0 + rozdil * podily[k];
+    }
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Diference(const float* __restrict v, std::size_t n, float* __restrict d)
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Diference(const float* __restrict v, std::size_t n, float* __restrict d)
 {
     for (std::size_t i = 0; i + 1 < n; ++i) d[i] = v[i] - v[i + 1];
 }
 
-KVELDOR_AVX2_A_ZAKLAD void VyhladAPorovnej(const float* __restrict a, const float* __restrict b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void VyhladAPorovnej(const float* __restrict a, const float* __restrict b,
                                            const float* __restrict c, const float* __restrict meze, int delka,
                                            float* __restrict sloupce, float* __restrict vyhlazeno,
                                            std::uint32_t* __restrict nad)

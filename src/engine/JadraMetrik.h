@@ -1,6 +1,7 @@
 // The per-pixel loops of the frame metrics, written so that the compiler
 // vectorises them (independent lanes instead of one running sum) and built
-// for AVX2 beside the baseline.
+// for AVX-512 and AVX2 beside the baseline. No multiply and add is fused in
+// them, so that a row's interpolated values stay those of a pixel's alone.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +27,15 @@ void PocitejDoBinu(const float* v, std::size_t n, float z, float naBin, std::uin
 void Preved(const std::uint8_t* vzorky, int n, float a, float b, float* hodnoty);
 void Preved(const std::uint16_t* vzorky, int n, float a, float b, float* hodnoty);
 
-// A straight line between mesh centres: vystup[k] = u0 + (u1 - u0) f with
-// f = (x0 + k - stred) krok - i, as a pixel's value is interpolated alone.
-void Primka(float u0, float u1, int x0, int n, float stred, float krok, int i, float* vystup);
+// A piece of a row between two mesh centres: its pixels [od, po) take
+// radek[i] + (radek[j] - radek[i]) f, f being each pixel's fraction of the
+// way from centre i to centre j (j = i and f = 0 beyond the outer centres).
+struct TUsekPrimky {
+    std::int32_t od, po, i, j;
+};
+// The pieces' values from the centres' values `radek` and each pixel's
+// fraction `podily`, as a pixel's value is interpolated alone.
+void Primky(const float* radek, const TUsekPrimky* useky, std::size_t n, const float* podily, float* vystup);
 
 // The differences of consecutive values: d[i] = v[i] - v[i + 1], i < n - 1.
 void Diference(const float* v, std::size_t n, float* d);

@@ -189,6 +189,7 @@ TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, Rozd
             const int y0 = static_cast<int>(j) * sit_, sh = std::min(sit_, h - y0);
             if (w >= 3)
                 for (int y = y0; y < y0 + sh; ++y) {
+                    if (y + 1 < h) ctecka.Predcti(y + 1, 0, w);
                     ctecka.Cti(y, 0, w, radek);
                     sigmyRadku[std::size_t(y)] = SigmaDiferenci(radek, w, ctecka.maNaN_, d);
                 }
@@ -251,21 +252,28 @@ void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
     }
 }
 
-void TPozadiMetrik::Rozvin(const float* radek, int x0, int n, float* vystup) const
+TPozadiMetrik::TRozvinuti TPozadiMetrik::Rozvinuti(int x0, int n) const
 {
+    TRozvinuti r;
+    r.podily.assign(std::size_t(std::max(n, 0)), 0.0f);
+    const auto pridej = [&](int od, int po, int i, int j) {
+        if (po > od) r.useky.push_back({od - x0, po - x0, i, j});
+    };
     int x = x0;
     // Before the first mesh centre and after the last, the edge meshes' values.
-    for (; x < x0 + n && (nx_ == 1 || float(x) <= stred_); ++x) vystup[x - x0] = radek[0];
-    for (; x < x0 + n;) {
+    while (x < x0 + n && (nx_ == 1 || float(x) <= stred_)) ++x;
+    pridej(x0, x, 0, 0);
+    while (x < x0 + n) {
         const float t = (float(x) - stred_) * krok_;
         const int i = static_cast<int>(t);
         if (i >= nx_ - 1) break;
-        // Along one span between mesh centres the value grows by a constant step.
         const int konec = std::min(x0 + n, std::max(x + 1, static_cast<int>(std::ceil(stred_ + float(i + 1) * float(sit_)))));
-        Primka(radek[i], radek[i + 1], x, konec - x, stred_, krok_, i, vystup + (x - x0));
+        for (int k = x; k < konec; ++k) r.podily[std::size_t(k - x0)] = (float(k) - stred_) * krok_ - float(i);
+        pridej(x, konec, i, i + 1);
         x = konec;
     }
-    for (; x < x0 + n; ++x) vystup[x - x0] = radek[nx_ - 1];
+    pridej(x, x0 + n, nx_ - 1, nx_ - 1);
+    return r;
 }
 
 } // namespace kveldor
