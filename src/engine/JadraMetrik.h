@@ -17,6 +17,9 @@ struct TSouctyHodnot {
     double s = 0, s2 = 0;
 };
 TSouctyHodnot SouctyVIntervalu(const float* v, std::size_t n, float stred, float dolni, float horni);
+// The n differences of consecutive values, d[i] = v[i] - v[i + 1], and
+// their sums as SouctyVIntervalu(d, n, 0, -inf, inf) gives them.
+TSouctyHodnot DiferenceASoucty(const float* v, std::size_t n, float* d);
 
 // Counts the values into kBinuSite bins of width 1 / naBin from z (pocty
 // holds kBinuSite + 1 counts, the last for values outside the bins and NaN).
@@ -37,8 +40,6 @@ struct TUsekPrimky {
 // fraction `podily`, as a pixel's value is interpolated alone.
 void Primky(const float* radek, const TUsekPrimky* useky, std::size_t n, const float* podily, float* vystup);
 
-// The differences of consecutive values: d[i] = v[i] - v[i + 1], i < n - 1.
-void Diference(const float* v, std::size_t n, float* d);
 
 // The kernel 1 2 1 / 2 4 2 / 1 2 1 / 16 over the rows a, b, c at columns
 // 1 .. delka (columns 0 and delka + 1 are the neighbours' values), into

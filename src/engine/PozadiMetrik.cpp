@@ -83,9 +83,10 @@ void StatistikaSite(const float* v, std::size_t n, float& uroven, float& sigma)
 float SigmaDiferenci(const float* radek, int w, bool maNaN, float* d)
 {
     std::size_t n = 0;
+    TSouctyHodnot vse;
     if (!maNaN) {
-        Diference(radek, std::size_t(w), d);
         n = std::size_t(w - 1);
+        vse = DiferenceASoucty(radek, n, d);
     } else {
         float predchozi = kNaN;
         for (int x = 0; x < w; ++x) {
@@ -93,9 +94,10 @@ float SigmaDiferenci(const float* radek, int w, bool maNaN, float* d)
             if (!std::isnan(predchozi)) d[n++] = predchozi - radek[x];
             predchozi = radek[x];
         }
+        vse = SouctyVIntervalu(d, n, 0, -kNekonecno, kNekonecno);
     }
     if (n < 2) return kNaN;
-    TPrumer p = PrumerZeSouctu(SouctyVIntervalu(d, n, 0, -kNekonecno, kNekonecno), 0);
+    TPrumer p = PrumerZeSouctu(vse, 0);
     std::size_t pocet = n;
     double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
     for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
