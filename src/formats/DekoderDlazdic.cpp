@@ -2,6 +2,7 @@
 
 #include "KvantovaniDlazdic.h"
 #include "PlioDlazdice.h"
+#include "PoradiBajtu.h"
 #include "RiceDlazdice.h"
 #include "ZdrojFits.h"
 
@@ -47,39 +48,6 @@ double CisloSloupce(const SloupecDlazdic& s, const std::uint8_t* radek)
     case 'I': return static_cast<std::int16_t>(CtiBE(p, 2));
     case 'J': return static_cast<std::int32_t>(CtiBE(p, 4));
     default: return static_cast<double>(static_cast<std::int64_t>(CtiBE(p, 8)));
-    }
-}
-
-// Big-endian samples of `sirka` bytes into native order, in place.
-void NaNativni(void* data, std::uint64_t pocet, unsigned sirka)
-{
-    auto* b = static_cast<std::uint8_t*>(data);
-    switch (sirka) {
-    case 2:
-        for (std::uint64_t i = 0; i < pocet; ++i) {
-            std::uint16_t v;
-            std::memcpy(&v, b + i * 2, 2);
-            v = __builtin_bswap16(v);
-            std::memcpy(b + i * 2, &v, 2);
-        }
-        break;
-    case 4:
-        for (std::uint64_t i = 0; i < pocet; ++i) {
-            std::uint32_t v;
-            std::memcpy(&v, b + i * 4, 4);
-            v = __builtin_bswap32(v);
-            std::memcpy(b + i * 4, &v, 4);
-        }
-        break;
-    case 8:
-        for (std::uint64_t i = 0; i < pocet; ++i) {
-            std::uint64_t v;
-            std::memcpy(&v, b + i * 8, 8);
-            v = __builtin_bswap64(v);
-            std::memcpy(b + i * 8, &v, 8);
-        }
-        break;
-    default: break;
     }
 }
 
@@ -165,7 +133,7 @@ bool DekoderDlazdic::Rozbal(const std::uint8_t* bajty, std::uint64_t delka, std:
     } else if (!inflace_.Rozbal(bajty, delka, cil, pixelu * sirka)) {
         return false;
     }
-    NaNativni(cil, pixelu, sirka);
+    ProhodBajtyNaMiste(cil, pixelu, sirka);
     v = {typ, cil};
     return true;
 }
@@ -227,7 +195,7 @@ bool DekoderDlazdic::Dekoduj(std::uint64_t t, const std::uint8_t* radek, std::ui
         if (ok) {
             void* cil = Buffer(delka);
             std::memcpy(cil, bajty, delka);
-            NaNativni(cil, pixelu, s);
+            ProhodBajtyNaMiste(cil, pixelu, s);
             const char typ = obraz_.nekomprimovana.typ;
             v = {typ == 'E' ? TypVzorku::F32 : typ == 'D' ? TypVzorku::F64 : TypSirky(s, false), cil};
         }

@@ -1,5 +1,6 @@
 #include "FitsKonverze.h"
 
+#include "PoradiBajtu.h"
 #include "definice.h"
 
 #include <algorithm>
@@ -19,25 +20,11 @@ void Extremy::Pridej(const Extremy& jine)
 
 namespace {
 
-template <typename T> T Prohod(T v)
-{
-    if constexpr (sizeof(T) == 1) return v;
-    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
-    U u;
-    std::memcpy(&u, &v, sizeof u);
-    if constexpr (sizeof(T) == 2) u = static_cast<U>((u >> 8) | (u << 8));
-    if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
-    if constexpr (sizeof(T) == 8) u = __builtin_bswap64(u);
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
 template <typename T> T CtiBigEndian(const std::uint8_t* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
-    return Prohod(v);
+    return ProhodBajty(v);
 }
 
 // Operations from a stored value to a value in memory.
@@ -110,7 +97,7 @@ void Jadro(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy&
 template <typename U, U Xor> void ProhodNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, Extremy&)
 {
     U* p = static_cast<U*>(u.cil);
-    for (std::uint64_t i = od; i < po; ++i) p[i] = static_cast<U>(Prohod(p[i]) ^ Xor);
+    for (std::uint64_t i = od; i < po; ++i) p[i] = static_cast<U>(ProhodBajty(p[i]) ^ Xor);
 }
 
 template <typename U, U Xor> VolbaKonverze NaMiste() { return {&ProhodNaMiste<U, Xor>, true, false}; }
@@ -123,7 +110,7 @@ void SingleNaMiste(const KonverzniUloha& u, std::uint64_t od, std::uint64_t po, 
     float mn = std::numeric_limits<float>::infinity(), mx = -std::numeric_limits<float>::infinity();
     std::uint64_t nekonecnych = 0;
     for (std::uint64_t i = od; i < po; ++i) {
-        const std::uint32_t bity = Prohod(p[i]);
+        const std::uint32_t bity = ProhodBajty(p[i]);
         p[i] = bity;
         const float v = std::bit_cast<float>(bity);
         const bool konecne = (bity & 0x7F800000u) != 0x7F800000u;

@@ -1,4 +1,4 @@
-#include "SerFixture.h"
+#include "../formats/SerFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // `kveldor-cli metrics` on FITS files written here: rows in the order given,
 // the file's own values, the header's SATURATE and BAYERPAT, the star list,
 // files that cannot be measured, and culling by rules (with `medians`' twin).
-#include "SnimekHvezd.h"
+#include "../engine/SnimekHvezd.h"
 #include "engine/Vlakna.h"
 #include "engine/ZaznamMetrik.h"
 #include "TestSupport.h"
