@@ -33,6 +33,10 @@ public:
         cti_(*this, y, x, n, hodnoty, priznaky);
     }
 
+    // Rows [y, y + radku) of pixels [x, x + n), one after another, as Cti
+    // gives them.
+    void CtiBlok(int y, int x, int n, int radku, float* hodnoty) const { ctiBlok_(*this, y, x, n, radku, hodnoty); }
+
     // Asks the processor to start fetching the samples of pixels [x, x + n)
     // of row y, so that they are in the cache when that row is read.
     void Predcti(int y, int x, int n) const
@@ -62,7 +66,9 @@ public:
 
 private:
     using Jadro = void (*)(const TCteckaMetrik&, int y, int x, int n, float* hodnoty, std::uint8_t* priznaky);
+    using JadroBloku = void (*)(const TCteckaMetrik&, int y, int x, int n, int radku, float* hodnoty);
     Jadro cti_ = nullptr;
+    JadroBloku ctiBlok_ = nullptr;
     int sirka_ = 0, vyska_ = 0;
     TMerenyObraz obraz_ = TMerenyObraz::Sedy;
 };

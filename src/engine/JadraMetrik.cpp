@@ -123,6 +123,20 @@ KVELDOR_AVX512_AVX2_A_ZAKLAD void Preved(const std::uint16_t* __restrict vzorky,
     for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PrevedBlok(const std::uint8_t* __restrict vzorky, std::size_t krok, int n,
+                                             int radku, float a, float b, float* __restrict hodnoty)
+{
+    for (int r = 0; r < radku; ++r, vzorky += krok, hodnoty += n)
+        for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
+}
+
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PrevedBlok(const std::uint16_t* __restrict vzorky, std::size_t krok, int n,
+                                             int radku, float a, float b, float* __restrict hodnoty)
+{
+    for (int r = 0; r < radku; ++r, vzorky += krok, hodnoty += n)
+        for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
+}
+
 KVELDOR_AVX512_AVX2_A_ZAKLAD void Primky(const float* __restrict radek, const TUsekPrimky* __restrict useky,
                                          std::size_t n, const float* __restrict podily, float* __restrict vystup)
 {

@@ -29,6 +29,10 @@ void PocitejDoBinu(const float* v, std::size_t n, float z, float naBin, std::uin
 // Samples of 8 or 16 bits as a * s + b, in single precision.
 void Preved(const std::uint8_t* vzorky, int n, float a, float b, float* hodnoty);
 void Preved(const std::uint16_t* vzorky, int n, float a, float b, float* hodnoty);
+// The same for `radku` rows of n samples `krok` samples apart, into rows of
+// n values one after another.
+void PrevedBlok(const std::uint8_t* vzorky, std::size_t krok, int n, int radku, float a, float b, float* hodnoty);
+void PrevedBlok(const std::uint16_t* vzorky, std::size_t krok, int n, int radku, float a, float b, float* hodnoty);
 
 // A piece of a row between two mesh centres: its pixels [od, po) take
 // radek[i] + (radek[j] - radek[i]) f, f being each pixel's fraction of the

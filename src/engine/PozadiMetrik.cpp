@@ -198,15 +198,16 @@ TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, Rozd
             for (int i = 0; i < nx_; ++i) {
                 const int x0 = i * sit_, sw = std::min(sit_, w - x0);
                 std::size_t n = 0;
-                for (int y = y0; y < y0 + sh; ++y) {
-                    float* kam = v + n;
-                    ctecka.Cti(y, x0, sw, kam);
-                    if (!ctecka.maNaN_) {
-                        n += std::size_t(sw);
-                        continue;
+                if (!ctecka.maNaN_) {
+                    ctecka.CtiBlok(y0, x0, sw, sh, v);
+                    n = std::size_t(sw) * sh;
+                } else {
+                    for (int y = y0; y < y0 + sh; ++y) {
+                        float* kam = v + n;
+                        ctecka.Cti(y, x0, sw, kam);
+                        for (int x = 0; x < sw; ++x)
+                            if (!std::isnan(kam[x])) v[n++] = kam[x];
                     }
-                    for (int x = 0; x < sw; ++x)
-                        if (!std::isnan(kam[x])) v[n++] = kam[x];
                 }
                 sHodnotami[usek] |= n > 0;
                 // A mesh mostly without values says nothing of the sky.
@@ -233,8 +234,11 @@ TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, Rozd
     return TDuvodMetrik::Zadny;
 }
 
-void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
+void TPozadiMetrik::Radek(int y, float* uroven, float* sigma, int xa, int xb) const
 {
+    // The meshes whose centres bound the pixels.
+    const int od = std::max(0, static_cast<int>(std::floor((float(xa) - stred_) * krok_)));
+    const int po = static_cast<int>(std::min<float>(float(nx_ - 1), std::floor((float(xb) - stred_) * krok_) + 1));
     int j = 0;
     float f = 0;
     if (ny_ > 1) {
@@ -248,7 +252,7 @@ void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
     const float* s0 = &sigmy_[std::size_t(j) * nx_];
     const float* u1 = ny_ > 1 ? u0 + nx_ : u0;
     const float* s1 = ny_ > 1 ? s0 + nx_ : s0;
-    for (int i = 0; i < nx_; ++i) {
+    for (int i = od; i <= po; ++i) {
         uroven[i] = u0[i] + (u1[i] - u0[i]) * f;
         sigma[i] = s0[i] + (s1[i] - s0[i]) * f;
     }

@@ -12,6 +12,7 @@
 
 #include "formats/RozdelovacPrace.h"
 
+#include <limits>
 #include <vector>
 
 namespace kveldor {
@@ -30,8 +31,9 @@ public:
     double Sum() const { return sum_; }
     int Siti() const { return nx_; }          // meshes across
 
-    // The grid interpolated down to row y: Siti() levels and sigmas.
-    void Radek(int y, float* uroven, float* sigma) const;
+    // The grid interpolated down to row y: Siti() levels and sigmas, of
+    // which only those VBode takes for pixels [xa, xb] are set.
+    void Radek(int y, float* uroven, float* sigma, int xa = 0, int xb = std::numeric_limits<int>::max()) const;
     // How pixels [x0, x0 + n) of a row take their values from the mesh
     // centres, worked out once for all the rows of a stripe.
     struct TRozvinuti {
