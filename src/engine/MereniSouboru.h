@@ -9,6 +9,7 @@
 #include "formats/SampleBuffer.h"
 #include "formats/definice.h"
 
+#include <memory>
 #include <string>
 
 namespace kveldor {
@@ -56,6 +57,8 @@ public:
 private:
     TVlaknaPrepoctu& vlakna_;
     SampleBuffer zasoba_;
+    // Kept from file to file: its 1.5 MB are not cleared again for each.
+    std::unique_ptr<THistogramSnimku> histogram_;
 };
 
 // One file measured alone: its samples are freed before it returns.
