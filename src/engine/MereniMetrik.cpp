@@ -65,7 +65,7 @@ TMetrikySouboru TMericMetrik::Zmer(const std::string& cesta, bool nahledRaw, std
     TMetrikySouboru vysledek;
     bool zmereno = false;
     const auto zmer = [&](const TStavSnimku& snimek, const TabulkaHlavicky& hlavicka) {
-        vysledek.metriky = ZmerMetriky(ObrazMetrik(snimek, CtiKlicoveHodnoty(hlavicka)), nastaveni_, vlakna_, hvezdy);
+        vysledek.metriky = ZmerMetriky(ObrazMetrik(snimek, CtiKlicoveHodnoty(hlavicka)), nastaveni_, rozdelovac_, hvezdy);
         zmereno = true;
     };
     const TMeric::PoNacteni dale(zmer);

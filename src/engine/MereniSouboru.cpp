@@ -46,7 +46,7 @@ TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw, const PoNa
     TPocitaniPriNacteni pocitani(vlakna);
     VolbyNacteni volby;
     volby.nahledRaw = nahledRaw;
-    volby.rozdelovac = &vlakna;
+    volby.rozdelovac = &rozdelovac_;
     volby.sledovac = &pocitani;
     NactenySoubor soubor;
     soubor.obraz.Data = std::move(zasoba_);
@@ -69,7 +69,7 @@ TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw, const PoNa
         s.CelaCisla = CelaCislaKodu(kod, snimek.Hodnoty);
         s.Hodnoty = StatistikyZHistogramu(histogram_->Histogram, kod, snimek.Hodnoty);
     } else {
-        s = ZmerSnimek(snimek, vlakna, nahledRaw, 1);
+        s = ZmerSnimek(snimek, rozdelovac_, nahledRaw, 1);
     }
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
     if (dale) (*dale)(snimek, soubor.tabulka);
