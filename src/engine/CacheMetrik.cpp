@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHlavicka = "kveldor metrics cache 1";
+constexpr const char* kHlavicka = "kveldor metrics cache 2";
 constexpr std::uintmax_t kNejvetsiSoubor = 64u << 20; // far above 2,600 entries of ~200 bytes
 
 std::uint64_t Fnv1a(std::string_view s, std::uint64_t h = 1469598103934665603ull)
@@ -105,14 +105,14 @@ std::string Radek(const std::string& nazev, const TVysledekMetrik& v)
           std::to_string(int(m.Duvod)), std::to_string(int(m.Obraz)), std::to_string(m.Hvezd),
           std::to_string(m.HvezdTvaru), Cislo(m.Fwhm), Cislo(m.Hfr), Cislo(m.Excentricita), Cislo(m.Pozadi),
           Cislo(m.Sum), std::to_string(int(v.kanalu)), std::to_string(int(v.celaCisla)), Cislo(v.median[0]),
-          Cislo(v.median[1]), Cislo(v.median[2]), Zakoduj(v.duvod)}) {
+          Cislo(v.median[1]), Cislo(v.median[2]), Cislo(v.meritko), Zakoduj(v.duvod)}) {
         r += '\t';
         r += p;
     }
     return r;
 }
 
-constexpr std::size_t kPoliRadku = 19;
+constexpr std::size_t kPoliRadku = 20;
 
 // An entry's fields, each checked against the values it may take.
 std::optional<std::pair<std::string, TVysledekMetrik>> Zaznam(std::string_view radek)
@@ -123,17 +123,19 @@ std::optional<std::pair<std::string, TVysledekMetrik>> Zaznam(std::string_view r
     TMetrikySnimku& m = v.metriky;
     int zmereno = 0, duvod = 0, obraz = 0, kanalu = 0, celaCisla = 0;
     const auto nazev = Dekoduj(p[0]);
-    const auto text = Dekoduj(p[18]);
+    const auto text = Dekoduj(p[19]);
     if (!nazev || nazev->empty() || !text || !Cti(p[1], v.klic.velikost) || !Cti(p[2], v.klic.casZmeny) ||
         !Cti(p[3], zmereno) || !Cti(p[4], duvod) || !Cti(p[5], obraz) || !Cti(p[6], m.Hvezd) ||
         !Cti(p[7], m.HvezdTvaru) || !Cti(p[8], m.Fwhm) || !Cti(p[9], m.Hfr) || !Cti(p[10], m.Excentricita) ||
         !Cti(p[11], m.Pozadi) || !Cti(p[12], m.Sum) || !Cti(p[13], kanalu) || !Cti(p[14], celaCisla) ||
-        !Cti(p[15], v.median[0]) || !Cti(p[16], v.median[1]) || !Cti(p[17], v.median[2]))
+        !Cti(p[15], v.median[0]) || !Cti(p[16], v.median[1]) || !Cti(p[17], v.median[2]) || !Cti(p[18], v.meritko))
         return std::nullopt;
     if (zmereno < 0 || zmereno > 1 || duvod < 0 || duvod > int(TDuvodMetrik::PrilisMnohoSkupin) || obraz < 0 ||
         obraz > int(TMerenyObraz::Superpixely) || (kanalu != 0 && kanalu != 1 && kanalu != 3) || celaCisla < 0 ||
         celaCisla > 1 || m.HvezdTvaru > m.Hvezd || (zmereno == 1) != (duvod == 0 && kanalu > 0 && text->empty()))
         return std::nullopt;
+    // A pixel scale is positive and finite, NaN for a file without one.
+    if (!std::isnan(v.meritko) && !(v.meritko > 0 && std::isfinite(v.meritko))) return std::nullopt;
     v.zmereno = zmereno == 1;
     m.Duvod = TDuvodMetrik(duvod);
     m.Obraz = TMerenyObraz(obraz);

@@ -1,5 +1,7 @@
 #include "MereniMetrik.h"
 
+#include "formats/SouradniceSveta.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -66,6 +68,8 @@ TMetrikySouboru TMericMetrik::Zmer(const std::string& cesta, bool nahledRaw, std
     bool zmereno = false;
     const auto zmer = [&](const TStavSnimku& snimek, const TabulkaHlavicky& hlavicka) {
         vysledek.metriky = ZmerMetriky(ObrazMetrik(snimek, CtiKlicoveHodnoty(hlavicka)), nastaveni_, rozdelovac_, hvezdy);
+        if (const auto wcs = TSouradniceSveta::ZHlavicky(hlavicka, snimek.SirkaSnimku, snimek.VyskaSnimku))
+            if (const auto geometrie = wcs->Geometrie()) vysledek.meritko = geometrie->meritko;
         zmereno = true;
     };
     const TMeric::PoNacteni dale(zmer);

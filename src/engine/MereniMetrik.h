@@ -6,6 +6,7 @@
 #include "MereniSouboru.h"
 #include "MetrikySnimku.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace kveldor {
 struct TMetrikySouboru {
     TMereniSouboru soubor; // load status, kind and the median as `medians` gives it
     TMetrikySnimku metriky;
+    // Arcseconds per pixel at the image's centre from the header's world
+    // coordinate system; NaN without one.
+    double meritko = std::numeric_limits<double>::quiet_NaN();
     bool Zmereno() const { return soubor.Zmereno() && metriky.Zmereno(); }
 };
 

@@ -13,6 +13,7 @@ TVysledekMetrik VysledekMetrik(const TMetrikySouboru& mereni, const TKlicSouboru
     v.klic = klic;
     v.metriky = mereni.metriky;
     v.zmereno = mereni.Zmereno();
+    v.meritko = mereni.meritko;
     if (!v.zmereno) v.duvod = TextDuvoduSouboru(mereni);
     const TStatistikySouboru& s = mereni.soubor.statistiky;
     v.kanalu = static_cast<std::uint8_t>(s.Kanalu());

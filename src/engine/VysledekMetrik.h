@@ -23,6 +23,8 @@ struct TVysledekMetrik {
     std::uint8_t kanalu = 0;
     bool celaCisla = true;
     bool zmereno = false;
+    // Arcseconds per pixel from the file's world coordinate system; NaN without one.
+    double meritko = std::numeric_limits<double>::quiet_NaN();
     std::string duvod; // why the figures are missing, as `metrics` says it
 
     bool PlatiPro(const TKlicSouboru& soucasny) const { return klic == soucasny; }

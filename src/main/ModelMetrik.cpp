@@ -18,22 +18,65 @@ namespace {
 const char* const kNazvySloupcu[TModelMetrik::kSloupcu] = {"Name",       "Stars", "FWHM",  "HFR",
                                                          "Eccentricity", "Background", "Noise", "Median"};
 
-QString Pole(const TVysledekMetrik& v, int sloupec)
+bool Cestina() { return ui::IndexJazyka == ui::kCestina; }
+
+bool Uhlovy(int sloupec) { return sloupec == TModelMetrik::Fwhm || sloupec == TModelMetrik::Hfr; }
+
+} // namespace
+
+bool TModelMetrik::VObloukovych(const TVysledekMetrik& v, int sloupec) const
+{
+    return obloukove_ && Uhlovy(sloupec) && std::isfinite(v.meritko);
+}
+
+QString TModelMetrik::Pole(const TVysledekMetrik& v, int sloupec) const
 {
     const TMetrikySnimku& m = v.metriky;
     switch (sloupec) {
-    case TModelMetrik::Hvezdy: return QString::number(m.Hvezd);
-    case TModelMetrik::Fwhm: return QString::fromStdString(Desetinne(m.Fwhm, 3));
-    case TModelMetrik::Hfr: return QString::fromStdString(Desetinne(m.Hfr, 3));
-    case TModelMetrik::Excentricita: return QString::fromStdString(Desetinne(m.Excentricita, 3));
-    case TModelMetrik::Pozadi: return QString::fromStdString(Desetinne(m.Pozadi, 1));
-    case TModelMetrik::Sum: return QString::fromStdString(Desetinne(m.Sum, 2));
-    case TModelMetrik::Median: return QString::fromStdString(PoleMetrik(v)[6]);
+    case Hvezdy: return QString::number(m.Hvezd);
+    case Fwhm:
+    case Hfr: {
+        const double pixely = Hodnota(v, sloupec);
+        if (!std::isfinite(pixely)) return {};
+        if (VObloukovych(v, sloupec)) return QString::fromStdString(Desetinne(pixely * v.meritko, 2)) + QStringLiteral("″");
+        const QString text = QString::fromStdString(Desetinne(pixely, 3));
+        return obloukove_ ? text + QStringLiteral(" px") : text;
+    }
+    case Excentricita: return QString::fromStdString(Desetinne(m.Excentricita, 3));
+    case Pozadi: return QString::fromStdString(Desetinne(m.Pozadi, 1));
+    case Sum: return QString::fromStdString(Desetinne(m.Sum, 2));
+    case Median: return QString::fromStdString(PoleMetrik(v)[6]);
     default: return {};
     }
 }
 
-} // namespace
+// Where an FWHM or HFR in arcseconds comes from, or why it is in pixels.
+QString TModelMetrik::PopisMeritka(const TVysledekMetrik& v, int sloupec) const
+{
+    if (!obloukove_ || !Uhlovy(sloupec) || !v.zmereno) return {};
+    if (!std::isfinite(v.meritko))
+        return Cestina() ? QStringLiteral("Soubor nemá souřadnice oblohy (WCS): v pixelech")
+                         : QStringLiteral("The file has no world coordinate system: in pixels");
+    const std::string pixely = Desetinne(Hodnota(v, sloupec), 3);
+    if (pixely.empty()) return {};
+    return (Cestina() ? QStringLiteral("%1 px při %2″/pixel") : QStringLiteral("%1 px at %2″/pixel"))
+        .arg(QString::fromStdString(pixely), QString::fromStdString(Desetinne(v.meritko, 3)));
+}
+
+void TModelMetrik::NastavObloukove(bool obloukove)
+{
+    if (obloukove == obloukove_) return;
+    obloukove_ = obloukove;
+    emit headerDataChanged(Qt::Horizontal, Fwhm, Hfr);
+    VseZmeneno();
+    if (sloupec_ == Fwhm || sloupec_ == Hfr) SeradZnovu();
+}
+
+double TModelMetrik::HodnotaVTabulce(const TVysledekMetrik& v, int sloupec) const
+{
+    const double h = Hodnota(v, sloupec);
+    return VObloukovych(v, sloupec) ? h * v.meritko : h;
+}
 
 TModelMetrik::TModelMetrik(const std::vector<TZaznamTabulky>& zaznamy, const TPravidlaVyrazeni& pravidla,
                            QObject* rodic)
@@ -119,17 +162,21 @@ void TModelMetrik::Preusporadej()
                              : soubory_[std::size_t(a)].second < soubory_[std::size_t(b)].second;
         });
     } else if (sloupec_ != kPoradiSeznamu) {
-        // The keys once, then a sort of plain numbers: NaN (not measured) last.
+        // The keys once, then a sort of plain numbers, whichever the
+        // direction: figures in arcseconds, then those left in pixels (no
+        // scale to compare them by), then the rows without one.
         std::vector<double> klic(n);
+        std::vector<std::uint8_t> skupina(n, 2);
         for (std::size_t i = 0; i < n; ++i) {
             const std::int32_t z = soubory_[i].first;
             const auto& v = z >= 0 && std::size_t(z) < zaznamy_.size() ? zaznamy_[std::size_t(z)].vysledek
                                                                        : std::optional<TVysledekMetrik>();
-            klic[i] = v ? Hodnota(*v, sloupec_) : std::numeric_limits<double>::quiet_NaN();
+            klic[i] = v ? HodnotaVTabulce(*v, sloupec_) : std::numeric_limits<double>::quiet_NaN();
+            if (!std::isnan(klic[i])) skupina[i] = obloukove_ && Uhlovy(sloupec_) && !VObloukovych(*v, sloupec_);
         }
         std::stable_sort(poradi_.begin(), poradi_.end(), [&](int a, int b) {
+            if (skupina[std::size_t(a)] != skupina[std::size_t(b)]) return skupina[std::size_t(a)] < skupina[std::size_t(b)];
             const double x = klic[std::size_t(a)], y = klic[std::size_t(b)];
-            if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
             return sestupne_ ? y < x : x < y;
         });
     }
@@ -173,14 +220,16 @@ QVariant TModelMetrik::data(const QModelIndex& index, int role) const
         return index.column() == Nazev ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))
                                        : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
     case Qt::ToolTipRole: {
-        if (!v) return ui::IndexJazyka == ui::kCestina ? QStringLiteral("Dosud nezměřeno") : QStringLiteral("Not measured yet");
+        if (!v) return Cestina() ? QStringLiteral("Dosud nezměřeno") : QStringLiteral("Not measured yet");
         if (!v->zmereno)
-            return (ui::IndexJazyka == ui::kCestina ? QStringLiteral("Nezměřeno: ") : QStringLiteral("Not measured: ")) +
+            return (Cestina() ? QStringLiteral("Nezměřeno: ") : QStringLiteral("Not measured: ")) +
                    QString::fromStdString(v->duvod);
+        QStringList radky;
         if (!z->porusena.empty())
-            return (ui::IndexJazyka == ui::kCestina ? QStringLiteral("Porušuje: ") : QStringLiteral("Breaks: ")) +
-                   QString::fromStdString(TextVerdiktu(z->porusena, pravidla_));
-        return {};
+            radky << (Cestina() ? QStringLiteral("Porušuje: ") : QStringLiteral("Breaks: ")) +
+                         QString::fromStdString(TextVerdiktu(z->porusena, pravidla_));
+        if (const QString meritko = PopisMeritka(*v, index.column()); !meritko.isEmpty()) radky << meritko;
+        return radky.isEmpty() ? QVariant() : QVariant(radky.join(QLatin1Char('\n')));
     }
     case Qt::BackgroundRole:
         if (z && !z->porusena.empty()) return QBrush(QColor(255, 205, 205));
@@ -196,12 +245,10 @@ QVariant TModelMetrik::data(const QModelIndex& index, int role) const
 QVariant TModelMetrik::headerData(int sekce, Qt::Orientation smer, int role) const
 {
     if (smer != Qt::Horizontal || role != Qt::DisplayRole || sekce < 0 || sekce >= kSloupcu) return {};
-    if (ui::IndexJazyka == ui::kCestina) {
-        static const char* const kCesky[kSloupcu] = {"Název", "Hvězdy", "FWHM", "HFR",
-                                                     "Excentricita", "Pozadí", "Šum", "Medián"};
-        return QString::fromUtf8(kCesky[sekce]);
-    }
-    return QString::fromLatin1(kNazvySloupcu[sekce]);
+    static const char* const kCesky[kSloupcu] = {"Název", "Hvězdy", "FWHM", "HFR",
+                                                 "Excentricita", "Pozadí", "Šum", "Medián"};
+    const QString nazev = Cestina() ? QString::fromUtf8(kCesky[sekce]) : QString::fromLatin1(kNazvySloupcu[sekce]);
+    return obloukove_ && Uhlovy(sekce) ? nazev + QStringLiteral(" (″)") : nazev;
 }
 
 } // namespace kveldor

@@ -49,8 +49,15 @@ public:
     std::int32_t ZaznamPozice(int pozice) const;
     std::size_t PocetSouboru() const { return soubory_.size(); }
 
-    // A figure of the record as a number (NaN when missing) and as shown.
+    // A figure of the record as a number (NaN when missing), in pixels.
     static double Hodnota(const TVysledekMetrik& v, int sloupec);
+
+    // FWHM and HFR in arcseconds for the files with a pixel scale; the
+    // others keep pixels, marked "px", and say why in the tooltip.
+    void NastavObloukove(bool obloukove);
+    bool Obloukove() const { return obloukove_; }
+    // The figure as the table shows and sorts it.
+    double HodnotaVTabulce(const TVysledekMetrik& v, int sloupec) const;
 
     int rowCount(const QModelIndex& rodic = QModelIndex()) const override;
     int columnCount(const QModelIndex& rodic = QModelIndex()) const override;
@@ -59,6 +66,7 @@ public:
 
 private:
     void Preusporadej();
+    bool VObloukovych(const TVysledekMetrik& v, int sloupec) const;
 
     const std::vector<TZaznamTabulky>& zaznamy_;
     const TPravidlaVyrazeni& pravidla_;
@@ -66,8 +74,12 @@ private:
     std::vector<int> poradi_;      // view row -> list position
     std::vector<int> radekPozice_; // list position -> view row
     std::vector<int> poziceZaznamu_; // record -> list position, -1 when unlisted
+    QString Pole(const TVysledekMetrik& v, int sloupec) const;
+    QString PopisMeritka(const TVysledekMetrik& v, int sloupec) const;
+
     int sloupec_ = kPoradiSeznamu;
     bool sestupne_ = false;
+    bool obloukove_ = false;
 };
 
 } // namespace kveldor

@@ -6,6 +6,7 @@
 
 #include "support/jazyk.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,9 +46,12 @@ TPanelMetrik::TPanelMetrik(TModelMetrik& model, QWidget* rodic) : QWidget(rodic)
     tl_poradi_seznamu = Tlacitko(this, "tl_poradi_seznamu");
     tl_presun_oznacene = Tlacitko(this, "tl_presun_oznacene");
     tl_uloz_tabulku = Tlacitko(this, "tl_uloz_tabulku");
+    cb_obloukove = new QCheckBox(this);
+    cb_obloukove->setObjectName(QStringLiteral("cb_obloukove"));
     lista->addWidget(lbl_prubeh);
     lista->addWidget(tl_zastavit);
     lista->addStretch(1);
+    lista->addWidget(cb_obloukove);
     lista->addWidget(tl_poradi_seznamu);
     lista->addWidget(tl_presun_oznacene);
     lista->addWidget(tl_uloz_tabulku);
@@ -94,6 +98,13 @@ void TPanelMetrik::PrelozPopisky()
     tl_zastavit->setText(Cestina() ? QStringLiteral("Zastavit") : QStringLiteral("Stop"));
     tl_poradi_seznamu->setText(Cestina() ? QStringLiteral("Pořadí seznamu") : QStringLiteral("List order"));
     tl_presun_oznacene->setText(Cestina() ? QStringLiteral("Přesunout označené") : QStringLiteral("Move marked"));
+    // Many files at one click: no question asked, the whole move is one step back.
+    tl_presun_oznacene->setToolTip(
+        Cestina() ? QStringLiteral("Přesune označené snímky s jejich doprovodnými soubory do _smazano_; Ctrl+Z je vrátí")
+                  : QStringLiteral("Moves the marked frames and their companions into _smazano_; Ctrl+Z brings them back"));
+    cb_obloukove->setText(Cestina() ? QStringLiteral("Obloukové vteřiny") : QStringLiteral("Arcseconds"));
+    cb_obloukove->setToolTip(Cestina() ? QStringLiteral("FWHM a HFR v obloukových vteřinách u souborů se souřadnicemi oblohy (WCS)")
+                                       : QStringLiteral("FWHM and HFR in arcseconds for the files with a world coordinate system"));
     tl_uloz_tabulku->setText(Cestina() ? QStringLiteral("Uložit tabulku…") : QStringLiteral("Save table…"));
     // In TPravidlo's order: the metrics the plot can show.
     const int vybrana = std::max(0, cb_metrika->currentIndex());

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -26,6 +27,7 @@ public:
     QPushButton* PoradiSeznamu() const { return tl_poradi_seznamu; }
     QPushButton* PresunOznacene() const { return tl_presun_oznacene; }
     QPushButton* UlozTabulku() const { return tl_uloz_tabulku; }
+    QCheckBox* Obloukove() const { return cb_obloukove; } // FWHM and HFR in arcseconds
     QTableView* Tabulka() const { return tabulka_; }
     TListaPravidel* Pravidla() const { return pravidla_; }
     QComboBox* Metrika() const { return cb_metrika; }
@@ -37,6 +39,7 @@ private:
     QPushButton* tl_poradi_seznamu = nullptr;
     QPushButton* tl_presun_oznacene = nullptr;
     QPushButton* tl_uloz_tabulku = nullptr;
+    QCheckBox* cb_obloukove = nullptr;
     QTableView* tabulka_ = nullptr;
     TListaPravidel* pravidla_ = nullptr;
     QComboBox* cb_metrika = nullptr;

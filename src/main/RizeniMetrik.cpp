@@ -10,6 +10,7 @@
 #include "formats/runlog.h"
 #include "support/jazyk.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -100,6 +101,10 @@ TRizeniMetrik::TRizeniMetrik(TOknoMetrik& okno, TStrazPrace& straz, unsigned vla
     connect(panel_->Graf(), &TGrafNoci::prahPosunut, this, [this](double prah) { PrahPosunut(prah); });
     connect(panel_->PresunOznacene(), &QPushButton::clicked, this, [this] { PresunOznacene(); });
     connect(panel_->UlozTabulku(), &QPushButton::clicked, this, [this] { UlozTabulkuDialog(); });
+    connect(panel_->Obloukove(), &QCheckBox::toggled, this, [this](bool obloukove) {
+        model_->NastavObloukove(obloukove);
+        VyberZobrazeny();
+    });
     ObnovPrubeh();
 }
 

@@ -1,7 +1,7 @@
 // The viewer's main window: it builds the file list, the header table and
 // the status bar, hosts the controllers of the levels (TRizeniUrovni), the
-// image view (TRizeniPohledu), playback, thumbnails and statistics, and
-// wires them. Its routines are split by job over the hlavni_*.cpp files:
+// image view (TRizeniPohledu), the turns (TRizeniOrientace), playback,
+// thumbnails and statistics, and wires them. Its routines are split by job over the hlavni_*.cpp files:
 // start-up and shutdown, loading, the file list, the keys, the captions.
 #pragma once
 
@@ -12,12 +12,12 @@
 #include "RizeniPohledu.h"
 #include "RizeniPrehravani.h"
 #include "RizeniMetrik.h"
+#include "RizeniOrientace.h"
 #include "RizeniPresunu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
-#include "engine/Rotace.h"
 #include "engine/TypyHistogramu.h"
 #include "engine/SeznamSouboru.h"
 #include "engine/Zobrazeni.h"
@@ -80,7 +80,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoUrovni,
                     private TOknoPohledu,
                     private TOknoMetrik,
-                    private TOknoPresunu {
+                    private TOknoPresunu,
+                    private TOknoOrientace {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -131,7 +132,7 @@ public:
     const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
-    const TOrientace& Orientace() const { return orientace_; }
+    const TOrientace& Orientace() const { return orientace_->Orientace(); }
     TPanelInformaci* PanelInformaci() const override { return pnl_Informace; }
     int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
@@ -192,15 +193,6 @@ private:
     void OznaceniZmeneno() override;
     void OdmitniZobrazeny();
 
-    // hlavni_rotace.cpp: turning and mirroring the samples.
-    QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
-    void ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni);
-    bool RotujObraz(int smer);
-    bool RotujObraz180();
-    bool PrevratHorizontalne();
-    bool PrevratVertikalne();
-    void OtocPoNacteni();
-
     // hlavni_formular.cpp: building the controls.
     void VytvorOvladace();
     void VytvorLevyPanel();
@@ -244,6 +236,9 @@ private:
     TNastaveniZobrazeni NastaveniZobrazeni() const;
     // After a mapping: lay the view out again and repaint the histogram.
     void PoPrekresleni();
+    // What turning the samples asks of the window.
+    void RozmeryZmeneny() override;
+    void OrientaceZmenena(std::int16_t uhel, std::uint8_t zrcadleni) override;
 
     // hlavni_export.cpp: JPEG exports and picked coordinates.
     void mi_UlozZobrazeniDoJpg(int tag);
@@ -325,7 +320,6 @@ private:
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
     ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0;
-    TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
     bool aplikaceKonci_ = false;
     double meritkoUI_ = 1.0;
 
@@ -361,6 +355,7 @@ private:
     TRizeniUrovni* urovne_ = nullptr;  // the level and stretch controls
     TRizeniPohledu* pohled_ = nullptr; // the image view (HlavniScrollBox, pbVystup)
     TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
+    TRizeniOrientace* orientace_ = nullptr;   // the turns and mirrors of the samples
 
     // Thumbnail mode.
     TRezimNahledu* nahledy_ = nullptr;
@@ -380,12 +375,6 @@ private:
     QMenu* MenuItem8 = nullptr;           // "Save image"
     QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
-    QToolButton* tl_rotace_obrazu = nullptr;
-    QMenu* kont_rotace_obrazu = nullptr;
-    QAction *mi_doleva = nullptr, *mi_doprava = nullptr, *mi_otoc_180 = nullptr, *mi_horizontalne = nullptr,
-            *mi_vertikalne = nullptr;
-    QAction* mi_ignoruj_otaceni_z_exifu = nullptr;
-    QAction* mi_aplikuj_na_vsechny = nullptr;
 };
 
 } // namespace kveldor

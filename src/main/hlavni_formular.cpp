@@ -49,6 +49,7 @@ void Tfrm_hlavni::VytvorOvladace()
     setCentralWidget(rozdeleni);
     urovne_ = new TRizeniUrovni(*this, *this);
     pohled_ = new TRizeniPohledu(*this, snimek_, zobrazeni_, vlakna_, *this);
+    orientace_ = new TRizeniOrientace(*this, snimek_, nebe_, *straz_, vlakna_.VlaknaPrepoctu, *this);
     VytvorLevyPanel();
     VytvorHorniListu();
     pohled_->VytvorPlochu();
@@ -135,7 +136,7 @@ void Tfrm_hlavni::VytvorHorniListu()
     radekRaw->addWidget(rbNahled);
     radek->addWidget(pnl_ovl_raw);
 
-    radek->addWidget(VytvorTlacitkoRotace(pnl_horni));
+    radek->addWidget(orientace_->VytvorTlacitko(pnl_horni));
     urovne_->VytvorGammu(*radek, pnl_horni);
     radek->addStretch(1);
 

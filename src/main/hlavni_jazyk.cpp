@@ -43,17 +43,11 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
         {mi_Upravit_vlastni, ui::kTextUpravitVlastniSchema},
         {mi_RezimPrehravani, ui::kTextPrehravaniSnimku},
         {mi_Editor, ui::kTextEditorFitsHlavicky},
-        {mi_doprava, ui::kTextOtocDoprava},
-        {mi_doleva, ui::kTextOtocDoleva},
-        {mi_horizontalne, ui::kTextPrevratHorizontalne},
-        {mi_vertikalne, ui::kTextPrevratVertikalne},
-        {mi_otoc_180, ui::kTextOtocO180},
-        {mi_aplikuj_na_vsechny, ui::kTextAplikovatNaVsechnySnimky},
-        {mi_ignoruj_otaceni_z_exifu, ui::kTextIgnorovatOtoceniZExifu},
         {tl_znovu_nacti, ui::kTextZnovuNacistAdresar, "", true},
         {mi_HromadneMazani, ui::kTextHromadneMazani},
     });
     urovne_->NastavPopisky();
+    orientace_->NastavPopisky();
     pohled_->NastavPopisky();
     prehravani_->Sekvence()->NastavPopisky();
     nahledy_->PopiskyNahledu();

@@ -138,7 +138,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     VyplnTabulkuParametru();
     NastavVzorZeSouboru();
     pohled_->Zneplatni();
-    OtocPoNacteni();
+    orientace_->PoNacteni();
 
     if (urovne_->Rezim() == TRizeniUrovni::kAutomaticky) {
         AutomatickeRoztazeni();

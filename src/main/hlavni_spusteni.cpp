@@ -76,13 +76,7 @@ void Tfrm_hlavni::PrvotniSpusteni()
 
     NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
-    NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
-    NastavIkonu(mi_doleva, "ROT_VLEVO");
-    NastavIkonu(mi_doprava, "ROT_VPRAVO");
-    NastavIkonu(mi_otoc_180, "ROT_180");
-    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
-    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
-    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
+    orientace_->NastavIkony();
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
     PouzijUlozeneSchema();
@@ -106,7 +100,7 @@ void Tfrm_hlavni::PouzijNastaveni()
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
     pnl_Informace->NastavRezim(n.zobrazeni);
-    mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
+    orientace_->PouzijNastaveni(n);
 
     // The widths are stored divided by the UI scale; multiplying them back
     // keeps a panel's width from drifting a little at every start.
@@ -193,7 +187,7 @@ void Tfrm_hlavni::UlozNastaveni()
     for (std::size_t i = 0; i < 6; ++i)
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
-    n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+    orientace_->UlozNastaveni(n);
     n.slozka = adresar_;
     UlozBarevneSchema();
     n.Zapis(cestaNastaveni_);

@@ -28,6 +28,7 @@ TVysledekMetrik Zmereny(double fwhm)
     v.metriky.Pozadi = 999.6730000000001;
     v.metriky.Sum = 32.89521;
     v.metriky.Obraz = TMerenyObraz::Superpixely;
+    v.meritko = 1.2000000000000002;
     return v;
 }
 
@@ -67,6 +68,8 @@ TEST(CacheMetrik, ZapisACteniBezZtraty)
     EXPECT_EQ(v.metriky.Pozadi, 999.6730000000001);
     EXPECT_EQ(v.median, zaznamy[0].second.median);
     EXPECT_EQ(v.metriky.Obraz, TMerenyObraz::Superpixely);
+    EXPECT_EQ(v.meritko, 1.2000000000000002);
+    EXPECT_TRUE(std::isnan((*precteno)[1].second.meritko)); // no world coordinate system
     EXPECT_EQ(PoleMetrik(v), PoleMetrik(zaznamy[0].second));
     EXPECT_EQ((*precteno)[1].first, "b\\c\nd.fits");
     EXPECT_FALSE((*precteno)[1].second.zmereno);
@@ -99,7 +102,7 @@ TEST(CacheMetrik, PoskozenaNeboCiziCache)
         {"cut short", dobry.substr(0, dobry.size() / 2), "/noc/"},
         {"without its last line", dobry.substr(0, dobry.rfind("end\t")), "/noc/"},
         {"a figure changed", zmeneny(fwhm + 1, '4'), "/noc/"},
-        {"another version", zmeneny(dobry.find('1'), '2'), "/noc/"},
+        {"another version", zmeneny(dobry.find('\n') - 1, '1'), "/noc/"},
         {"another folder's", dobry, "/den/"},
         {"binary noise", std::string(4096, '\xff'), "/noc/"},
     };
@@ -112,6 +115,14 @@ TEST(CacheMetrik, PoskozenaNeboCiziCache)
     }
     std::string chyba;
     EXPECT_FALSE(CtiCache(slozka / "missing.tsv", "/noc/", chyba));
+    // Well formed, but a pixel scale no world coordinate system gives.
+    for (const double meritko : {-1.2, 0.0, double(INFINITY)}) {
+        TVysledekMetrik v = Zmereny(3);
+        v.meritko = meritko;
+        ASSERT_FALSE(ZapisCache(soubor, "/noc/", {{"a.fits", v}}));
+        EXPECT_FALSE(CtiCache(soubor, "/noc/", chyba)) << meritko;
+        EXPECT_EQ(chyba, "an entry is damaged");
+    }
     // A folder the cache cannot be written in leaves a reason.
     Zapis(slozka / "soubor", "x");
     EXPECT_TRUE(ZapisCache(slozka / "soubor" / "cache.tsv", "/noc/", {}));

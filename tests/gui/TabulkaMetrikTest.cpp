@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace kveldor {
@@ -116,6 +117,10 @@ protected:
         const int i = okno_->SeznamSouboru()->currentRow();
         return i >= 0 ? okno_->Soubory()[std::size_t(i)].Nazev : std::string();
     }
+    void KlavesaOkna(int klavesa, Qt::KeyboardModifiers modifikatory = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(klavesa), modifikatory);
+    }
     std::set<std::string> Smazane() const
     {
         std::set<std::string> v;
@@ -166,33 +171,133 @@ TEST_F(TabulkaMetrik, MereniRazeniPravidloAPresunOznacenych)
 
     PravidloFwhm(5);
     EXPECT_EQ(Oznacene(), kNafouknute);
+    const QString fwhmNafouknuteho = Bunka("noc_021.fits", fwhm);
     EXPECT_EQ(Bunka("noc_007.fits", 0), QStringLiteral("noc_007.fits"));
     const auto* seznam = okno_->SeznamSouboru();
     EXPECT_EQ(seznam->findItems(QStringLiteral("noc_021.fits"), Qt::MatchExactly).front()->toolTip(),
               QStringLiteral("fwhm>5"));
     EXPECT_TRUE(seznam->findItems(QStringLiteral("noc_020.fits"), Qt::MatchExactly).front()->toolTip().isEmpty());
 
+    const std::set<std::string> presunout = {"noc_007.fits", "noc_007.xml", "noc_008.fits",
+                                             "noc_008.xml",  "noc_021.fits", "noc_021.xml"};
+    std::map<std::string, std::vector<std::uint8_t>> obsah;
+    for (const std::string& nazev : presunout) obsah[nazev] = test::CtiSoubor(slozka_ / nazev);
     ASSERT_TRUE(Panel().PresunOznacene()->isEnabled());
+    EXPECT_TRUE(Panel().PresunOznacene()->toolTip().contains(QStringLiteral("Ctrl+Z")));
     Panel().PresunOznacene()->click();
-    EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml", "noc_008.fits", "noc_008.xml",
-                                                "noc_021.fits", "noc_021.xml"}));
+    EXPECT_EQ(Smazane(), presunout);
     EXPECT_EQ(okno_->Soubory().size(), 27u);
     EXPECT_EQ(Radky().size(), 27u);
     EXPECT_TRUE(Oznacene().empty());
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru),
+              QStringLiteral("Number of files: 27  Moved to _smazano_: 3 files — Ctrl+Z to undo"));
+
+    // Ctrl+Z brings them back byte for byte; their rows come back from the
+    // cache with their figures and marks, nothing is measured again.
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Smazane().empty());
+    for (const auto& [nazev, bajty] : obsah) EXPECT_EQ(test::CtiSoubor(slozka_ / nazev), bajty) << nazev;
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 30  Back from _smazano_: 3 files"));
+    EXPECT_EQ(Radky().size(), 30u);
+    EXPECT_EQ(okno_->Metriky().PocetVysledku(), 30u);
+    EXPECT_EQ(Oznacene(), kNafouknute);
+    EXPECT_EQ(Bunka("noc_021.fits", fwhm), fwhmNafouknuteho);
+    PockejNaKonec();
+    EXPECT_EQ(okno_->Metriky().PocetMereni(), 30u);
 }
 
 // X moves the shown frame (and its companion) aside and shows the next.
-TEST_F(TabulkaMetrik, XOdmitneZobrazenyAUkazeDalsi)
+// X and Delete share one undo with the table's other moves: Ctrl+Z takes
+// them back newest first, each time showing the frame that came back.
+TEST_F(TabulkaMetrik, XOdmitneZobrazenyAUkazeDalsiCtrlZHoVrati)
 {
     Otevri();
     okno_->SeznamSouboru()->setCurrentRow(7);
     okno_->SeznamSouboruClick();
     ASSERT_EQ(ZobrazenyNazev(), "noc_007.fits");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    const auto bajty7 = test::CtiSoubor(slozka_ / "noc_007.fits");
+    KlavesaOkna(Qt::Key_X);
     EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml"}));
     EXPECT_EQ(ZobrazenyNazev(), "noc_008.fits");
     EXPECT_EQ(okno_->Snimek().SirkaSnimku, 400u);
-    PockejNaKonec(29);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru),
+              QStringLiteral("Number of files: 29  Moved to _smazano_: 1 file — Ctrl+Z to undo"));
+    KlavesaOkna(Qt::Key_Delete);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_009.fits");
+    EXPECT_EQ(Smazane().size(), 4u);
+    PockejNaKonec(28);
+
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_008.fits");
+    EXPECT_EQ(Smazane(), (std::set<std::string>{"noc_007.fits", "noc_007.xml"}));
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ZobrazenyNazev(), "noc_007.fits");
+    EXPECT_TRUE(Smazane().empty());
+    EXPECT_EQ(test::CtiSoubor(slozka_ / "noc_007.fits"), bajty7);
+    EXPECT_EQ(Radky().size(), 30u);
+    // The returned frames are in the table again, measured.
+    PockejNaKonec();
+    KlavesaOkna(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(okno_->TextPanelu(kPanelPoctuSouboru), QStringLiteral("Number of files: 30  Nothing to undo"));
+}
+
+// "Arcseconds" shows FWHM and HFR of the plate-solved frames at their
+// header's scale (1.2"/px), keeps pixels for the two without a world
+// coordinate system and says why; sorting does not mix the units. The
+// scale comes back from the cache with the figures.
+TEST_F(TabulkaMetrik, ObloukoveVteriny)
+{
+    Otevri();
+    PockejNaKonec();
+    std::map<std::string, double> pixely;
+    for (const std::string& radek : Radky()) pixely[radek] = Bunka(radek, TModelMetrik::Fwhm).toDouble();
+    const QString hfrBez = Bunka("noc_029.fits", TModelMetrik::Hfr);
+    QHeaderView* hlavicka = Panel().Tabulka()->horizontalHeader();
+    hlavicka->sectionClicked(TModelMetrik::Fwhm);
+
+    const auto zapni = [&] {
+        Panel().Obloukove()->setChecked(true);
+        EXPECT_EQ(okno_->Metriky().Model().headerData(TModelMetrik::Fwhm, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("FWHM (″)"));
+    };
+    zapni();
+    const auto& model = okno_->Metriky().Model();
+    const auto tip = [&](const std::string& nazev, int sloupec) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.index(r, 0).data().toString().toStdString() == nazev)
+                return model.index(r, sloupec).data(Qt::ToolTipRole).toString();
+        return QString();
+    };
+    for (const auto& [nazev, px] : pixely) {
+        const QString bunka = Bunka(nazev, TModelMetrik::Fwhm);
+        if (nazev == "noc_028.fits" || nazev == "noc_029.fits") {
+            EXPECT_EQ(bunka, QString::number(px, 'f', 3) + QStringLiteral(" px")) << nazev;
+            EXPECT_EQ(tip(nazev, TModelMetrik::Fwhm), QStringLiteral("The file has no world coordinate system: in pixels"));
+            continue;
+        }
+        ASSERT_TRUE(bunka.endsWith(QStringLiteral("″"))) << nazev << " " << bunka.toStdString();
+        EXPECT_NEAR(bunka.chopped(1).toDouble(), px * 1.2, 0.0051 + 0.0006) << nazev;
+        EXPECT_TRUE(tip(nazev, TModelMetrik::Fwhm).endsWith(QStringLiteral(" px at 1.200″/pixel"))) << nazev;
+    }
+    EXPECT_EQ(Bunka("noc_029.fits", TModelMetrik::Hfr), hfrBez + QStringLiteral(" px"));
+    EXPECT_EQ(tip("noc_020.fits", TModelMetrik::Pozadi), QString());
+    // Sorted by the figures in arcseconds, the bloated frames last among
+    // them; the frames left in pixels after them, either way.
+    std::vector<std::string> radky = Radky();
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 25, radky.begin() + 28), kNafouknute);
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 28, radky.end()), (std::set<std::string>{"noc_028.fits", "noc_029.fits"}));
+    hlavicka->sectionClicked(TModelMetrik::Fwhm);
+    radky = Radky();
+    EXPECT_EQ(std::set<std::string>(radky.begin(), radky.begin() + 3), kNafouknute);
+    EXPECT_EQ(std::set<std::string>(radky.begin() + 28, radky.end()), (std::set<std::string>{"noc_028.fits", "noc_029.fits"}));
+
+    const QString obloukove = Bunka("noc_005.fits", TModelMetrik::Fwhm);
+    okno_.Zavri();
+    okno_.Otevri(QSize(1400, 1000));
+    Otevri();
+    zapni();
+    EXPECT_EQ(Bunka("noc_005.fits", TModelMetrik::Fwhm), obloukove);
+    EXPECT_EQ(okno_->Metriky().PocetMereni(), 0u);
 }
 
 // A file rewritten while the run goes gets the values of its new content;

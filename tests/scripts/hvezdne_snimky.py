@@ -11,7 +11,9 @@ pixel holds is the star's light integrated over it.
       stars at 0.3 of their flux over twice the sky).
   hvezdne_snimky.py noc FOLDER [--sirka W] [--vyska H] [--hvezd N]
       a night of 30 frames, each with an .xml companion: good frames whose
-      seeing drifts, bloated, elongated and thin-cloud ones.
+      seeing drifts, bloated, elongated and thin-cloud ones; all but the
+      last two are plate-solved (a TAN world coordinate system of 1.2"/px
+      turned by 30 degrees, as a CD matrix).
 
 Beside the frames, pravda.json holds per file its kind, sky, PSF and truth:
 every star's zero-based centre (pixel i spans i - 0.5 .. i + 0.5) and flux
@@ -176,6 +178,19 @@ def sada(slozka):
             for jmeno, obloha, psf, h, druh in snimky}
 
 
+MERITKO_NOCI = 1.2  # arcseconds per pixel
+
+
+def wcs_noci(sirka, vyska, dx, dy):
+    """The field's sky, following the frame's dither."""
+    s, uhel = MERITKO_NOCI / 3600, math.radians(30)
+    return [("CTYPE1", "RA---TAN"), ("CTYPE2", "DEC--TAN"), ("CUNIT1", "deg"), ("CUNIT2", "deg"),
+            ("CRPIX1", (sirka + 1) / 2 + dx), ("CRPIX2", (vyska + 1) / 2 + dy),
+            ("CRVAL1", 83.82), ("CRVAL2", -5.39),
+            ("CD1_1", -s * math.cos(uhel)), ("CD1_2", s * math.sin(uhel)),
+            ("CD2_1", s * math.sin(uhel)), ("CD2_2", s * math.cos(uhel))]
+
+
 def noc(slozka, sirka, vyska, pocet_hvezd):
     """30 frames of one field, dithered by a few pixels: seeing drifts from
     3.0 to 3.6 px on good frames; bloated (defocus, 6 px), elongated (wind,
@@ -197,6 +212,8 @@ def noc(slozka, sirka, vyska, pocet_hvezd):
         jmeno = f"noc_{i:03d}"
         cas = f"2026-03-14T{21 + (i * 4) // 60:02d}:{(i * 4) % 60:02d}:00"
         hlavicka = [("DATE-OBS", cas), ("EXPTIME", 180.0), ("FILTER", "L"), ("IMAGETYP", "Light Frame")]
+        if i < 28:
+            hlavicka += wcs_noci(sirka, vyska, dx, dy)
         pravda[jmeno + ".fits"] = snimek(slozka, jmeno + ".fits", rng, sirka, vyska, obloha, psf, hvezdy, druh,
                                          hlavicka)
         with open(os.path.join(slozka, jmeno + ".xml"), "w", encoding="utf-8") as xml:
