@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -246,8 +247,11 @@ TEST_F(HlavniOkno, OtevritSlozkuVybiraSlozku)
         if (!dialog) return;
         hlidac.stop();
         rezim = dialog->fileMode();
-        dialog->setDirectory(prazdna);
-        dialog->selectFile(prazdna);
+        // Typed as a user types it: selectFile() leaves the name field alone
+        // while that field has the focus, which it gets at a time of its own.
+        auto* nazev = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nazev, nullptr);
+        nazev->setText(prazdna);
         static_cast<QDialog*>(dialog)->accept(); // through QDialog: the override is protected
     });
     hlidac.start(20);

@@ -40,6 +40,9 @@ void KomprimujDlazdice(const std::filesystem::path& vstup, const std::filesystem
     fits_set_tile_dim(cil, static_cast<int>(osy.size()), osy.data(), &stav);
     fits_set_quantize_level(cil, kvantovani.uroven, &stav); // 0: floats losslessly
     if (kvantovani.uroven != 0.0f) fits_set_quantize_method(cil, kvantovani.metoda, &stav);
+    // cfitsio seeds the dither from the clock unless told: a fixed seed keeps
+    // a fixture's bytes, and so its damaged variants, the same on every run.
+    fits_set_dither_seed(cil, 1, &stav);
     if (kvantovani.meritkoH != 0.0f) fits_set_hcomp_scale(cil, kvantovani.meritkoH, &stav);
     if (kvantovani.vyhlazeni != 0) fits_set_hcomp_smooth(cil, kvantovani.vyhlazeni, &stav);
     fits_img_compress(zdroj, cil, &stav);
