@@ -16,21 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/priprava_cli.sh"
 KOMPRESE_BENCH="$(najdi_program komprese_bench)"
 
 echo "== Writing the star field (numpy, astropy), its .fits.fz (fpack -r) and .fits.gz (gzip -6)"
-"$PY" - "$DATA" <<'PYEOF'
-import sys
-import numpy as np
-from astropy.io import fits
-rng = np.random.default_rng(1)
-h, w = 4000, 6000
-d = rng.normal(1000, 30, (h, w))
-ys, xs, flux = rng.integers(0, h, 3000), rng.integers(0, w, 3000), rng.exponential(5000, 3000)
-yy, xx = np.mgrid[-4:5, -4:5]
-psf = np.exp(-(yy ** 2 + xx ** 2) / (2 * 1.5 ** 2))
-for y, x, f in zip(ys, xs, flux):
-    y0, y1, x0, x1 = max(0, y - 4), min(h, y + 5), max(0, x - 4), min(w, x + 5)
-    d[y0:y1, x0:x1] += f * psf[y0 - y + 4:y1 - y + 4, x0 - x + 4:x1 - x + 4]
-fits.PrimaryHDU(np.clip(d, 0, 65535).astype(np.uint16)).writeto(f"{sys.argv[1]}/hvezdy.fits")
-PYEOF
+"$PY" "$ROOT/bench/hvezdne_pole.py" "$DATA"
 fpack -r -O "$DATA/hvezdy.fits.fz" "$DATA/hvezdy.fits"
 gzip -6 -c "$DATA/hvezdy.fits" >"$DATA/hvezdy.fits.gz"
 ls -l "$DATA"

@@ -83,23 +83,31 @@ TUrovneNahledu IndividualniUrovneNahledu(const TVzorkyNahledu& vzorky, double pr
             return Urovne(u.Spodni, u.Horni, 65535.0);
     }
 
+    // Only the bins up to one past the highest sample are counted, summed
+    // and searched: from there up the cumulative count is the whole count,
+    // which the filling of flat runs leaves as it is (the bin past the
+    // highest still ends a run below it).
+    const unsigned binu = std::min<unsigned>(
+        kBinuHistogramu, *std::max_element(vzorky.Vzorky.begin(), vzorky.Vzorky.end()) + 2u);
     auto& histogram = pamet.Histogram;
-    histogram.fill(0);
+    std::fill_n(histogram.begin(), binu, 0);
     for (std::uint16_t v : vzorky.Vzorky) ++histogram[v];
     auto& kumulativni = pamet.Kumulativni.Kanal[0];
-    kumulativni.resize(kBinuHistogramu);
+    kumulativni.resize(binu);
     std::uint64_t soucet = 0;
-    for (unsigned b = 0; b < kBinuHistogramu; ++b) kumulativni[b] = soucet += histogram[b];
+    for (unsigned b = 0; b < binu; ++b) kumulativni[b] = soucet += histogram[b];
     VyplnRovneUseky(pamet.Kumulativni);
 
     unsigned horni = 0, spodni = 0;
-    for (unsigned b = kBinuHistogramu; b-- > 0;)
-        if (kumulativni[b] <= horniPocet) {
-            horni = b;
-            break;
-        }
+    if (soucet <= horniPocet) horni = kBinuHistogramu - 1; // the top bin
+    else
+        for (unsigned b = binu; b-- > 0;)
+            if (kumulativni[b] <= horniPocet) {
+                horni = b;
+                break;
+            }
     if (horni == 0) horni = 1;
-    for (unsigned b = 0; b < kBinuHistogramu; ++b)
+    for (unsigned b = 0; b < binu; ++b)
         if (kumulativni[b] >= spodniPocet) {
             spodni = b;
             break;

@@ -35,7 +35,7 @@ struct TNastaveniNahledu {
 
 // Work memory of one worker, reused for every file it makes.
 struct TPametNahledu {
-    std::array<std::uint64_t, kBinuHistogramu> Histogram; // cleared before each count
+    std::array<std::uint64_t, kBinuHistogramu> Histogram; // cleared up to the highest sample before each count
     TKumulativniHistogram Kumulativni; // only channel 0 is used
     // The last picture, when its receiver only read it: the next thumbnail
     // is drawn into it, so its pages are not faulted in again per file.

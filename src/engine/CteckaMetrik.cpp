@@ -59,6 +59,19 @@ void CtiRadek(const TCteckaMetrik& c, int y, int x, int n, float* hodnoty, std::
     }
 }
 
+template <typename S, unsigned C, bool Bayer>
+void CtiBlokRadku(const TCteckaMetrik& c, int y, int x, int n, int radku, float* hodnoty)
+{
+    if constexpr (C == 1 && !Bayer && (std::is_same_v<S, std::uint8_t> || std::is_same_v<S, std::uint16_t>)) {
+        if (c.presneVeFloat_ && !c.maNaN_) {
+            const S* r = reinterpret_cast<const S*>(c.data_) + std::uint64_t(y) * c.sirkaVzorku_ + std::uint64_t(x);
+            PrevedBlok(r, c.sirkaVzorku_, n, radku, static_cast<float>(c.a_), static_cast<float>(c.b_), hodnoty);
+            return;
+        }
+    }
+    for (int i = 0; i < radku; ++i) CtiRadek<S, C, Bayer>(c, y + i, x, n, hodnoty + std::size_t(i) * n, nullptr);
+}
+
 template <typename S> double MaximumTypu()
 {
     if constexpr (std::is_floating_point_v<S>)
@@ -124,18 +137,24 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
     const bool bayer = obraz.Bayer && !barevny && obraz.Sirka >= 2 && obraz.Vyska >= 2;
 
     double maximum = 0;
+    std::uint64_t bajtuVzorku = 0;
     std::pair<double, double> rozsah;
     std::uint64_t vzorku = pixelu * (barevny ? 3 : 1);
     auto vyber = [&]<typename S>(S) {
         maximum = MaximumTypu<S>();
+        bajtuVzorku = sizeof(S);
         rozsah = RozsahVzorku<S>(obraz.Data, vzorku);
         if (obraz.Hodnoty.NekonecnychCelkem() != 0) nanVzorek_ = NejnizsiVzorek<S>(obraz.Data, vzorku);
-        if (barevny)
+        if (barevny) {
             cti_ = &CtiRadek<S, 3, false>;
-        else if (bayer)
+            ctiBlok_ = &CtiBlokRadku<S, 3, false>;
+        } else if (bayer) {
             cti_ = &CtiRadek<S, 1, true>;
-        else
+            ctiBlok_ = &CtiBlokRadku<S, 1, true>;
+        } else {
             cti_ = &CtiRadek<S, 1, false>;
+            ctiBlok_ = &CtiBlokRadku<S, 1, false>;
+        }
     };
     switch (kod) {
     case kU8Sedy:
@@ -161,6 +180,8 @@ bool TCteckaMetrik::Priprav(const TObrazMetrik& obraz)
 
     data_ = obraz.Data;
     sirkaVzorku_ = obraz.Sirka;
+    bajtuRadkuVzorku_ = std::uint64_t(obraz.Sirka) * bajtuVzorku * (barevny ? 3 : 1);
+    bajtuPixelu_ = bajtuVzorku * (barevny ? 3 : bayer ? 2 : 1);
     exponentHodnot_ = ExponentHodnot(rozsah, obraz.Hodnoty.A, obraz.Hodnoty.B);
     a_ = std::ldexp(obraz.Hodnoty.A, exponentHodnot_);
     b_ = std::ldexp(obraz.Hodnoty.B, exponentHodnot_);

@@ -33,9 +33,27 @@ public:
         cti_(*this, y, x, n, hodnoty, priznaky);
     }
 
+    // Rows [y, y + radku) of pixels [x, x + n), one after another, as Cti
+    // gives them.
+    void CtiBlok(int y, int x, int n, int radku, float* hodnoty) const { ctiBlok_(*this, y, x, n, radku, hodnoty); }
+
+    // Asks the processor to start fetching the samples of pixels [x, x + n)
+    // of row y, so that they are in the cache when that row is read.
+    void Predcti(int y, int x, int n) const
+    {
+        const std::uint64_t radku = obraz_ == TMerenyObraz::Superpixely ? 2 : 1;
+        const std::uint64_t bajtu = std::uint64_t(n) * bajtuPixelu_;
+        for (std::uint64_t r = 0; r < radku; ++r) {
+            const std::uint8_t* od = data_ + (std::uint64_t(y) * radku + r) * bajtuRadkuVzorku_ + std::uint64_t(x) * bajtuPixelu_;
+            for (std::uint64_t k = 0; k < bajtu; k += 64) __builtin_prefetch(od + k);
+        }
+    }
+
     // Set up by Priprav, read by the kernels.
     const std::uint8_t* data_ = nullptr;
     std::uint32_t sirkaVzorku_ = 0; // pixels per row of the samples
+    std::uint64_t bajtuRadkuVzorku_ = 0;
+    std::uint64_t bajtuPixelu_ = 0; // sample bytes of a pixel of the measured image
     double a_ = 1, b_ = 0;
     bool maNaN_ = false;
     bool presneVeFloat_ = false; // the map can be applied in single precision
@@ -48,7 +66,9 @@ public:
 
 private:
     using Jadro = void (*)(const TCteckaMetrik&, int y, int x, int n, float* hodnoty, std::uint8_t* priznaky);
+    using JadroBloku = void (*)(const TCteckaMetrik&, int y, int x, int n, int radku, float* hodnoty);
     Jadro cti_ = nullptr;
+    JadroBloku ctiBlok_ = nullptr;
     int sirka_ = 0, vyska_ = 0;
     TMerenyObraz obraz_ = TMerenyObraz::Sedy;
 };

@@ -98,9 +98,10 @@ bool JeSestnactibitovy(std::uint32_t kod)
     return kod == kU16Sedy || kod == kS16Sedy || kod == kU16Barva || kod == kS16Barva || kod == kRawDekodovany;
 }
 
-std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t sirka, std::uint32_t vyska,
-                                             TRozmerNahledu cil, FunkceRadku dejRadek)
+std::shared_ptr<const TVzorkyNahledu> Zmensi(const TUlozeniRadku& ulozeni, std::uint32_t sirka, std::uint32_t vyska,
+                                             TRozmerNahledu cil, FunkceRadku dejRadky)
 {
+    const std::uint32_t kod = ulozeni.Kod;
     if (!(MaPrevod(kod) || kod == kRawDekodovany || kod == kRawNahled) || sirka == 0 || vyska == 0 ||
         cil.Sirka == 0 || cil.Vyska == 0 || cil.Sirka > sirka || cil.Vyska > vyska)
         return nullptr;
@@ -110,12 +111,12 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
     vzorky->Barevny = JeBarevnyKod(kod) || kod == kRawDekodovany || kod == kRawNahled;
     vzorky->Vzorky.resize(std::size_t(cil.Sirka) * cil.Vyska * (vzorky->Barevny ? 3 : 1));
     if (JeSestnactibitovy(kod))
-        return PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek,
+        return PrumerujBloky(ulozeni, sirka, vyska, cil.Sirka, cil.Vyska, dejRadky,
                              reinterpret_cast<std::uint8_t*>(vzorky->Vzorky.data()))
                    ? vzorky
                    : nullptr;
     std::vector<std::uint8_t> prumery(std::size_t(cil.Sirka) * cil.Vyska * BajtuNaPixel(kod));
-    if (!PrumerujBloky(kod, sirka, vyska, cil.Sirka, cil.Vyska, dejRadek, prumery.data()) ||
+    if (!PrumerujBloky(ulozeni, sirka, vyska, cil.Sirka, cil.Vyska, dejRadky, prumery.data()) ||
         !PrevedNa16(kod, prumery, vzorky->Vzorky))
         return nullptr;
     return vzorky;
@@ -123,7 +124,7 @@ std::shared_ptr<const TVzorkyNahledu> Zmensi(std::uint32_t kod, std::uint32_t si
 
 // Float samples the load put on the 32-bit scale go back to the file's values
 // (its map undone) and those that were NaN or infinite become NaN again, so
-// that the block means and their scale are those of the file read row by row.
+// that the block means and their scale are those of the file read band by band.
 template <typename T> void VratHodnotySouboru(TVysledekNacteni& obraz)
 {
     T* vzorky = reinterpret_cast<T*>(obraz.Data.data());
@@ -161,7 +162,7 @@ std::shared_ptr<const TVzorkyNahledu> DataRozsireni(const ZdrojFits& zdroj, cons
     return ZmensiNacteny(obraz);
 }
 
-// A primary image is read row by row, from the file or from the inflated
+// A primary image is read band by band, from the file or from the inflated
 // copy of a gzip-compressed one.
 std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta, TSelhaniNahledu& selhani)
 {
@@ -185,20 +186,33 @@ std::shared_ptr<const TVzorkyNahledu> DataFitsu(const std::string& cesta, TSelha
     const std::size_t bajtuUlozeneho = std::max(1, std::abs(int(ctecka.Bitpix)) / 8);
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * bajtuUlozeneho;
     const std::uint64_t bajtuRoviny = bajtuRadku * vyska;
-    // Every row is read and converted by the load's kernels (in place when
-    // stored and held alike), then averaged into its blocks.
-    std::vector<std::uint8_t> ulozeny(rovin * bajtuRadku);
-    std::vector<std::uint8_t> radek(volba.naMiste ? 0 : std::uint64_t(sirka) * BajtuNaPixel(kod));
+    const TRozmerNahledu cil = RozmerNahledu(sirka, vyska);
+    // Integer samples are averaged as they are stored, swapped on the way.
+    TUlozeniRadku ulozeni{kod, true, 0, rovin == 3};
+    if (JenProhozeni(kod, ctecka.Bitpix, ulozeni.Xor)) {
+        auto ulozene = [&](std::uint32_t od, std::uint32_t po, unsigned rovina,
+                           std::uint8_t* pamet) -> const std::uint8_t* {
+            return ctecka.CtiUlozene(pamet, rovina * bajtuRoviny + od * bajtuRadku, (po - od) * bajtuRadku) ? pamet
+                                                                                                             : nullptr;
+        };
+        return Zmensi(ulozeni, sirka, vyska, cil, ulozene);
+    }
+    // The others are converted band by band by the load's kernels (in place
+    // when stored and held alike), colour from its planes.
+    std::vector<std::uint8_t> ulozene;
     Extremy extremy;
-    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+    auto prevedene = [&](std::uint32_t od, std::uint32_t po, unsigned, std::uint8_t* pamet) -> const std::uint8_t* {
+        const std::uint64_t radku = po - od;
+        if (!volba.naMiste) ulozene.resize(rovin * radku * bajtuRadku);
+        std::uint8_t* zdroj = volba.naMiste ? pamet : ulozene.data();
         for (std::uint64_t r = 0; r < rovin; ++r)
-            if (!ctecka.CtiUlozene(ulozeny.data() + r * bajtuRadku, r * bajtuRoviny + y * bajtuRadku, bajtuRadku))
+            if (!ctecka.CtiUlozene(zdroj + r * radku * bajtuRadku, r * bajtuRoviny + od * bajtuRadku, radku * bajtuRadku))
                 return nullptr;
-        std::uint8_t* kam = volba.naMiste ? ulozeny.data() : radek.data();
-        if (volba.jadro) volba.jadro({ulozeny.data(), kam, sirka, ctecka.BZero, ctecka.BScale}, 0, sirka, extremy);
-        return kam;
+        if (volba.jadro)
+            volba.jadro({zdroj, pamet, radku * sirka, ctecka.BZero, ctecka.BScale}, 0, radku * sirka, extremy);
+        return pamet;
     };
-    return Zmensi(kod, sirka, vyska, RozmerNahledu(sirka, vyska), dejRadek);
+    return Zmensi({kod}, sirka, vyska, cil, prevedene);
 }
 
 std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
@@ -207,14 +221,15 @@ std::shared_ptr<const TVzorkyNahledu> DataSeru(const std::string& cesta)
     if (ser.Otevri(cesta) <= 0 || ser.Sirka == 0 || ser.Vyska == 0) return nullptr;
     const CteniSouboru soubor(cesta);
     const std::uint64_t bajtuRadku = std::uint64_t(ser.Sirka) * BajtuNaPixel(ser.TypDat);
-    std::vector<std::uint8_t> radek(bajtuRadku);
-    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* {
+    const std::uint64_t zacatek = ser.PoziceSnimku(0);
+    auto dejRadky = [&](std::uint32_t od, std::uint32_t po, unsigned, std::uint8_t* pamet) -> const std::uint8_t* {
         // A frame cut short by the end of the file reads as zeros there.
-        const std::uint64_t n = soubor.Cti(ser.PoziceSnimku(0) + y * bajtuRadku, radek.data(), bajtuRadku);
-        std::memset(radek.data() + n, 0, bajtuRadku - n);
-        return radek.data();
+        const std::uint64_t bajtu = (po - od) * bajtuRadku;
+        const std::uint64_t n = soubor.Cti(zacatek + od * bajtuRadku, pamet, bajtu);
+        std::memset(pamet + n, 0, bajtu - n);
+        return pamet;
     };
-    return Zmensi(ser.TypDat, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadek);
+    return Zmensi({ser.TypDat}, ser.Sirka, ser.Vyska, RozmerNahledu(ser.Sirka, ser.Vyska), dejRadky);
 }
 
 // The embedded JPEG decoded at the smallest scale that still holds every
@@ -250,8 +265,10 @@ std::shared_ptr<const TVzorkyNahledu> ZmensiNaNahled(std::uint32_t kod, const st
                                                      std::uint32_t sirka, std::uint32_t vyska, TRozmerNahledu cil)
 {
     const std::uint64_t bajtuRadku = std::uint64_t(sirka) * BajtuNaPixel(kod);
-    auto dejRadek = [&](std::uint32_t y) -> const std::uint8_t* { return zdroj + y * bajtuRadku; };
-    return Zmensi(kod, sirka, vyska, cil, dejRadek);
+    auto dejRadky = [&](std::uint32_t od, std::uint32_t, unsigned, std::uint8_t*) -> const std::uint8_t* {
+        return zdroj + od * bajtuRadku;
+    };
+    return Zmensi({kod}, sirka, vyska, cil, dejRadky);
 }
 
 namespace {

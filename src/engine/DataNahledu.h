@@ -1,6 +1,6 @@
 // Thumbnail samples: a file reduced to at most 400 samples on its long side
 // by the means of the blocks they cover, on the unsigned 16-bit scale. The
-// file is read row by row, never held whole.
+// file is read in bands of rows, never held whole.
 #pragma once
 
 #include <cstdint>

@@ -53,14 +53,16 @@ void NajdiBehy(const TCteckaMetrik& ctecka, const TPozadiMetrik& pozadi, float p
     std::vector<std::uint32_t> nad((kPruh + kBlokPorovnani - 1) / kBlokPorovnani);
     for (int sx = 0; sx < w; sx += kPruh) {
         const int delka = std::min(kPruh, w - sx);
+        const TPozadiMetrik::TRozvinuti rozvinuti = pozadi.Rozvinuti(sx, delka);
         float* radky[3] = {ring.data(), ring.data() + kPruh + 2, ring.data() + 2 * (kPruh + 2)};
         CtiPruh(ctecka, std::max(0, od - 1), sx, delka, radky[0]);
         CtiPruh(ctecka, od, sx, delka, radky[1]);
         for (int y = od; y < po; ++y) {
+            if (y + 2 < h) ctecka.Predcti(y + 2, sx, delka);
             CtiPruh(ctecka, std::min(h - 1, y + 1), sx, delka, radky[2]);
             pozadi.Radek(y, uroven.data(), sigma.data());
             for (std::size_t i = 0; i < uroven.size(); ++i) uroven[i] += prah * sigma[i];
-            pozadi.Rozvin(uroven.data(), sx, delka, meze.data());
+            pozadi.Rozvin(uroven.data(), rozvinuti, meze.data());
             int zacatek = -1;
             const auto pridej = [&](int x0, int x1) {
                 behy.push_back({y, x0, x1});

@@ -87,11 +87,21 @@ bool TPocitaniPriNacteni::Dokonci(const TStavSnimku& snimek, THistogramSnimku& h
     for (std::uint64_t v : videno_) videno += v;
     if (videno == 0 || videno != PixeluSnimku(snimek)) return false;
     const unsigned kanalu = KanaluKodu(snimek.TypDatSnimku);
-    histogram.Histogram.Vycisti();
-    for (unsigned i = 0; i < videno_.size(); ++i) {
-        if (videno_[i] != 0) histogram.Histogram.Pricti(vlakna_[i].HistogramDat, kanalu);
-        vlakna_[i].DobaBehu = static_cast<float>(ms_[i]);
-    }
+    // Summed range of bins by range of bins on the workers: a file's counts
+    // are merged as fast as they were counted.
+    vlakna_.Proved(kBinuHistogramu, [&](unsigned, std::uint64_t od, std::uint64_t po) {
+        for (unsigned k = 0; k < kKanaluHistogramu; ++k) {
+            std::uint64_t* cil = histogram.Histogram.Kanal[k].data();
+            std::fill(cil + od, cil + po, 0);
+            if (k >= kanalu) continue;
+            for (unsigned i = 0; i < videno_.size(); ++i) {
+                if (videno_[i] == 0) continue;
+                const std::uint64_t* citace = vlakna_[i].HistogramDat.Kanal[k].data();
+                for (std::uint64_t b = od; b < po; ++b) cil[b] += citace[b];
+            }
+        }
+    });
+    for (unsigned i = 0; i < videno_.size(); ++i) vlakna_[i].DobaBehu = static_cast<float>(ms_[i]);
     histogram.VzorkySpocitany = true;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kveldor {
 
@@ -15,10 +16,11 @@ typedef std::int32_t TMaska __attribute__((vector_size(32)));
 
 constexpr std::size_t kBlok = 512; // values summed in single precision before double takes over
 
-} // namespace
-
-KVELDOR_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, std::size_t n, float stred,
-                                                     float dolni, float horni)
+// Sums of the values x with dolni < x < horni: x = v[i], or with Diference
+// the differences v[i] - v[i + 1], which are also stored in d.
+template <bool Diference>
+[[gnu::always_inline]] inline TSouctyHodnot Soucty(const float* __restrict v, std::size_t n, float stred, float dolni,
+                                                   float horni, float* __restrict d)
 {
     TSouctyHodnot vysledek;
     const TOsm dol = TOsm{} + dolni, hor = TOsm{} + horni, st = TOsm{} + stred;
@@ -33,15 +35,22 @@ KVELDOR_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, 
             for (int j = 0; j < 2; ++j) {
                 TOsm x;
                 std::memcpy(&x, v + i + 8 * j, sizeof x);
+                if constexpr (Diference) {
+                    TOsm dalsi;
+                    std::memcpy(&dalsi, v + i + 8 * j + 1, sizeof dalsi);
+                    x -= dalsi;
+                    std::memcpy(d + i + 8 * j, &x, sizeof x);
+                }
                 const TMaska uvnitr = (x > dol) & (x < hor);
-                const TOsm d = (TOsm)((TMaska)(x - st) & uvnitr);
-                s[j] += d;
-                s2[j] += d * d;
+                const TOsm posun = (TOsm)((TMaska)(x - st) & uvnitr);
+                s[j] += posun;
+                s2[j] += posun * posun;
                 k[j] -= __builtin_convertvector(uvnitr, TOsm);
             }
         double soucet = 0, ctverce = 0;
         for (; i < po; ++i) {
-            const float x = v[i];
+            float x = v[i];
+            if constexpr (Diference) d[i] = x = v[i] - v[i + 1];
             if (!(x > dolni && x < horni)) continue;
             soucet += x - stred;
             ctverce += double(x - stred) * (x - stred);
@@ -59,7 +68,22 @@ KVELDOR_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, 
     return vysledek;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t n, float z, float naBin,
+} // namespace
+
+KVELDOR_AVX512_AVX2_A_ZAKLAD TSouctyHodnot SouctyVIntervalu(const float* __restrict v, std::size_t n, float stred,
+                                                            float dolni, float horni)
+{
+    return Soucty<false>(v, n, stred, dolni, horni, nullptr);
+}
+
+KVELDOR_AVX512_AVX2_A_ZAKLAD TSouctyHodnot DiferenceASoucty(const float* __restrict v, std::size_t n,
+                                                            float* __restrict d)
+{
+    constexpr float kNekonecno = std::numeric_limits<float>::infinity();
+    return Soucty<true>(v, n, 0, -kNekonecno, kNekonecno, d);
+}
+
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t n, float z, float naBin,
                                          std::uint32_t* __restrict pocty)
 {
     // Bins of a piece computed in vector registers, then counted in four
@@ -87,31 +111,42 @@ KVELDOR_AVX2_A_ZAKLAD void PocitejDoBinu(const float* __restrict v, std::size_t 
     for (int b = 0; b <= kBinuSite; ++b) pocty[b] = h[0][b] + h[1][b] + h[2][b] + h[3][b];
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Preved(const std::uint8_t* __restrict vzorky, int n, float a, float b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Preved(const std::uint8_t* __restrict vzorky, int n, float a, float b,
                                   float* __restrict hodnoty)
 {
     for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Preved(const std::uint16_t* __restrict vzorky, int n, float a, float b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Preved(const std::uint16_t* __restrict vzorky, int n, float a, float b,
                                   float* __restrict hodnoty)
 {
     for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Primka(float u0, float u1, int x0, int n, float stred, float krok, int i,
-                                  float* __restrict vystup)
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PrevedBlok(const std::uint8_t* __restrict vzorky, std::size_t krok, int n,
+                                             int radku, float a, float b, float* __restrict hodnoty)
 {
-    const float rozdil = u1 - u0, fi = float(i);
-    for (int k = 0; k < n; ++k) vystup[k] = u0 + rozdil * ((float(x0 + k) - stred) * krok - fi);
+    for (int r = 0; r < radku; ++r, vzorky += krok, hodnoty += n)
+        for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void Diference(const float* __restrict v, std::size_t n, float* __restrict d)
+KVELDOR_AVX512_AVX2_A_ZAKLAD void PrevedBlok(const std::uint16_t* __restrict vzorky, std::size_t krok, int n,
+                                             int radku, float a, float b, float* __restrict hodnoty)
 {
-    for (std::size_t i = 0; i + 1 < n; ++i) d[i] = v[i] - v[i + 1];
+    for (int r = 0; r < radku; ++r, vzorky += krok, hodnoty += n)
+        for (int i = 0; i < n; ++i) hodnoty[i] = a * static_cast<float>(vzorky[i]) + b;
 }
 
-KVELDOR_AVX2_A_ZAKLAD void VyhladAPorovnej(const float* __restrict a, const float* __restrict b,
+KVELDOR_AVX512_AVX2_A_ZAKLAD void Primky(const float* __restrict radek, const TUsekPrimky* __restrict useky,
+                                         std::size_t n, const float* __restrict podily, float* __restrict vystup)
+{
+    for (std::size_t u = 0; u < n; ++u) {
+        const float u0 = radek[useky[u].i], rozdil = radek[useky[u].j] - u0;
+        for (int k = useky[u].od; k < useky[u].po; ++k) vystup[k] = u0 + rozdil * podily[k];
+    }
+}
+
+KVELDOR_AVX512_AVX2_A_ZAKLAD void VyhladAPorovnej(const float* __restrict a, const float* __restrict b,
                                            const float* __restrict c, const float* __restrict meze, int delka,
                                            float* __restrict sloupce, float* __restrict vyhlazeno,
                                            std::uint32_t* __restrict nad)

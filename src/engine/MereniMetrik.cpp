@@ -67,7 +67,7 @@ TMetrikySouboru TMericMetrik::Zmer(const std::string& cesta, bool nahledRaw, std
     TMetrikySouboru vysledek;
     bool zmereno = false;
     const auto zmer = [&](const TStavSnimku& snimek, const TabulkaHlavicky& hlavicka) {
-        vysledek.metriky = ZmerMetriky(ObrazMetrik(snimek, CtiKlicoveHodnoty(hlavicka)), nastaveni_, vlakna_, hvezdy);
+        vysledek.metriky = ZmerMetriky(ObrazMetrik(snimek, CtiKlicoveHodnoty(hlavicka)), nastaveni_, rozdelovac_, hvezdy);
         if (const auto wcs = TSouradniceSveta::ZHlavicky(hlavicka, snimek.SirkaSnimku, snimek.VyskaSnimku))
             if (const auto geometrie = wcs->Geometrie()) vysledek.meritko = geometrie->meritko;
         zmereno = true;

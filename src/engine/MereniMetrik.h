@@ -35,7 +35,7 @@ TObrazMetrik ObrazMetrik(const TStavSnimku& snimek, const TKlicoveHodnoty& klice
 class TMericMetrik {
 public:
     TMericMetrik(TVlaknaPrepoctu& vlakna, const TNastaveniMetrik& nastaveni)
-        : vlakna_(vlakna), meric_(vlakna), nastaveni_(nastaveni)
+        : rozdelovac_(vlakna), meric_(vlakna), nastaveni_(nastaveni)
     {
     }
     // RAW files as their preview or decoded; with `hvezdy`, the file's stars
@@ -43,7 +43,7 @@ public:
     TMetrikySouboru Zmer(const std::string& cesta, bool nahledRaw, std::vector<THvezda>* hvezdy = nullptr);
 
 private:
-    TVlaknaPrepoctu& vlakna_;
+    TRozdelovacPoKusech rozdelovac_;
     TMeric meric_;
     TNastaveniMetrik nastaveni_;
 };

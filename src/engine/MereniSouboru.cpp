@@ -46,7 +46,7 @@ TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw, const PoNa
     TPocitaniPriNacteni pocitani(vlakna);
     VolbyNacteni volby;
     volby.nahledRaw = nahledRaw;
-    volby.rozdelovac = &vlakna;
+    volby.rozdelovac = &rozdelovac_;
     volby.sledovac = &pocitani;
     NactenySoubor soubor;
     soubor.obraz.Data = std::move(zasoba_);
@@ -63,13 +63,13 @@ TMereniSouboru TMeric::Zmer(const std::string& cesta, bool nahledRaw, const PoNa
     snimek.Prevezmi(soubor.obraz);
     const std::uint32_t kod = snimek.TypDatSnimku;
     TStatistikySouboru& s = mereni.statistiky;
-    THistogramSnimku histogram;
-    if (HistogramJePresny(kod) && pocitani.Dokonci(snimek, histogram)) {
+    if (!histogram_) histogram_ = std::make_unique<THistogramSnimku>();
+    if (HistogramJePresny(kod) && pocitani.Dokonci(snimek, *histogram_)) {
         s.NahledRaw = nahledRaw;
         s.CelaCisla = CelaCislaKodu(kod, snimek.Hodnoty);
-        s.Hodnoty = StatistikyZHistogramu(histogram.Histogram, kod, snimek.Hodnoty);
+        s.Hodnoty = StatistikyZHistogramu(histogram_->Histogram, kod, snimek.Hodnoty);
     } else {
-        s = ZmerSnimek(snimek, vlakna, nahledRaw, 1);
+        s = ZmerSnimek(snimek, rozdelovac_, nahledRaw, 1);
     }
     if (!s.Spocitano()) mereni.duvod = TDuvod::BezStatistik;
     if (dale) (*dale)(snimek, soubor.tabulka);

@@ -3,12 +3,14 @@
 // read without any window.
 #pragma once
 
+#include "RozdelovacPoKusech.h"
 #include "StatistikySouboru.h"
 #include "VlaknaPrepoctu.h"
 
 #include "formats/SampleBuffer.h"
 #include "formats/definice.h"
 
+#include <memory>
 #include <string>
 
 namespace kveldor {
@@ -50,12 +52,15 @@ public:
     // What a caller does with a loaded image before its samples are given back.
     using PoNacteni = FunctionRef<void(const TStavSnimku& snimek, const TabulkaHlavicky& hlavicka)>;
 
-    explicit TMeric(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna) {}
+    explicit TMeric(TVlaknaPrepoctu& vlakna) : vlakna_(vlakna), rozdelovac_(vlakna) {}
     TMereniSouboru Zmer(const std::string& cesta, bool nahledRaw, const PoNacteni* dale = nullptr);
 
 private:
     TVlaknaPrepoctu& vlakna_;
+    TRozdelovacPoKusech rozdelovac_; // the reading and measuring, piece by piece
     SampleBuffer zasoba_;
+    // Kept from file to file: its 1.5 MB are not cleared again for each.
+    std::unique_ptr<THistogramSnimku> histogram_;
 };
 
 // One file measured alone: its samples are freed before it returns.

@@ -83,9 +83,10 @@ void StatistikaSite(const float* v, std::size_t n, float& uroven, float& sigma)
 float SigmaDiferenci(const float* radek, int w, bool maNaN, float* d)
 {
     std::size_t n = 0;
+    TSouctyHodnot vse;
     if (!maNaN) {
-        Diference(radek, std::size_t(w), d);
         n = std::size_t(w - 1);
+        vse = DiferenceASoucty(radek, n, d);
     } else {
         float predchozi = kNaN;
         for (int x = 0; x < w; ++x) {
@@ -93,9 +94,10 @@ float SigmaDiferenci(const float* radek, int w, bool maNaN, float* d)
             if (!std::isnan(predchozi)) d[n++] = predchozi - radek[x];
             predchozi = radek[x];
         }
+        vse = SouctyVIntervalu(d, n, 0, -kNekonecno, kNekonecno);
     }
     if (n < 2) return kNaN;
-    TPrumer p = PrumerZeSouctu(SouctyVIntervalu(d, n, 0, -kNekonecno, kNekonecno), 0);
+    TPrumer p = PrumerZeSouctu(vse, 0);
     std::size_t pocet = n;
     double dolni = -std::numeric_limits<double>::infinity(), horni = -dolni;
     for (int krok = 0; krok < 3 && p.sigma > 0; ++krok) {
@@ -189,21 +191,23 @@ TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, Rozd
             const int y0 = static_cast<int>(j) * sit_, sh = std::min(sit_, h - y0);
             if (w >= 3)
                 for (int y = y0; y < y0 + sh; ++y) {
+                    if (y + 1 < h) ctecka.Predcti(y + 1, 0, w);
                     ctecka.Cti(y, 0, w, radek);
                     sigmyRadku[std::size_t(y)] = SigmaDiferenci(radek, w, ctecka.maNaN_, d);
                 }
             for (int i = 0; i < nx_; ++i) {
                 const int x0 = i * sit_, sw = std::min(sit_, w - x0);
                 std::size_t n = 0;
-                for (int y = y0; y < y0 + sh; ++y) {
-                    float* kam = v + n;
-                    ctecka.Cti(y, x0, sw, kam);
-                    if (!ctecka.maNaN_) {
-                        n += std::size_t(sw);
-                        continue;
+                if (!ctecka.maNaN_) {
+                    ctecka.CtiBlok(y0, x0, sw, sh, v);
+                    n = std::size_t(sw) * sh;
+                } else {
+                    for (int y = y0; y < y0 + sh; ++y) {
+                        float* kam = v + n;
+                        ctecka.Cti(y, x0, sw, kam);
+                        for (int x = 0; x < sw; ++x)
+                            if (!std::isnan(kam[x])) v[n++] = kam[x];
                     }
-                    for (int x = 0; x < sw; ++x)
-                        if (!std::isnan(kam[x])) v[n++] = kam[x];
                 }
                 sHodnotami[usek] |= n > 0;
                 // A mesh mostly without values says nothing of the sky.
@@ -230,8 +234,11 @@ TDuvodMetrik TPozadiMetrik::Zmer(const TCteckaMetrik& ctecka, unsigned sit, Rozd
     return TDuvodMetrik::Zadny;
 }
 
-void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
+void TPozadiMetrik::Radek(int y, float* uroven, float* sigma, int xa, int xb) const
 {
+    // The meshes whose centres bound the pixels.
+    const int od = std::max(0, static_cast<int>(std::floor((float(xa) - stred_) * krok_)));
+    const int po = static_cast<int>(std::min<float>(float(nx_ - 1), std::floor((float(xb) - stred_) * krok_) + 1));
     int j = 0;
     float f = 0;
     if (ny_ > 1) {
@@ -245,27 +252,34 @@ void TPozadiMetrik::Radek(int y, float* uroven, float* sigma) const
     const float* s0 = &sigmy_[std::size_t(j) * nx_];
     const float* u1 = ny_ > 1 ? u0 + nx_ : u0;
     const float* s1 = ny_ > 1 ? s0 + nx_ : s0;
-    for (int i = 0; i < nx_; ++i) {
+    for (int i = od; i <= po; ++i) {
         uroven[i] = u0[i] + (u1[i] - u0[i]) * f;
         sigma[i] = s0[i] + (s1[i] - s0[i]) * f;
     }
 }
 
-void TPozadiMetrik::Rozvin(const float* radek, int x0, int n, float* vystup) const
+TPozadiMetrik::TRozvinuti TPozadiMetrik::Rozvinuti(int x0, int n) const
 {
+    TRozvinuti r;
+    r.podily.assign(std::size_t(std::max(n, 0)), 0.0f);
+    const auto pridej = [&](int od, int po, int i, int j) {
+        if (po > od) r.useky.push_back({od - x0, po - x0, i, j});
+    };
     int x = x0;
     // Before the first mesh centre and after the last, the edge meshes' values.
-    for (; x < x0 + n && (nx_ == 1 || float(x) <= stred_); ++x) vystup[x - x0] = radek[0];
-    for (; x < x0 + n;) {
+    while (x < x0 + n && (nx_ == 1 || float(x) <= stred_)) ++x;
+    pridej(x0, x, 0, 0);
+    while (x < x0 + n) {
         const float t = (float(x) - stred_) * krok_;
         const int i = static_cast<int>(t);
         if (i >= nx_ - 1) break;
-        // Along one span between mesh centres the value grows by a constant step.
         const int konec = std::min(x0 + n, std::max(x + 1, static_cast<int>(std::ceil(stred_ + float(i + 1) * float(sit_)))));
-        Primka(radek[i], radek[i + 1], x, konec - x, stred_, krok_, i, vystup + (x - x0));
+        for (int k = x; k < konec; ++k) r.podily[std::size_t(k - x0)] = (float(k) - stred_) * krok_ - float(i);
+        pridej(x, konec, i, i + 1);
         x = konec;
     }
-    for (; x < x0 + n; ++x) vystup[x - x0] = radek[nx_ - 1];
+    pridej(x, x0 + n, nx_ - 1, nx_ - 1);
+    return r;
 }
 
 } // namespace kveldor

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "CteckaMetrik.h"
+#include "JadraMetrik.h"
 
 #include "formats/RozdelovacPrace.h"
 
+#include <limits>
 #include <vector>
 
 namespace kveldor {
@@ -29,10 +31,21 @@ public:
     double Sum() const { return sum_; }
     int Siti() const { return nx_; }          // meshes across
 
-    // The grid interpolated down to row y: Siti() levels and sigmas.
-    void Radek(int y, float* uroven, float* sigma) const;
-    // Pixels [x0, x0 + n) of a row of Radek: the same values as VBode.
-    void Rozvin(const float* radek, int x0, int n, float* vystup) const;
+    // The grid interpolated down to row y: Siti() levels and sigmas, of
+    // which only those VBode takes for pixels [xa, xb] are set.
+    void Radek(int y, float* uroven, float* sigma, int xa = 0, int xb = std::numeric_limits<int>::max()) const;
+    // How pixels [x0, x0 + n) of a row take their values from the mesh
+    // centres, worked out once for all the rows of a stripe.
+    struct TRozvinuti {
+        std::vector<TUsekPrimky> useky;
+        std::vector<float> podily;
+    };
+    TRozvinuti Rozvinuti(int x0, int n) const;
+    // Those pixels of a row of Radek: the same values as VBode.
+    void Rozvin(const float* radek, const TRozvinuti& rozvinuti, float* vystup) const
+    {
+        Primky(radek, rozvinuti.useky.data(), rozvinuti.useky.size(), rozvinuti.podily.data(), vystup);
+    }
     // One pixel's value from a row of Radek.
     float VBode(const float* radek, int x) const
     {

@@ -65,7 +65,7 @@ void TMeraniTvaru::ZmerVelkou(const TSkupina& skupina, const TBeh* behy, std::ve
         radek_.resize(std::size_t(delka));
         priznaky_.resize(std::size_t(delka));
         ctecka_.Cti(b.y, b.x0, delka, radek_.data(), priznaky_.data());
-        pozadi_.Radek(b.y, uroven_.data(), sigma_.data());
+        pozadi_.Radek(b.y, uroven_.data(), sigma_.data(), b.x0, b.x1);
         if (b.y == 0 || b.y == h - 1 || b.x0 == 0 || b.x1 == w - 1) hvezda.Priznaky |= kHvezdaNaOkraji;
         for (int k = 0; k < delka; ++k) {
             if (priznaky_[k] & kPixelNaN) hvezda.Priznaky |= kHvezdaSNaN;
@@ -111,7 +111,7 @@ void TMeraniTvaru::NactiOkno(const TSkupina& skupina, const TBeh* behy)
         if (y < 0 || y >= h) continue;
         float* radek = &hodnoty_[std::size_t(r) * ow_];
         ctecka_.Cti(y, xa, xb - xa, radek + (xa - ox_), &priznaky_[std::size_t(r) * ow_ + (xa - ox_)]);
-        pozadi_.Radek(y, uroven_.data(), sigma_.data());
+        pozadi_.Radek(y, uroven_.data(), sigma_.data(), xa, xb - 1);
         for (int x = xa; x < xb; ++x) radek[x - ox_] -= pozadi_.VBode(uroven_.data(), x);
         if (y == (skupina.y0 + skupina.y1) / 2) sigmaSkupiny_ = pozadi_.VBode(sigma_.data(), (skupina.x0 + skupina.x1) / 2);
     }
@@ -331,7 +331,7 @@ TMeraniTvaru::TProfilHvezdy TMeraniTvaru::Profil(double x, double y, double rmax
     for (int py = ya; py <= yb; ++py) {
         float* radek = &okno_[std::size_t(py - ya) * bw];
         ctecka_.Cti(py, xa, bw, radek);
-        pozadi_.Radek(py, uroven_.data(), sigma_.data());
+        pozadi_.Radek(py, uroven_.data(), sigma_.data(), xa, xb);
         for (int px = xa; px <= xb; ++px) radek[px - xa] -= pozadi_.VBode(uroven_.data(), px);
         OznacCizi(py, xa, xb, kopec, &cizi_[std::size_t(py - ya) * bw]);
     }

@@ -183,4 +183,22 @@ VolbaKonverze VyberKonverzi(std::uint32_t kod, int bitpix, double bzero, double 
     }
 }
 
+bool JenProhozeni(std::uint32_t kod, int bitpix, std::uint32_t& xorBitu)
+{
+    // The kernels VyberKonverzi gives these codes.
+    switch (kod) {
+    case kU8Sedy:
+    case kS8Sedy:
+    case kU8Barva: xorBitu = 0; return bitpix == 8;
+    case kU16Sedy:
+    case kS16Sedy:
+    case kU16Barva:
+    case kS16Barva: xorBitu = 0x8000; return bitpix == 16;
+    case kU32Sedy:
+    case kU32Barva: xorBitu = 0x80000000u; return bitpix == 32;
+    case kS32Sedy: xorBitu = 0; return bitpix == 32;
+    default: return false;
+    }
+}
+
 } // namespace kveldor

@@ -61,4 +61,9 @@ struct VolbaKonverze {
 };
 VolbaKonverze VyberKonverzi(std::uint32_t kod, int bitpix, double bzero, double bscale);
 
+// True for the integer codes whose kernels only swap each stored sample and
+// then flip its bits `xorBitu` (the sign bit of those held unsigned), so
+// that a reader of stored rows may do that itself; false for the others.
+bool JenProhozeni(std::uint32_t kod, int bitpix, std::uint32_t& xorBitu);
+
 } // namespace kveldor

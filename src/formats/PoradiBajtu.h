@@ -19,7 +19,7 @@ template <typename T> T ProhodBajty(T v)
                                      std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
         U u;
         std::memcpy(&u, &v, sizeof u);
-        if constexpr (sizeof(T) == 2) u = static_cast<U>((u >> 8) | (u << 8));
+        if constexpr (sizeof(T) == 2) u = __builtin_bswap16(u); // one byte shuffle in vector code
         if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
         if constexpr (sizeof(T) == 8) u = __builtin_bswap64(u);
         std::memcpy(&v, &u, sizeof v);

@@ -43,7 +43,7 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     // UI scale: the design font measures "Áy" at about 15 x 18 pixels.
     const QFontMetrics miry(font());
     meritkoUI_ = std::max(miry.horizontalAdvance(QStringLiteral("Áy")) / 15.0, miry.height() / 18.0);
-    meritkoUI_ = std::max(meritkoUI_, tl_Otevri->sizeHint().height() / 32.0);
+    meritkoUI_ = std::max(meritkoUI_, seznam_->TlacitkoOtevri()->sizeHint().height() / 32.0);
     // A font smaller than the design font shrinks no control below its designed size.
     meritkoUI_ = std::max(meritkoUI_, 1.0);
     pnl_Informace->setMinimumWidth(int(std::lround(330 * meritkoUI_)));
@@ -54,16 +54,9 @@ Tfrm_hlavni::Tfrm_hlavni(TPracovniVlakna& vlakna, QWidget* rodic) : QMainWindow(
     THlavniScrollBox* box = pohled_->ScrollBox();
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& bod) {
-        if (!soubory_.empty()) kont_vystup->popup(box->mapToGlobal(bod));
+        if (!Soubory().empty()) kont_vystup->popup(box->mapToGlobal(bod));
     });
 
-    connect(tl_Otevri, &QPushButton::clicked, this, [this] { tl_OtevriClick(); });
-    connect(tl_znovu_nacti, &QToolButton::clicked, this, [this] { tl_obnovitClick(); });
-    connect(tl_Razeni, &QToolButton::clicked, this, [this] { tl_RazeniClick(); });
-    connect(rbNazev, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
-    connect(rbCas, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
-    connect(rbDatum, &QRadioButton::clicked, this, [this] { ZmenitRazeni(); });
-    connect(SeznamSouboru_, &QListWidget::currentRowChanged, this, [this] { SeznamSouboruClick(); });
     connect(mi_Smazat, &QAction::triggered, this, [this] { PresunDoSmazanych(); });
     connect(mi_Editor, &QAction::triggered, this, [this] { OtevriEditorHlavicky(); });
     connect(vlParametry, &QTableWidget::cellDoubleClicked, this, [this] { OtevriEditorHlavicky(); });

@@ -1,7 +1,8 @@
-// The viewer's main window: it builds the file list, the header table and
-// the status bar, hosts the controllers of the levels (TRizeniUrovni), the
-// image view (TRizeniPohledu), playback, thumbnails and statistics, and
-// wires them. Its routines are split by job over the hlavni_*.cpp files:
+// The viewer's main window: it builds the header table and the status bar,
+// hosts the controllers of the file list (TRizeniSeznamu), the levels
+// (TRizeniUrovni), the
+// image view (TRizeniPohledu), the turns (TRizeniOrientace), playback,
+// thumbnails and statistics, and wires them. Its routines are split by job over the hlavni_*.cpp files:
 // start-up and shutdown, loading, the file list, the keys, the captions.
 #pragma once
 
@@ -12,14 +13,15 @@
 #include "RizeniPohledu.h"
 #include "RizeniPrehravani.h"
 #include "RizeniMetrik.h"
+#include "RizeniOrientace.h"
 #include "RizeniPresunu.h"
+#include "RizeniSchemat.h"
+#include "RizeniSeznamu.h"
 #include "RizeniStatistik.h"
 #include "RizeniUrovni.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Bitmapa.h"
-#include "engine/Rotace.h"
 #include "engine/TypyHistogramu.h"
-#include "engine/SeznamSouboru.h"
 #include "engine/Zobrazeni.h"
 #include "StrazPrace.h"
 #include "formats/NebeSnimku.h"
@@ -67,7 +69,6 @@ struct NactenySoubor;
 namespace ui {
 class TUkazatelPrubehu;
 class Tfrm_razeni;
-class Tfrm_barevna_schemata;
 }
 
 // The status-bar text of a load status 1..4 in the current language.
@@ -80,7 +81,10 @@ class Tfrm_hlavni : public QMainWindow,
                     private TOknoUrovni,
                     private TOknoPohledu,
                     private TOknoMetrik,
-                    private TOknoPresunu {
+                    private TOknoPresunu,
+                    private TOknoOrientace,
+                    private TOknoSeznamu,
+                    private TOknoSchemat {
     Q_OBJECT
 public:
     // `vlakna`: the worker pools, created before any window.
@@ -100,9 +104,9 @@ public:
     void ZmenTypRawDat(bool nahled);
 
     // File list.
-    void NactiAdresar(const std::string& adresar, const std::string& jmeno);
-    void SeradSeznam(const std::string& jmeno);
-    void SeznamSouboruClick();
+    void NactiAdresar(const std::string& adresar, const std::string& jmeno) override;
+    // The list's current line is shown, as a click on it does.
+    void SeznamSouboruClick() { seznam_->Klik(); }
     void PresunDoSmazanych();
     void VycistiZobrazeni();
 
@@ -121,17 +125,17 @@ public:
 
     // Read-only views for tests and the status of what is shown.
     const TStavSnimku& Snimek() const override { return snimek_; }
-    const std::vector<TSoubor>& Soubory() const override { return soubory_; }
-    const std::string& Adresar() const override { return adresar_; }
+    const std::vector<TSoubor>& Soubory() const override { return seznam_->Soubory(); }
+    const std::string& Adresar() const override { return seznam_->Adresar(); }
     std::int16_t Priblizeni() const { return pohled_->Priblizeni(); }
     QString TextPanelu(int index) const;
-    QListWidget* SeznamSouboru() const { return SeznamSouboru_; }
+    QListWidget* SeznamSouboru() const { return seznam_->Seznam(); }
     const TLimity& Limity() const { return urovne_->Limity(); }
     const TBitmapa& VystupniBitmapa() const { return zobrazeni_.VystupniBitmapa; }
     const TabulkaHlavicky& Parametry() const { return parametry_; } // in file order
     // The header table as shown: the preferred keywords first.
     TabulkaHlavicky ZobrazeneParametry() const;
-    const TOrientace& Orientace() const { return orientace_; }
+    const TOrientace& Orientace() const { return orientace_->Orientace(); }
     TPanelInformaci* PanelInformaci() const override { return pnl_Informace; }
     int KvalitaJpeg() const;
     QMenu* NabidkaUlozeni() const { return MenuItem8; }  // "Actual view", "Whole image"
@@ -175,8 +179,8 @@ private:
     void mi_HromadneMazaniClick();
     // hlavni_nahledy.cpp: the window's side of thumbnail mode.
     void VytvorNahledy(QBoxLayout* sloupec);
-    std::size_t PocetZaznamu() const override { return pocetZaznamu_; }
-    std::int32_t ZobrazenyRadek() const override { return aktualniIndex_; }
+    std::size_t PocetZaznamu() const override { return seznam_->PocetZaznamu(); }
+    std::int32_t ZobrazenyRadek() const override { return seznam_->Zobrazeny(); }
     void NactiRadek(std::int32_t radek) override;
     bool Konci() const override { return aplikaceKonci_; }
     void MrizkaZobrazena(bool zobrazena) override;
@@ -191,15 +195,6 @@ private:
     void PresunRadky(const std::vector<int>& radky) override;
     void OznaceniZmeneno() override;
     void OdmitniZobrazeny();
-
-    // hlavni_rotace.cpp: turning and mirroring the samples.
-    QToolButton* VytvorTlacitkoRotace(QWidget* rodic);
-    void ZmenOrientaci(const std::function<bool()>& operace, std::int16_t uhel, std::uint8_t zrcadleni);
-    bool RotujObraz(int smer);
-    bool RotujObraz180();
-    bool PrevratHorizontalne();
-    bool PrevratVertikalne();
-    void OtocPoNacteni();
 
     // hlavni_formular.cpp: building the controls.
     void VytvorOvladace();
@@ -235,15 +230,21 @@ private:
     void ZobrazPanelyProDruh(bool ser);
     // The stretch runs as a load does: the sliders' handlers stay idle.
     void AutomatickeRoztazeni() override;
-    // Counts the samples' histogram once per image.
-    void ZajistiHistogram();
 
     // hlavni_obraz.cpp: histogram and mapping on the pools.
-    void ZjistiHistogram();
+    // The counts of the samples: forgotten when a load begins, counted once
+    // per image (with the hourglass and the time shown), and for each frame
+    // of a video as it plays.
+    void ZahodHistogram();
+    void ZajistiHistogram();
+    void SpocitejHistogramSnimku();
     void PrekresliObraz();
     TNastaveniZobrazeni NastaveniZobrazeni() const;
     // After a mapping: lay the view out again and repaint the histogram.
     void PoPrekresleni();
+    // What turning the samples asks of the window.
+    void RozmeryZmeneny() override;
+    void OrientaceZmenena(std::int16_t uhel, std::uint8_t zrcadleni) override;
 
     // hlavni_export.cpp: JPEG exports and picked coordinates.
     void mi_UlozZobrazeniDoJpg(int tag);
@@ -253,23 +254,20 @@ private:
     void PovolUlozeni();
     void PripojPanelInformaci();
 
-    // hlavni_seznam.cpp
-    void tl_OtevriClick();
-    void tl_obnovitClick();
-    void tl_RazeniClick();
-    void ZmenitRazeni();
-    void NastavIkonuRazeni();
-    void PosunVSeznamu(int radek) override;
-    void VyberSoubor(const std::string& jmeno);
+    // hlavni_seznam.cpp: what the file list asks of the window, and the
+    // window's side of reading a folder and of moving files aside.
+    void SouborVybran(const std::string& jmeno) override;
+    void PoradiZmeneno() override;
+    void SeznamNaplnen() override;
+    void PosunVSeznamu(int radek) override { seznam_->Posun(radek); }
     // The shown file, its place in the list and the folder; the folder alone
     // with no file shown.
     void NastavTitulek();
+    void ZobrazPocetSouboru(const QString& zprava = {});
     // The moves controller's view of the window.
     void NactiAVyber(const std::string& adresar, const std::vector<std::string>& vybrat) override;
     void OznamAkci(const QString& zprava) override;
     void ZastavCteni() override;
-    // The line shown is loaded again (its file was rewritten).
-    void NactiZobrazenyZnovu();
 
     // hlavni_prehravani.cpp: the window's side of playback.
     void VytvorPanelyPrehravani();
@@ -290,12 +288,8 @@ private:
 
     // hlavni_podpora.cpp: the support dialogs the window opens, the colour schemes.
     void tl_VlastniRazeniClick();
-    void VytvorNabidkuSchemat();
     void PripojBarevneSchema();
-    void PouzijUlozeneSchema();
-    void UlozBarevneSchema();
-    void PoZmeneSchematu();
-    void mi_Upravit_vlastniClick();
+    void SchemaZmeneno(const ui::TBarevneSchema& schema) override;
 
     // The worker pools.
     TPracovniVlakna& vlakna_;
@@ -310,22 +304,12 @@ private:
     TZobrazeni zobrazeni_;        // VystupniBitmapa and SuperpixelBitmapa
     THistogramSnimku histogramSnimku_;
 
-    // File list.
-    std::vector<TSoubor> soubory_;
-    std::size_t pocetZaznamu_ = 0; // records made for the folder read (TSoubor::IndexStruktury)
-    std::string adresar_;
-    std::int32_t aktualniIndex_ = -1;
-    bool raditVzestupne_ = true;
-    bool noveNactenyAdresar_ = false;
-
     bool nahledRaw_ = true;
     bool rawBezNahledu_ = false; // the RAW shown had no preview and was decoded
     std::string duvodChyby_; // the reader's own words for snimek_.ChybaSouboru
     std::vector<std::string> poradiKlicu_;   // PoradiKlicu: the preferred header keywords
     ui::Tfrm_razeni* oknoRazeni_ = nullptr;   // made when first opened
-    ui::Tfrm_barevna_schemata* oknoSchemat_ = nullptr; // made when first opened
     double casNacteni_ = 0, casPrepoctu_ = 0;
-    TOrientace orientace_; // UhelOtoceni, PrevracenoHorizontalne, PrevracenoVertikalne
     bool aplikaceKonci_ = false;
     double meritkoUI_ = 1.0;
 
@@ -346,14 +330,10 @@ private:
     TRizeniPresunu* presuny_ = nullptr;      // Delete's and the bulk move's feedback and undo
     QWidget* pbSachovnice = nullptr;
     QPushButton* tl_VlastniRazeni = nullptr;
-    QPushButton* tl_Otevri = nullptr;
-    QToolButton* tl_znovu_nacti = nullptr;
-    QToolButton* tl_Razeni = nullptr;
     QToolButton* tl_Nastaveni = nullptr;
     QPushButton* tl_Informace = nullptr;
-    QRadioButton *rbNazev = nullptr, *rbCas = nullptr, *rbDatum = nullptr;
     QRadioButton *rbSurove = nullptr, *rbNahled = nullptr;
-    QListWidget* SeznamSouboru_ = nullptr;
+    TRizeniSeznamu* seznam_ = nullptr; // the file list, its sort row and the open row
     QTableWidget* vlParametry = nullptr;
     ui::TUkazatelPrubehu* Prubeh = nullptr;
     TStavovyRadek* stavovyRadek_ = nullptr;
@@ -361,6 +341,7 @@ private:
     TRizeniUrovni* urovne_ = nullptr;  // the level and stretch controls
     TRizeniPohledu* pohled_ = nullptr; // the image view (HlavniScrollBox, pbVystup)
     TRizeniPrehravani* prehravani_ = nullptr; // pnl_ovl_prehravani, pnl_ser_prehravani and pnl_ser_fps
+    TRizeniOrientace* orientace_ = nullptr;   // the turns and mirrors of the samples
 
     // Thumbnail mode.
     TRezimNahledu* nahledy_ = nullptr;
@@ -373,19 +354,12 @@ private:
     QMenu* MenuItem12 = nullptr;
     QAction* mi_Smazat = nullptr;
     QAction *mi_JazykCesky = nullptr, *mi_JazykAnglicky = nullptr;
-    QMenu* mi_BarevnaSchemata = nullptr;
-    QAction *mi_VychoziBarevneSchema = nullptr, *mi_VlastniBarevneSchema = nullptr, *mi_Upravit_vlastni = nullptr;
+    TRizeniSchemat* schemata_ = nullptr; // the colour schemes' menu
     std::vector<QAction*> miKvalita_;     // JPEG quality 70 .. 100 % (MenuItem16 .. MenuItem22)
     TUkladaniJpeg* ukladani_ = nullptr;   // JPEG quality and the saves beside the file
     QMenu* MenuItem8 = nullptr;           // "Save image"
     QAction *mi_UlozVyrez = nullptr, *mi_UlozCelySnimek = nullptr;
     QAction *mi_Editor = nullptr, *mi_HromadneMazani = nullptr, *mi_RezimPrehravani = nullptr;
-    QToolButton* tl_rotace_obrazu = nullptr;
-    QMenu* kont_rotace_obrazu = nullptr;
-    QAction *mi_doleva = nullptr, *mi_doprava = nullptr, *mi_otoc_180 = nullptr, *mi_horizontalne = nullptr,
-            *mi_vertikalne = nullptr;
-    QAction* mi_ignoruj_otaceni_z_exifu = nullptr;
-    QAction* mi_aplikuj_na_vsechny = nullptr;
 };
 
 } // namespace kveldor

@@ -94,9 +94,9 @@ void Tfrm_hlavni::mi_UlozSachovniciClick()
 void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std::uint32_t vyska,
                             std::string_view pripona)
 {
-    const QListWidgetItem* radek = SeznamSouboru_->currentItem();
+    const QListWidgetItem* radek = SeznamSouboru()->currentItem();
     if (!radek) return;
-    const std::string zapsano = ukladani_->Zapis(pixely, sirka, vyska, pripona, adresar_, radek->text().toStdString());
+    const std::string zapsano = ukladani_->Zapis(pixely, sirka, vyska, pripona, Adresar(), radek->text().toStdString());
     if (!zapsano.empty())
         OznamAkci((ui::IndexJazyka == ui::kCestina ? QStringLiteral("Uloženo %1") : QStringLiteral("Saved %1"))
                       .arg(QString::fromStdString(zapsano)));
@@ -104,8 +104,8 @@ void Tfrm_hlavni::ZapisJpeg(const std::uint8_t* pixely, std::uint32_t sirka, std
 
 void Tfrm_hlavni::UlozSouradniceZLupy(float x, float y)
 {
-    if (const QListWidgetItem* radek = SeznamSouboru_->currentItem())
-        ukladani_->UlozSouradnice(adresar_, radek->text().toStdString(), x, y);
+    if (const QListWidgetItem* radek = SeznamSouboru()->currentItem())
+        ukladani_->UlozSouradnice(Adresar(), radek->text().toStdString(), x, y);
 }
 
 } // namespace kveldor

@@ -30,25 +30,15 @@
 
 namespace kveldor {
 
-namespace {
-
-QHBoxLayout* Radek(QVBoxLayout* sloupec)
-{
-    auto* radek = new QHBoxLayout;
-    radek->setContentsMargins(0, 0, 0, 0);
-    sloupec->addLayout(radek);
-    return radek;
-}
-
-} // namespace
-
 void Tfrm_hlavni::VytvorOvladace()
 {
     auto* rozdeleni = new QSplitter(Qt::Horizontal, this);
     rozdeleni_ = rozdeleni;
     setCentralWidget(rozdeleni);
+    seznam_ = new TRizeniSeznamu(*this, *straz_, *this);
     urovne_ = new TRizeniUrovni(*this, *this);
     pohled_ = new TRizeniPohledu(*this, snimek_, zobrazeni_, vlakna_, *this);
+    orientace_ = new TRizeniOrientace(*this, snimek_, nebe_, *straz_, vlakna_.VlaknaPrepoctu, *this);
     VytvorLevyPanel();
     VytvorHorniListu();
     pohled_->VytvorPlochu();
@@ -84,39 +74,10 @@ void Tfrm_hlavni::VytvorLevyPanel()
     auto* sloupec = new QVBoxLayout(pnl_hlavni);
     sloupec->setContentsMargins(4, 4, 4, 4);
 
-    auto* radekOtevri = Radek(sloupec);
-    tl_Otevri = new QPushButton(pnl_hlavni);
-    tl_znovu_nacti = new QToolButton(pnl_hlavni);
-    tl_Otevri->setObjectName(QStringLiteral("tl_Otevri"));
-    tl_znovu_nacti->setObjectName(QStringLiteral("tl_znovu_nacti"));
-    radekOtevri->addWidget(tl_Otevri, 1);
-    radekOtevri->addWidget(tl_znovu_nacti);
-
+    seznam_->VytvorRadekOtevreni(*sloupec, pnl_hlavni);
     urovne_->VytvorSloupec(*sloupec, pnl_hlavni);
     pohled_->VytvorRadekSkalovani(*sloupec, pnl_hlavni);
-
-    auto* radekRazeni = Radek(sloupec);
-    rbNazev = new QRadioButton(pnl_hlavni);
-    rbCas = new QRadioButton(pnl_hlavni);
-    rbDatum = new QRadioButton(QStringLiteral("DATE-OBS"), pnl_hlavni);
-    rbDatum->setObjectName(QStringLiteral("rbDatum"));
-    rbNazev->setChecked(true);
-    auto* razeni = new QButtonGroup(pnl_hlavni);
-    razeni->addButton(rbNazev);
-    razeni->addButton(rbCas);
-    razeni->addButton(rbDatum);
-    tl_Razeni = new QToolButton(pnl_hlavni);
-    tl_Razeni->setObjectName(QStringLiteral("tl_Razeni"));
-    radekRazeni->setSpacing(2); // three choices and the button within the column's default width
-    radekRazeni->addWidget(rbNazev);
-    radekRazeni->addWidget(rbCas);
-    radekRazeni->addWidget(rbDatum);
-    radekRazeni->addStretch(1);
-    radekRazeni->addWidget(tl_Razeni);
-
-    SeznamSouboru_ = new QListWidget(pnl_hlavni);
-    SeznamSouboru_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    sloupec->addWidget(SeznamSouboru_, 1);
+    seznam_->VytvorSeznam(*sloupec, pnl_hlavni);
 }
 
 void Tfrm_hlavni::VytvorHorniListu()
@@ -135,7 +96,7 @@ void Tfrm_hlavni::VytvorHorniListu()
     radekRaw->addWidget(rbNahled);
     radek->addWidget(pnl_ovl_raw);
 
-    radek->addWidget(VytvorTlacitkoRotace(pnl_horni));
+    radek->addWidget(orientace_->VytvorTlacitko(pnl_horni));
     urovne_->VytvorGammu(*radek, pnl_horni);
     radek->addStretch(1);
 
@@ -226,7 +187,8 @@ void Tfrm_hlavni::VytvorNabidky()
     mi_JazykAnglicky->setObjectName(QStringLiteral("mi_JazykAnglicky"));
     mi_JazykCesky->setData(ui::kCestina);
     mi_JazykAnglicky->setData(ui::kAnglictina);
-    VytvorNabidkuSchemat();
+    schemata_ = new TRizeniSchemat(*this, *this);
+    schemata_->PridejDoNabidky(*kont_nastaveni);
     pohled_->PridejMetodyPrekresleni(*kont_nastaveni);
     MenuItem12 = kont_nastaveni->addMenu(QString());
     auto* kvalita = new QActionGroup(this);

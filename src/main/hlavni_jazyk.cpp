@@ -25,35 +25,23 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     ui::PrepniJazyk(index);
     NastavTitulek();
     ui::PouzijPopisky({
-        {tl_Otevri, ui::kTextOtevritAdresar},
         {MenuItem12, ui::kTextKvalitaJpg},
         {MenuItem8, ui::kTextUlozitSnimek},
         {mi_UlozVyrez, ui::kTextZobrazenyVyrez},
         {mi_UlozCelySnimek, ui::kTextCelySnimek},
         {tl_Informace, ui::kTextZobrazitInformaceZFitu},
-        {rbNazev, ui::kTextPodleNazvu},
-        {rbCas, ui::kTextPodleCasu},
         {mi_Smazat, ui::kTextPresunoutDoSmazanych},
         {rbSurove, ui::kTextSurovaData},
         {rbNahled, ui::kTextNahled},
         {tl_VlastniRazeni, ui::kTextVlastniRazeniHodnot},
-        {mi_BarevnaSchemata, ui::kTextBarevnaSchemata},
-        {mi_VychoziBarevneSchema, ui::kTextVychozi},
-        {mi_VlastniBarevneSchema, ui::kTextVlastniSchema},
-        {mi_Upravit_vlastni, ui::kTextUpravitVlastniSchema},
         {mi_RezimPrehravani, ui::kTextPrehravaniSnimku},
         {mi_Editor, ui::kTextEditorFitsHlavicky},
-        {mi_doprava, ui::kTextOtocDoprava},
-        {mi_doleva, ui::kTextOtocDoleva},
-        {mi_horizontalne, ui::kTextPrevratHorizontalne},
-        {mi_vertikalne, ui::kTextPrevratVertikalne},
-        {mi_otoc_180, ui::kTextOtocO180},
-        {mi_aplikuj_na_vsechny, ui::kTextAplikovatNaVsechnySnimky},
-        {mi_ignoruj_otaceni_z_exifu, ui::kTextIgnorovatOtoceniZExifu},
-        {tl_znovu_nacti, ui::kTextZnovuNacistAdresar, "", true},
         {mi_HromadneMazani, ui::kTextHromadneMazani},
     });
+    seznam_->NastavPopisky();
+    schemata_->NastavPopisky();
     urovne_->NastavPopisky();
+    orientace_->NastavPopisky();
     pohled_->NastavPopisky();
     prehravani_->Sekvence()->NastavPopisky();
     nahledy_->PopiskyNahledu();
@@ -61,7 +49,7 @@ void Tfrm_hlavni::NastavJazyk(unsigned index)
     const bool cesky = ui::IndexJazyka == ui::kCestina;
     dok_metriky->setWindowTitle(cesky ? QStringLiteral("Tabulka metrik") : QStringLiteral("Metrics table"));
     mi_TabulkaMetrik->setText(cesky ? QStringLiteral("Tabulka metrik (M)") : QStringLiteral("Metrics table (M)"));
-    NastavPanelStavu(kPanelPoctuSouboru, QStringLiteral("%1: %2").arg(ui::Texty[ui::kSlotPocetSouboru]).arg(soubory_.size()));
+    ZobrazPocetSouboru();
 }
 
 void Tfrm_hlavni::ZmenaJazyka(unsigned index)

@@ -17,10 +17,10 @@ namespace kveldor {
 
 bool Tfrm_hlavni::NavigaceDovolena() const
 {
-    if (SeznamSouboru_->count() == 0 || prehravani_->PrehravaniSerBezi()) return false;
+    if (SeznamSouboru()->count() == 0 || prehravani_->PrehravaniSerBezi()) return false;
     const QWidget* fokus = QApplication::focusWidget();
     std::vector<const QWidget*> hlidane = urovne_->OvladaniSKlavesami();
-    hlidane.push_back(SeznamSouboru_);
+    hlidane.push_back(SeznamSouboru());
     hlidane.push_back(vlParametry);
     for (const QWidget* w : prehravani_->OvladaniSKlavesami()) hlidane.push_back(w);
     for (const QWidget* hlidany : hlidane)
@@ -30,8 +30,8 @@ bool Tfrm_hlavni::NavigaceDovolena() const
 
 bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
 {
-    const int i = SeznamSouboru_->currentRow();
-    const int n = SeznamSouboru_->count();
+    const int i = SeznamSouboru()->currentRow();
+    const int n = SeznamSouboru()->count();
     // Delete and Ctrl+Z in the number fields are theirs.
     const auto vPoli = [this] {
         const QWidget* fokus = QApplication::focusWidget();
@@ -117,7 +117,7 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory)
         ZobrazOProgramu();
         return false;
     case Qt::Key_F5:
-        if (!prehravani_->PrehravaniSerBezi()) tl_obnovitClick();
+        if (!prehravani_->PrehravaniSerBezi()) seznam_->Obnov();
         return false;
     default:
         return false;
@@ -143,7 +143,7 @@ bool Tfrm_hlavni::eventFilter(QObject* objekt, QEvent* udalost)
     if (FormKeyDown(klavesa->key(), klavesa->modifiers())) return true;
     // The list would jump to a name beginning with the letter the window used.
     const int k = klavesa->key();
-    return widget == SeznamSouboru_ &&
+    return widget == SeznamSouboru() &&
            (k == Qt::Key_F || k == Qt::Key_I || k == Qt::Key_Q || k == Qt::Key_S || k == Qt::Key_M);
 }
 

@@ -51,9 +51,9 @@ void Tfrm_hlavni::PrepniTabulkuMetrik(bool zobrazit)
 void Tfrm_hlavni::OznaceniZmeneno()
 {
     static const QBrush kOznaceny(QColor(200, 0, 0));
-    for (int i = 0; i < SeznamSouboru_->count() && std::size_t(i) < soubory_.size(); ++i) {
-        QListWidgetItem* polozka = SeznamSouboru_->item(i);
-        const QString verdikt = metriky_->Zobrazena() ? metriky_->Verdikt(soubory_[std::size_t(i)].IndexStruktury) : QString();
+    for (int i = 0; i < SeznamSouboru()->count() && std::size_t(i) < Soubory().size(); ++i) {
+        QListWidgetItem* polozka = SeznamSouboru()->item(i);
+        const QString verdikt = metriky_->Zobrazena() ? metriky_->Verdikt(Soubory()[std::size_t(i)].IndexStruktury) : QString();
         if (polozka->toolTip() == verdikt) continue;
         polozka->setForeground(verdikt.isEmpty() ? QBrush() : kOznaceny);
         polozka->setToolTip(verdikt);
@@ -68,19 +68,19 @@ void Tfrm_hlavni::PresunRadky(const std::vector<int>& radky)
         return;
     }
     {
-        const QSignalBlocker blokace(SeznamSouboru_);
-        SeznamSouboru_->clearSelection();
+        const QSignalBlocker blokace(SeznamSouboru());
+        SeznamSouboru()->clearSelection();
         for (const int r : radky)
-            if (r >= 0 && r < SeznamSouboru_->count()) SeznamSouboru_->item(r)->setSelected(true);
+            if (r >= 0 && r < SeznamSouboru()->count()) SeznamSouboru()->item(r)->setSelected(true);
     }
     PresunDoSmazanych();
 }
 
 void Tfrm_hlavni::OdmitniZobrazeny()
 {
-    if (aktualniIndex_ < 0 || aktualniIndex_ >= SeznamSouboru_->count()) return;
+    if (ZobrazenyRadek() < 0 || ZobrazenyRadek() >= SeznamSouboru()->count()) return;
     ZapisDoLogu("Vyřazuji zobrazený snímek");
-    PresunRadky({aktualniIndex_});
+    PresunRadky({ZobrazenyRadek()});
 }
 
 } // namespace kveldor

@@ -74,7 +74,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     const TStrazPrace::TPrace prace(*straz_);
     metriky_->ZobrazenyZmenen();
     NastavTitulek();
-    const std::string cesta = adresar_ + jmeno;
+    const std::string cesta = Adresar() + jmeno;
     ZapisDoLogu("Načítám soubor \"" + cesta + "\"");
     const Stopky celkem;
     snimek_.ChybaSouboru = 0;
@@ -84,7 +84,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     rawBezNahledu_ = false;
     const PresypaciHodiny hodiny;
     Prubeh->NastavPozici(0);
-    histogramSnimku_.VzorkySpocitany = false; // the samples are about to change
+    ZahodHistogram(); // the samples are about to change
 
     UvolniSnimek(false);
     nebe_.Nastav(nullptr); // the new file's header sets it
@@ -138,7 +138,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno)
     VyplnTabulkuParametru();
     NastavVzorZeSouboru();
     pohled_->Zneplatni();
-    OtocPoNacteni();
+    orientace_->PoNacteni();
 
     if (urovne_->Rezim() == TRizeniUrovni::kAutomaticky) {
         AutomatickeRoztazeni();
@@ -188,7 +188,6 @@ void Tfrm_hlavni::PrevezmiNacteny(NactenySoubor& soubor, TPocitaniPriNacteni& po
     rawBezNahledu_ = soubor.obraz.BezNahledu;
     snimek_.Prevezmi(soubor.obraz);
     snimek_.DruhSouboru = soubor.druh;
-    snimek_.HistogramZjisten = false;
     snimek_.OrientaceExif = soubor.orientaceExif;
     parametry_ = std::move(soubor.tabulka);
     ZobrazVPaneluDatovyTypSouboru();
@@ -251,6 +250,23 @@ void Tfrm_hlavni::ZobrazChybuNacteni(std::uint8_t stav, const std::string& duvod
     PovolUlozeni();
 }
 
+void Tfrm_hlavni::VycistiZobrazeni()
+{
+    urovne_->Povol(false);
+    pohled_->Povol(false);
+    UvolniSnimek(true);
+    pohled_->Vycisti();
+    NastavPanelStavu(kPanelSouboru, QString());
+    NastavPanelStavu(kPanelTypuDat, QString());
+    NastavPanelStavu(kPanelCasu, QString());
+    snimek_.ChybaSouboru = 0;
+    pohled_->Plocha()->setToolTip(QString());
+    pohled_->Prekresli();
+    parametry_.clear();
+    VyplnTabulkuParametru();
+    pnl_median->hide();
+}
+
 void Tfrm_hlavni::ZobrazStavChyby()
 {
     const QString zprava = TextChyby(snimek_.ChybaSouboru);
@@ -283,9 +299,9 @@ void Tfrm_hlavni::ZmenTypRawDat(bool nahled)
 {
     nahledRaw_ = nahled;
     // A RAW file shown, or one that failed in the other mode, is loaded again.
-    const int radek = SeznamSouboru_->currentRow();
-    if (radek < 0 || std::size_t(radek) >= soubory_.size() || !JeRaw(soubory_[std::size_t(radek)].Nazev)) return;
-    NactiSoubor(soubory_[std::size_t(radek)].Nazev);
+    const int radek = SeznamSouboru()->currentRow();
+    if (radek < 0 || std::size_t(radek) >= Soubory().size() || !JeRaw(Soubory()[std::size_t(radek)].Nazev)) return;
+    NactiSoubor(Soubory()[std::size_t(radek)].Nazev);
 }
 
 void Tfrm_hlavni::NastavVzorZeSouboru()
@@ -324,13 +340,6 @@ void Tfrm_hlavni::VyplnTabulkuParametru()
         vlParametry->setItem(int(i), 0, new QTableWidgetItem(QString::fromStdString(radky[i].Klic)));
         vlParametry->setItem(int(i), 1, new QTableWidgetItem(QString::fromStdString(radky[i].Hodnota)));
     }
-}
-
-void Tfrm_hlavni::ZajistiHistogram()
-{
-    if (snimek_.HistogramZjisten) return;
-    ZjistiHistogram();
-    snimek_.HistogramZjisten = true;
 }
 
 void Tfrm_hlavni::AutomatickeRoztazeni()

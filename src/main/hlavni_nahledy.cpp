@@ -18,7 +18,7 @@ namespace kveldor {
 
 void Tfrm_hlavni::VytvorNahledy(QBoxLayout* sloupec)
 {
-    nahledy_ = new TRezimNahledu(*this, vlakna_.PredavaniNahledu, *SeznamSouboru_, this);
+    nahledy_ = new TRezimNahledu(*this, vlakna_.PredavaniNahledu, *SeznamSouboru(), this);
     sloupec->insertWidget(sloupec->indexOf(pohled_->ScrollBox()) + 1, nahledy_->Panel(), 1);
     if (auto* horni = qobject_cast<QBoxLayout*>(pnl_horni->layout())) {
         horni->insertWidget(0, nahledy_->Tlacitko());

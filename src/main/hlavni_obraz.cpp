@@ -1,5 +1,6 @@
 // The window's side of the pixel work on the recalculation pool: the sample
-// histogram and the display mapping into VystupniBitmapa.
+// histogram and the display mapping into VystupniBitmapa, mapped again when
+// the samples were turned.
 #include "hlavni.h"
 
 #include "PanelInformaci.h"
@@ -12,22 +13,38 @@
 
 namespace kveldor {
 
-void Tfrm_hlavni::ZjistiHistogram()
+void Tfrm_hlavni::ZahodHistogram()
 {
-    if (snimek_.ChybaSouboru != 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    casPrepoctu_ = kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
-    QApplication::restoreOverrideCursor();
-    urovne_->PanelHistogramu()->update();
+    histogramSnimku_.VzorkySpocitany = false;
+    snimek_.HistogramZjisten = false;
+}
+
+void Tfrm_hlavni::ZajistiHistogram()
+{
+    if (snimek_.HistogramZjisten) return;
+    if (snimek_.ChybaSouboru == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        casPrepoctu_ = kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
+        QApplication::restoreOverrideCursor();
+        urovne_->PanelHistogramu()->update();
+    }
+    snimek_.HistogramZjisten = true;
+}
+
+void Tfrm_hlavni::SpocitejHistogramSnimku()
+{
+    kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
+    snimek_.HistogramZjisten = true;
 }
 
 TNastaveniZobrazeni Tfrm_hlavni::NastaveniZobrazeni() const
 {
     TNastaveniZobrazeni nastaveni;
     urovne_->VyplnNastaveni(nastaveni);
-    nastaveni.UhelOtoceni = orientace_.UhelOtoceni;
-    nastaveni.PrevracenoHorizontalne = orientace_.PrevracenoHorizontalne;
-    nastaveni.PrevracenoVertikalne = orientace_.PrevracenoVertikalne;
+    const TOrientace& orientace = orientace_->Orientace();
+    nastaveni.UhelOtoceni = orientace.UhelOtoceni;
+    nastaveni.PrevracenoHorizontalne = orientace.PrevracenoHorizontalne;
+    nastaveni.PrevracenoVertikalne = orientace.PrevracenoVertikalne;
     return nastaveni;
 }
 
@@ -52,6 +69,21 @@ void Tfrm_hlavni::PoPrekresleni()
     pnl_Informace->NastavSuperpixel(urovne_->Superpixel());
     pnl_Informace->PripravNavigaci();
     if (pnl_Informace->Sachovnice()->isVisible()) pnl_Informace->Sachovnice()->update();
+}
+
+void Tfrm_hlavni::RozmeryZmeneny()
+{
+    // The bitmap takes the turned size; a failure here leaves it empty, and
+    // every drawing routine then does nothing.
+    zobrazeni_.VystupniBitmapa.NastavVelikost(snimek_.SirkaSnimku, snimek_.VyskaSnimku);
+    ZobrazRozliseni();
+}
+
+void Tfrm_hlavni::OrientaceZmenena(std::int16_t uhel, std::uint8_t zrcadleni)
+{
+    if (snimek_.DruhSouboru == kDruhSer) prehravacSer_.Otoc(uhel, zrcadleni); // later frames turn alike
+    PrekresliObraz();
+    pohled_->Prekresli();
 }
 
 } // namespace kveldor

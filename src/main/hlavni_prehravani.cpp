@@ -6,7 +6,6 @@
 #include "PanelMedianu.h"
 #include "PlochaObrazu.h"
 
-#include "engine/Histogram.h"
 #include "engine/PrehravacSer.h"
 #include "engine/Vlakna.h"
 #include "formats/SER_format.h"
@@ -26,7 +25,7 @@ namespace kveldor {
 
 void Tfrm_hlavni::VytvorPanelyPrehravani()
 {
-    prehravani_ = new TRizeniPrehravani(*this, *straz_, *SeznamSouboru_, *pnl_ovl_raw, this);
+    prehravani_ = new TRizeniPrehravani(*this, *straz_, *SeznamSouboru(), *pnl_ovl_raw, this);
     // The slide-show bar shares the top bar's place with the RAW bar.
     static_cast<QHBoxLayout*>(pnl_horni->layout())->insertWidget(1, prehravani_->Sekvence());
 }
@@ -40,9 +39,9 @@ void Tfrm_hlavni::ZamkniBehemPrehravani(bool ser, bool zamknout)
     // the folder and the levels stay as they are. A video's frames: nothing
     // that would load another file, leave the video or open a dialog over it.
     const std::vector<QWidget*> zamcene =
-        ser ? std::vector<QWidget*>{median, tl_Otevri, nahledy_->Tlacitko(), tl_znovu_nacti, tl_VlastniRazeni,
-                                    SeznamSouboru_}
-            : std::vector<QWidget*>{median, tl_Otevri, SeznamSouboru_};
+        ser ? std::vector<QWidget*>{median, seznam_->TlacitkoOtevri(), nahledy_->Tlacitko(), seznam_->TlacitkoObnovit(),
+                                    tl_VlastniRazeni, SeznamSouboru()}
+            : std::vector<QWidget*>{median, seznam_->TlacitkoOtevri(), SeznamSouboru()};
     if (!ser) urovne_->Zamkni(zamknout);
     for (QWidget* w : zamcene) w->setEnabled(!zamknout);
     if (!ser && !zamknout) pnl_ukazatel->hide();
@@ -73,8 +72,7 @@ bool Tfrm_hlavni::ZobrazSnimekSer(std::int64_t cislo)
                                         zobrazeni_, &urovne_->HistogramUpraveny());
         // The panel's picture of the samples follows the frame; without a
         // filter pattern the counts are the mapping's own.
-        kveldor::ZjistiHistogram(vlakna_.VlaknaPrepoctu, snimek_, histogramSnimku_, &urovne_->HistogramPuvodni());
-        snimek_.HistogramZjisten = true;
+        SpocitejHistogramSnimku();
     }
     PoPrekresleni();
     statistiky_->ZobrazPanelMedianu(); // the values of this frame, if they were measured

@@ -71,21 +71,14 @@ void Tfrm_hlavni::PrvotniSpusteni()
     nastaveni_ = ui::TNastaveni::Nacti(cesta, ui::SystemJeCesky());
     PouzijNastaveni();
 
-    NastavIkonuRazeni();
     poradiKlicu_ = NactiPoradiKlicu(ui::NactiSeznamRazeni(cesta));
 
-    NastavIkonu(tl_znovu_nacti, "ZNOVUNACIST");
+    seznam_->NastavIkony();
     NastavIkonu(tl_Nastaveni, "NASTAVENI");
-    NastavIkonu(mi_ignoruj_otaceni_z_exifu, "SKRYJ");
-    NastavIkonu(mi_doleva, "ROT_VLEVO");
-    NastavIkonu(mi_doprava, "ROT_VPRAVO");
-    NastavIkonu(mi_otoc_180, "ROT_180");
-    NastavIkonu(mi_horizontalne, "ZRCADLO_H");
-    NastavIkonu(mi_vertikalne, "ZRCADLO_V");
-    NastavIkonu(mi_aplikuj_na_vsechny, "VSEM");
+    orientace_->NastavIkony();
     NastavIkonu(mi_JazykCesky, "JAZ_CZ");
     NastavIkonu(mi_JazykAnglicky, "JAZ_UK");
-    PouzijUlozeneSchema();
+    schemata_->PouzijNastaveni(nastaveni_);
 }
 
 void Tfrm_hlavni::PouzijNastaveni()
@@ -99,14 +92,11 @@ void Tfrm_hlavni::PouzijNastaveni()
     urovne_->PouzijNastaveni(n);
     pohled_->PouzijNastaveni(n);
     pnl_Informace->setVisible(n.ukazinformace);
-    rbNazev->setChecked(n.razeni && !n.razenidatum);
-    rbCas->setChecked(!n.razeni && !n.razenidatum);
-    rbDatum->setChecked(n.razenidatum);
-    raditVzestupne_ = n.vzestupne;
+    seznam_->PouzijNastaveni(n);
     if (n.kvalita_kom >= 0 && std::size_t(n.kvalita_kom) < miKvalita_.size()) miKvalita_[std::size_t(n.kvalita_kom)]->setChecked(true);
     ukladani_->ZmenaKvality();
     pnl_Informace->NastavRezim(n.zobrazeni);
-    mi_ignoruj_otaceni_z_exifu->setChecked(n.exif_rotace);
+    orientace_->PouzijNastaveni(n);
 
     // The widths are stored divided by the UI scale; multiplying them back
     // keeps a panel's width from drifting a little at every start.
@@ -159,8 +149,7 @@ bool Tfrm_hlavni::FormCloseQuery()
     metriky_->Zavri();
 
     nahledy_->Rizeni().ZastavNahledy();
-    soubory_.clear();
-    pocetZaznamu_ = 0;
+    seznam_->Vyprazdni();
     UvolniSnimek(true);
     urovne_->PripravHistogramy(false);
     vlakna_.ZastavAUvolniVlakna();
@@ -186,16 +175,13 @@ void Tfrm_hlavni::UlozNastaveni()
     n.ukazinformace = !pnl_Informace->isHidden();
     if (!pnl_Informace->isHidden()) n.sirkainformaci = int(std::trunc(pnl_Informace->width() / meritkoUI_));
     n.zobrazeni = pnl_Informace->RezimSachovnice();
-    n.razeni = rbNazev->isChecked();
-    n.razenidatum = rbDatum->isChecked();
-    n.vzestupne = raditVzestupne_;
+    seznam_->UlozNastaveni(n);
     n.kvalita_kom = 6;
     for (std::size_t i = 0; i < 6; ++i)
         if (miKvalita_[i]->isChecked()) n.kvalita_kom = int(i);
     n.jazyk = ui::KodJazyka(ui::IndexJazyka);
-    n.exif_rotace = mi_ignoruj_otaceni_z_exifu->isChecked();
-    n.slozka = adresar_;
-    UlozBarevneSchema();
+    orientace_->UlozNastaveni(n);
+    schemata_->UlozNastaveni(n);
     n.Zapis(cestaNastaveni_);
 }
 

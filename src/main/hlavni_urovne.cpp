@@ -11,8 +11,8 @@ namespace kveldor {
 void Tfrm_hlavni::UrovneZmeneny(bool tazeni)
 {
     pohled_->ZastavHlazeni();
-    if (SeznamSouboru_->count() == 0) return;
-    if (!nahledy_->ObnovNahledyVRezimu(SeznamSouboru_->currentRow())) {
+    if (SeznamSouboru()->count() == 0) return;
+    if (!nahledy_->ObnovNahledyVRezimu(SeznamSouboru()->currentRow())) {
         PrekresliObraz();
         pohled_->Prekresli();
     }

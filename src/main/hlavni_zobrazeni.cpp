@@ -12,7 +12,7 @@
 
 namespace kveldor {
 
-bool Tfrm_hlavni::SouborVybran() const { return SeznamSouboru_->currentRow() >= 0; }
+bool Tfrm_hlavni::SouborVybran() const { return SeznamSouboru()->currentRow() >= 0; }
 
 QString Tfrm_hlavni::TextChybyObrazu() const { return TextPanelu(kPanelSouboru); }
 

@@ -1,17 +1,22 @@
 // Thumbnails in the engine: sizes and sampling, the conversion of every
 // pixel-format code, both kinds of levels against the display mapping, how
 // a frame's stars survive the reduction, and real files of other programs.
+#include "../formats/SerFixture.h"
 #include "KomprimovaneFits.h"
 #include "ObrazekTestu.h"
 #include "TestSupport.h"
 #include "TestovaciVlakna.h"
 
+#include "engine/AutomatickeRoztazeni.h"
 #include "engine/BitmapaNahledu.h"
+#include "engine/PrumerBloku.h"
 #include "engine/Zobrazeni.h"
+#include "formats/NacteniSouboru.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -123,6 +128,142 @@ TEST(Nahledy, ConversionOfEveryCode)
     for (std::uint32_t kod : {kU64Sedy, kF80Sedy, kNeznamy}) EXPECT_FALSE(ZmensiNaNahled(kod, nic.data(), 1, 1, {1, 1}));
 }
 
+std::vector<std::uint8_t> NahodneBajty(std::size_t pocet, std::uint64_t stav)
+{
+    std::vector<std::uint8_t> bajty(pocet);
+    for (std::uint8_t& b : bajty) b = static_cast<std::uint8_t>((stav = stav * 6364136223846793005ull + 1) >> 56);
+    return bajty;
+}
+
+// The rows come in bands that neither overlap nor leave a row out, end where
+// a block does whenever one fits, and give the same means at any size:
+// stored big-endian words of three planes, bytes, stored 32-bit words, each
+// against the rounded means of a plain loop.
+TEST(Nahledy, BandsOfAnySizeGiveEachBlocksMean)
+{
+    struct Pripad {
+        const char* co;
+        TUlozeniRadku ulozeni;
+        unsigned bajtu; // per sample
+    };
+    const std::uint32_t w = 37, h = 203, cw = 11, ch = 29; // blocks of 3 or 4 columns and 7 rows
+    std::set<std::uint32_t> hraniceBloku;
+    for (std::uint32_t r = 0; r <= ch; ++r) hraniceBloku.insert(ZacatekBloku(r, h, ch));
+    for (const Pripad& p : std::vector<Pripad>{{"stored unsigned 16-bit planes", {kU16Barva, true, 0x8000, true}, 2},
+                                               {"bytes", {kU8Sedy}, 1},
+                                               {"stored unsigned 32-bit", {kU32Sedy, true, 0x80000000u}, 4}}) {
+        const unsigned rovin = p.ulozeni.Roviny ? 3 : 1;
+        const std::uint64_t bajtuRadku = std::uint64_t(w) * p.bajtu;
+        const std::vector<std::uint8_t> zdroj = NahodneBajty(bajtuRadku * h * rovin, 99);
+        const auto vzorek = [&](const std::uint8_t* b, bool velkyEndian) {
+            std::uint64_t v = 0;
+            for (unsigned i = 0; i < p.bajtu; ++i) v = velkyEndian ? v << 8 | b[i] : v | std::uint64_t(b[i]) << 8 * i;
+            return v;
+        };
+        std::vector<std::uint64_t> ocekavane;
+        for (std::uint32_t r = 0; r < ch; ++r)
+            for (std::uint32_t c = 0; c < cw; ++c)
+                for (unsigned k = 0; k < rovin; ++k) {
+                    std::uint64_t soucet = 0, n = 0;
+                    for (std::uint32_t y = ZacatekBloku(r, h, ch); y < ZacatekBloku(r + 1, h, ch); ++y)
+                        for (std::uint32_t x = ZacatekBloku(c, w, cw); x < ZacatekBloku(c + 1, w, cw); ++x, ++n)
+                            soucet += vzorek(&zdroj[(k * h + y) * bajtuRadku + x * p.bajtu], p.ulozeni.VelkyEndian) ^
+                                      p.ulozeni.Xor;
+                    ocekavane.push_back((soucet + n / 2) / n);
+                }
+        for (const std::uint64_t pas : {std::uint64_t(1), 3 * bajtuRadku, std::uint64_t(1000), kBajtuPasuBloku}) {
+            SCOPED_TRACE(testing::Message() << p.co << ", bands of " << pas << " bytes");
+            std::vector<std::uint32_t> dalsi(rovin, 0);
+            std::set<std::uint32_t> konce;
+            const auto dejRadky = [&](std::uint32_t od, std::uint32_t po, unsigned rovina,
+                                      std::uint8_t* pamet) -> const std::uint8_t* {
+                EXPECT_LT(rovina, rovin);
+                EXPECT_EQ(od, dalsi.at(rovina));
+                EXPECT_GT(po, od);
+                EXPECT_LE((po - od) * bajtuRadku, std::max(pas, bajtuRadku));
+                dalsi.at(rovina) = po;
+                konce.insert(po);
+                std::memcpy(pamet, &zdroj[(rovina * h + od) * bajtuRadku], (po - od) * bajtuRadku);
+                return pamet;
+            };
+            std::vector<std::uint8_t> kam(ocekavane.size() * p.bajtu);
+            ASSERT_TRUE(PrumerujBloky(p.ulozeni, w, h, cw, ch, dejRadky, kam.data(), pas));
+            EXPECT_EQ(dalsi, std::vector<std::uint32_t>(rovin, h));
+            for (std::uint32_t konec : konce)
+                EXPECT_TRUE(pas < 7 * bajtuRadku || hraniceBloku.count(konec)) << "a band ends at row " << konec;
+            for (std::size_t i = 0; i < ocekavane.size(); ++i)
+                ASSERT_EQ(vzorek(&kam[i * p.bajtu], false), ocekavane[i]) << "mean " << i;
+        }
+    }
+
+    // Rows that cannot be had, and stored rows of a float code, give nothing.
+    std::vector<std::uint8_t> kam(16);
+    const auto nic = [](std::uint32_t, std::uint32_t, unsigned, std::uint8_t*) -> const std::uint8_t* { return nullptr; };
+    EXPECT_FALSE(PrumerujBloky({kU16Sedy, true, 0x8000}, 2, 2, 1, 1, nic, kam.data()));
+    const auto nuly = [&](std::uint32_t, std::uint32_t, unsigned, std::uint8_t*) -> const std::uint8_t* { return kam.data(); };
+    EXPECT_FALSE(PrumerujBloky({kF32Sedy, true}, 1, 1, 1, 1, nuly, kam.data() + 8));
+}
+
+// Integer FITS images averaged from their stored samples give the thumbnail
+// of the core loader's image; a float colour one, converted band by band from
+// its planes, and a SER frame that of their samples held in memory.
+TEST(Nahledy, StoredSamplesGiveTheThumbnailOfTheLoadedImage)
+{
+    DocasnaSlozka slozka;
+    const std::uint32_t w = 901, h = 611;
+    struct Pripad {
+        int bitpix;
+        const char* bzero; // empty: none
+        std::uint64_t rovin;
+    };
+    for (const Pripad& p : std::vector<Pripad>{{8, "", 0},
+                                               {8, "", 3},
+                                               {16, "", 0},
+                                               {16, "32768", 0},
+                                               {16, "32768", 3},
+                                               {32, "", 0},
+                                               {32, "2147483648", 3}}) {
+        const std::string jmeno = std::to_string(p.bitpix) + "_" + p.bzero + "_" + std::to_string(p.rovin) + ".fits";
+        SCOPED_TRACE(jmeno);
+        const fs::path cesta = slozka / jmeno;
+        FitsFixture fits = FitsFixture::Obraz(p.bitpix, w, h, p.rovin);
+        if (*p.bzero) fits.Karta("BZERO", p.bzero);
+        fits.Data(NahodneBajty(std::uint64_t(w) * h * std::max<std::uint64_t>(p.rovin, 1) * p.bitpix / 8, p.bitpix))
+            .Zapis(cesta);
+        NactenySoubor nacteny;
+        NactiSoubor(cesta.string(), VolbyNacteni{}, nacteny);
+        ASSERT_EQ(nacteny.obraz.Stav, kNacteno);
+        const auto vzor =
+            ZmensiNaNahled(nacteny.obraz.TypDat, nacteny.obraz.Data.data(), w, h, RozmerNahledu(w, h));
+        const auto vzorky = NactiDataNahledu(cesta.string());
+        ASSERT_TRUE(vzor && vzorky);
+        EXPECT_EQ(vzorky->Barevny, p.rovin == 3);
+        EXPECT_EQ(vzorky->Vzorky, vzor->Vzorky);
+    }
+
+    std::vector<float> roviny(std::size_t(w) * h * 3), prokladane(roviny.size());
+    for (std::size_t i = 0; i < roviny.size(); ++i) {
+        roviny[i] = static_cast<float>(std::sin(double(i)) * 500.0 + double(i / (std::size_t(w) * h)) * 300.0);
+        prokladane[i % (std::size_t(w) * h) * 3 + i / (std::size_t(w) * h)] = roviny[i];
+    }
+    FitsFixture::Obraz(-32, w, h, 3).Data(BigEndian(roviny)).Zapis(slozka / "barevny.fits");
+    const auto vzorky = NactiDataNahledu((slozka / "barevny.fits").string());
+    const auto vzor = ZmensiNaNahled(kF32Barva, reinterpret_cast<const std::uint8_t*>(prokladane.data()), w, h,
+                                     RozmerNahledu(w, h));
+    ASSERT_TRUE(vzor && vzorky);
+    EXPECT_EQ(vzorky->Vzorky, vzor->Vzorky);
+
+    SerFixture ser;
+    ser.sirka = w;
+    ser.vyska = 50;
+    ser.data = NahodneBajty(std::size_t(w) * 50, 7);
+    ZapisSoubor(slozka / "video.ser", ser.Bajty());
+    const auto serVzor = ZmensiNaNahled(kU8Sedy, ser.data.data(), w, 50, RozmerNahledu(w, 50));
+    const auto serVzorky = NactiDataNahledu((slozka / "video.ser").string());
+    ASSERT_TRUE(serVzor && serVzorky);
+    EXPECT_EQ(serVzorky->Vzorky, serVzor->Vzorky);
+}
+
 std::uint32_t Seda(const TBitmapa& b, std::uint32_t x, std::uint32_t y) { return b.Radek(y)[x] & 0xFF; }
 
 TEST(Nahledy, ConstantImageInIndividualModeMapsEvenly)
@@ -193,6 +334,52 @@ TEST(Nahledy, RememberedLevelsFollowThePercentages)
         EXPECT_EQ(urovne(*kept, pmin, pmax), urovne(*ramp(), pmin, pmax));
     }
     EXPECT_NE(urovne(*kept, 0.1, 99.9), urovne(*kept, 100, 50));
+}
+
+// A thumbnail's own levels, found on the bins up to its highest sample, are
+// those of a search over the whole cumulative histogram with its flat runs
+// filled: samples up to the top bin, a change of the count in the bin right
+// after another at the top, a percentage that takes in every sample.
+TEST(Nahledy, OwnLevelsAreThoseOfTheWholeHistogram)
+{
+    const auto celyHistogram = [](const std::vector<std::uint16_t>& vzorky, double pmin, double pmax) {
+        TKumulativniHistogram kumulativni;
+        auto& kanal = kumulativni.Kanal[0];
+        kanal.assign(kBinuHistogramu, 0);
+        for (std::uint16_t v : vzorky) ++kanal[v];
+        for (unsigned b = 1; b < kBinuHistogramu; ++b) kanal[b] += kanal[b - 1];
+        VyplnRovneUseky(kumulativni);
+        const double t = double(vzorky.size()) * 0.00001;
+        const auto horniPocet = static_cast<std::uint64_t>(std::trunc(pmax * t * 1000));
+        const auto spodniPocet = static_cast<std::uint64_t>(std::nearbyint(pmin * t * 100));
+        unsigned horni = kBinuHistogramu - 1, spodni = 0;
+        while (horni > 0 && kanal[horni] > horniPocet) --horni;
+        horni = std::max(horni, 1u);
+        while (kanal[spodni] < spodniPocet) ++spodni;
+        return std::pair<unsigned, unsigned>{std::min(spodni, horni - 1), horni};
+    };
+    std::vector<std::uint16_t> nebe(5000);
+    for (std::size_t i = 0; i < nebe.size(); ++i) nebe[i] = static_cast<std::uint16_t>(900 + (i * 7919) % 3000);
+    std::vector<std::uint16_t> sNasycenou = nebe;
+    sNasycenou.back() = 65535;
+    std::vector<std::uint16_t> podVrcholem = nebe;
+    podVrcholem.back() = 65534;
+    std::vector<std::uint16_t> dveSousedni(300, 100);
+    dveSousedni.insert(dveSousedni.end(), 200, 101);
+    for (const auto& [co, vzorky] : std::vector<std::pair<const char*, std::vector<std::uint16_t>>>{
+             {"sky", nebe}, {"a saturated block", sNasycenou}, {"one below the top", podVrcholem},
+             {"two neighbouring values", dveSousedni}})
+        for (const auto& [pmin, pmax] :
+             std::vector<std::pair<double, double>>{{0.1, 99.9}, {1, 99}, {0, 100}, {100, 50}, {1000, 100}}) {
+            SCOPED_TRACE(testing::Message() << co << ", " << pmin << " per mille, " << pmax << " %");
+            TVzorkyNahledu v;
+            v.Sirka = static_cast<std::uint32_t>(vzorky.size());
+            v.Vyska = 1;
+            v.Vzorky = vzorky;
+            TPametNahledu pamet;
+            const TUrovneNahledu u = IndividualniUrovneNahledu(v, pmin, pmax, pamet);
+            EXPECT_EQ((std::pair<unsigned, unsigned>{u.Spodni, u.Horni}), celyHistogram(vzorky, pmin, pmax));
+        }
 }
 
 // Shared levels against the display mapping of the same samples (what

@@ -1,6 +1,7 @@
 // Worker pools: slicing, the job protocol under many jobs, shutdown.
 #include "TestSupport.h"
 #include "engine/Histogram.h"
+#include "engine/RozdelovacPoKusech.h"
 #include "engine/Vlakna.h"
 #include "formats/NacteniSouboru.h"
 #include "formats/runlog.h"
@@ -62,6 +63,35 @@ TEST(VlaknaTest, SlicesCoverEverythingOnceAndTheLastTakesTheRemainder)
                 EXPECT_EQ(useky[i].od, p.ocekavane[i].od);
                 EXPECT_EQ(useky[i].po, p.ocekavane[i].po);
             }
+        }
+    }
+}
+
+// Pieces taken in turn: every element once, each piece under the number of
+// the worker that took it, a worker's pieces one after another (its own
+// counters need no lock), and more pieces than workers once there are enough.
+TEST(VlaknaTest, PiecesTakenInTurnCoverEverythingOnceUnderTheirWorkersNumbers)
+{
+    for (const unsigned vlaken : {1u, 2u, 3u}) {
+        TPracovniVlakna vlakna;
+        vlakna.VytvorVlakna(vlaken);
+        TRozdelovacPoKusech rozdelovac(vlakna.VlaknaPrepoctu);
+        ASSERT_EQ(rozdelovac.PocetUseku(), vlaken);
+        for (const std::uint64_t pocet : {0u, 1u, 5u, 1000u}) {
+            SCOPED_TRACE(testing::Message() << vlaken << " workers, " << pocet);
+            std::vector<std::atomic<int>> videno(pocet);
+            std::vector<std::atomic<int>> rozpracovano(vlaken);
+            std::atomic<int> kusu{0}, soubezne{0};
+            rozdelovac.Proved(pocet, [&](unsigned usek, std::uint64_t od, std::uint64_t po) {
+                ASSERT_LT(usek, vlaken);
+                if (rozpracovano[usek]++ != 0) ++soubezne;
+                for (std::uint64_t i = od; i < po; ++i) ++videno[i];
+                ++kusu;
+                --rozpracovano[usek];
+            });
+            for (std::uint64_t i = 0; i < pocet; ++i) ASSERT_EQ(videno[i], 1) << i;
+            EXPECT_EQ(soubezne, 0);
+            if (vlaken > 1 && pocet == 1000) EXPECT_GT(kusu, int(vlaken));
         }
     }
 }
